@@ -1,0 +1,84 @@
+#include "engine/core/App.h"
+
+#include "engine/store/KeyValueStore.h"
+
+namespace engine {
+
+App::App()
+    : tweens_(std::make_unique<TweenManager>()),
+      store_(KeyValueStore::InMemory()),
+      clock_(std::make_unique<SystemClock>()),
+      urlOpener_(std::make_unique<RecordingUrlOpener>()),
+      http_(std::make_unique<OfflineHttp>()),
+      haptics_(std::make_unique<RecordingHaptics>()),
+      scenes_(std::make_unique<SceneManager>(*this)) {}
+
+App::~App() {
+  // Scenes hold pointers into the services; they go first.
+  scenes_->UnloadAll();
+  tweens_->KillAll();
+}
+
+void App::SetStore(std::unique_ptr<KeyValueStore> store) {
+  store_ = std::move(store);
+}
+
+void App::Step(float realSeconds) {
+  time_.Advance(realSeconds);
+  scenes_->Update();
+  http_->Poll();
+  Scene* scene = scenes_->active();
+  if (input_) {
+    input_();
+  }
+  if (scene) {
+    scene->RunStarts();
+    scene->Update();
+  }
+  tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime);
+  if (scene) {
+    scene->LateUpdate();
+    scene->FlushDestroyed();
+  }
+  FlushStore();
+  if (render_) {
+    render_();
+  }
+}
+
+bool App::FlushStore() {
+  return !store_->IsDirty() || store_->Flush();
+}
+
+void App::SetFocus(bool hasFocus) {
+  hasFocus_ = hasFocus;
+  if (Scene* scene = scenes_->active()) {
+    scene->SendFocus(hasFocus);
+  }
+  if (!hasFocus) {
+    FlushStore();
+  }
+}
+
+void App::SetPause(bool paused) {
+  paused_ = paused;
+  if (Scene* scene = scenes_->active()) {
+    scene->SendPause(paused);
+  }
+  if (paused) {
+    FlushStore();
+  }
+}
+
+void App::Quit() {
+  if (quitRequested_) {
+    return;
+  }
+  quitRequested_ = true;
+  if (Scene* scene = scenes_->active()) {
+    scene->SendQuit();
+  }
+  FlushStore();
+}
+
+}  // namespace engine

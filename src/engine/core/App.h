@@ -1,0 +1,99 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/di/Container.h"
+#include "engine/services/ApplicationInfo.h"
+#include "engine/services/Clock.h"
+#include "engine/services/Haptics.h"
+#include "engine/services/Http.h"
+#include "engine/services/Localization.h"
+#include "engine/services/Random.h"
+#include "engine/services/Resources.h"
+#include "engine/services/UrlOpener.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+class KeyValueStore;
+
+// The running application: its services and the frame loop. The desktop loop, the headless
+// driver and tests all call Step; nothing else advances the game.
+//
+// Each frame: time advances, pending scene loads happen, components start and update, tweens
+// and delayed calls run, late updates run, destroyed objects go, changed progress is flushed,
+// then the frame is drawn by whatever render hook the front end set.
+class App {
+ public:
+  // An app with an in-memory store, the system clock, an unseeded random source, no network,
+  // and recording URL and haptics services; the front end replaces what it has real ones for.
+  App();
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  Time& time() { return time_; }
+  TweenManager& tweens() { return *tweens_; }
+  SceneManager& scenes() { return *scenes_; }
+  KeyValueStore& store() { return *store_; }
+  Clock& clock() { return *clock_; }
+  Random& random() { return random_; }
+  Resources& resources() { return resources_; }
+  Localization& localization() { return localization_; }
+  ApplicationInfo& info() { return info_; }
+  UrlOpener& urlOpener() { return *urlOpener_; }
+  Http& http() { return *http_; }
+  Haptics& haptics() { return *haptics_; }
+  // Outlives scenes: holds the configuration and other project-wide bindings.
+  Container& projectContainer() { return projectContainer_; }
+
+  void SetStore(std::unique_ptr<KeyValueStore> store);
+  void SetClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
+  void SetUrlOpener(std::unique_ptr<UrlOpener> opener) { urlOpener_ = std::move(opener); }
+  void SetHttp(std::unique_ptr<Http> http) { http_ = std::move(http); }
+  void SetHaptics(std::unique_ptr<Haptics> haptics) { haptics_ = std::move(haptics); }
+  // Called at the end of every frame to draw it (none when headless and not asked for a frame).
+  void SetRenderHook(std::function<void()> hook) { render_ = std::move(hook); }
+  // Called at the start of every frame, before updates, to hand input to the scene.
+  void SetInputHook(std::function<void()> hook) { input_ = std::move(hook); }
+
+  // Runs one frame of realSeconds.
+  void Step(float realSeconds);
+
+  // Application notifications from the front end. Losing focus, pausing and quitting flush the
+  // store.
+  void SetFocus(bool hasFocus);
+  void SetPause(bool paused);
+  void Quit();
+  bool quitRequested() const { return quitRequested_; }
+  bool hasFocus() const { return hasFocus_; }
+  bool paused() const { return paused_; }
+
+  // Writes changed progress now; false when the store could not write.
+  bool FlushStore();
+
+ private:
+  Time time_;
+  std::unique_ptr<TweenManager> tweens_;
+  std::unique_ptr<KeyValueStore> store_;
+  std::unique_ptr<Clock> clock_;
+  Random random_;
+  Resources resources_;
+  Localization localization_;
+  ApplicationInfo info_;
+  std::unique_ptr<UrlOpener> urlOpener_;
+  std::unique_ptr<Http> http_;
+  std::unique_ptr<Haptics> haptics_;
+  Container projectContainer_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::function<void()> render_;
+  std::function<void()> input_;
+  bool quitRequested_ = false;
+  bool hasFocus_ = true;
+  bool paused_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+// The one log file of the process; opened at start-up, closed at exit.
+std::FILE*& LogFile() {
+  static std::FILE* file = nullptr;
+  return file;
+}
+
+void Write(std::FILE* channel, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), channel);
+  std::fputc('\n', channel);
+  std::fflush(channel);
+  if (std::FILE* file = LogFile()) {
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fputc('\n', file);
+    std::fflush(file);
+  }
+}
+
+}  // namespace
+
+void Log::Info(std::string_view text) {
+  Write(stdout, text);
+}
+
+void Log::Error(std::string_view text) {
+  Write(stderr, text);
+}
+
+bool Log::OpenFile(const char* path) {
+  CloseFile();
+  LogFile() = std::fopen(path, "a");
+  return LogFile() != nullptr;
+}
+
+void Log::CloseFile() {
+  if (LogFile()) {
+    std::fclose(LogFile());
+    LogFile() = nullptr;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#include "engine/di/Container.h"
+
+namespace engine {
+
+Container::~Container() {
+  while (!made_.empty()) {
+    made_.pop_back();
+  }
+}
+
+void* Container::Obtain(Binding& b) {
+  if (b.instance) {
+    return b.instance;
+  }
+  if (b.make) {
+    assert(!b.resolving && "a kind depends on itself");
+    b.resolving = true;
+    Owned made = b.make(*this);
+    b.resolving = false;
+    b.instance = made.get();
+    made_.push_back(std::move(made));
+    return b.instance;
+  }
+  if (b.find) {
+    // A missing scene component is not remembered, so a later search can still find it.
+    b.instance = b.find();
+  }
+  return b.instance;
+}
+
+void Container::ResolveEager() {
+  for (const auto& kind : order_) {
+    Binding& b = bindings_.at(kind);
+    if (b.eager) {
+      Obtain(b);
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <chrono>
+
+namespace engine {
+
+// The device's local clock. The game measures time away and stores play times with it; tests and
+// the driver replace it with a fake.
+class Clock {
+ public:
+  using TimePoint = std::chrono::system_clock::time_point;
+  virtual ~Clock() = default;
+  // The current moment (UTC based).
+  virtual TimePoint Now() const = 0;
+  // Offset of local time from UTC at the given moment.
+  virtual std::chrono::seconds UtcOffset(TimePoint at) const = 0;
+  // The current local wall-clock time as seconds since 1970-01-01 00:00 local.
+  std::chrono::seconds LocalNow() const {
+    const TimePoint now = Now();
+    return std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()) +
+           UtcOffset(now);
+  }
+};
+
+// The real clock with the machine's time zone.
+class SystemClock final : public Clock {
+ public:
+  TimePoint Now() const override { return std::chrono::system_clock::now(); }
+  std::chrono::seconds UtcOffset(TimePoint at) const override;
+};
+
+// A clock that stands still until moved; its local time is UTC unless an offset is given.
+class FakeClock final : public Clock {
+ public:
+  explicit FakeClock(TimePoint start = TimePoint{}, std::chrono::seconds offset = {})
+      : now_(start), offset_(offset) {}
+  TimePoint Now() const override { return now_; }
+  std::chrono::seconds UtcOffset(TimePoint) const override { return offset_; }
+  void Set(TimePoint t) { now_ = t; }
+  void Advance(std::chrono::duration<double> d) {
+    now_ += std::chrono::duration_cast<TimePoint::duration>(d);
+  }
+
+ private:
+  TimePoint now_{};
+  std::chrono::seconds offset_{};
+};
+
+// Parses "YYYY-MM-DDTHH:MM:SS" with an optional ".fff" and an optional "Z" or "+HH:MM"/"-HH:MM".
+// Without a zone the moment is read as UTC. False when the text is not such a moment.
+bool ParseIso8601(const char* text, Clock::TimePoint& out, std::chrono::seconds* offset = nullptr);
+
+}  // namespace engine

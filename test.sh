@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the game and runs every test, once as a release build and once under
+# AddressSanitizer + UBSan.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/deps.sh
+jobs=$(nproc)
+for preset in release asan; do
+  echo "== $preset =="
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
+done
