@@ -3,6 +3,7 @@
 #include <cassert>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -38,10 +39,11 @@ class Container {
 
   // Binds T to an object the container makes with factory (which resolves its constructor's
   // dependencies from the container it is given).
-  template <class T>
-  void BindMade(std::function<std::unique_ptr<T>(Container&)> factory, bool eager = false) {
+  template <class T, class Factory>
+  requires std::is_invocable_r_v<std::unique_ptr<T>, Factory, Container&> void BindMade(
+      Factory factory, bool eager = false) {
     Binding& b = Add<T>(eager);
-    b.make = [factory = std::move(factory)](Container& c) -> Owned {
+    b.make = [factory = std::move(factory)](Container& c) mutable -> Owned {
       std::unique_ptr<T> made = factory(c);
       T* raw = made.release();
       return Owned(raw, [](void* p) { delete static_cast<T*>(p); });

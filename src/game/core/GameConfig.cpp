@@ -1,0 +1,145 @@
+#include "game/core/GameConfig.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct Reader {
+  const Json& doc;
+  std::string prefix;  // "file: "
+  std::string& error;
+
+  bool Fail(const std::string& field, const std::string& what) {
+    error = prefix + "field \"" + field + "\" " + what;
+    return false;
+  }
+
+  const Json* Field(const std::string& name) {
+    auto it = doc.find(name);
+    if (it == doc.end()) {
+      Fail(name, "is missing");
+      return nullptr;
+    }
+    return &*it;
+  }
+
+  bool Float(const std::string& name, float& out, bool positive) {
+    const Json* v = Field(name);
+    if (!v) {
+      return false;
+    }
+    if (!v->is_number()) {
+      return Fail(name, "must be a number");
+    }
+    const double d = v->get<double>();
+    if (!std::isfinite(d) || d < 0.0 || (positive && d <= 0.0)) {
+      return Fail(name, positive ? "must be greater than 0" : "must not be negative");
+    }
+    out = static_cast<float>(d);
+    return true;
+  }
+
+  bool Bool(const std::string& name, bool& out) {
+    const Json* v = Field(name);
+    if (!v) {
+      return false;
+    }
+    if (!v->is_boolean()) {
+      return Fail(name, "must be true or false");
+    }
+    out = v->get<bool>();
+    return true;
+  }
+
+  bool String(const std::string& name, std::string& out) {
+    const Json* v = Field(name);
+    if (!v) {
+      return false;
+    }
+    if (!v->is_string()) {
+      return Fail(name, "must be a string");
+    }
+    out = v->get<std::string>();
+    return true;
+  }
+
+  bool Names(const std::string& name, std::vector<std::string>& out) {
+    const Json* v = Field(name);
+    if (!v) {
+      return false;
+    }
+    if (!v->is_array()) {
+      return Fail(name, "must be a list of names");
+    }
+    out.clear();
+    for (const Json& item : *v) {
+      if (!item.is_string() || item.get<std::string>().empty()) {
+        return Fail(name, "must hold only non-empty names");
+      }
+      out.push_back(item.get<std::string>());
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+bool ParseGameConfig(std::string_view text, std::string_view fileName, GameConfig& out,
+                     std::string& error) {
+  const std::string prefix = "config: " + std::string(fileName) + ": ";
+  const Json doc = Json::parse(text, nullptr, false);
+  if (doc.is_discarded()) {
+    error = prefix + "is not valid JSON";
+    return false;
+  }
+  if (!doc.is_object()) {
+    error = prefix + "must hold one JSON object";
+    return false;
+  }
+  static const char* const kKnown[] = {"profitPeriod",
+                                       "chestFillTime",
+                                       "noChestFill",
+                                       "chestBoostOnClick",
+                                       "adsEnabled",
+                                       "interstitialAdUnitId_And",
+                                       "bannerAdUnitId_And",
+                                       "rewardedAdUnitId_And",
+                                       "SdkKey",
+                                       "commodities",
+                                       "elementForAdRechargeTime",
+                                       "analyticsEnabled",
+                                       "crossPromoEnable",
+                                       "serverURL"};
+  for (const auto& [key, value] : doc.items()) {
+    if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown)) {
+      error = prefix + "field \"" + key + "\" is not a setting";
+      return false;
+    }
+  }
+  GameConfig c;
+  Reader r{doc, prefix, error};
+  const bool ok =
+      r.Float("profitPeriod", c.profitPeriod, true) &&
+      r.Float("chestFillTime", c.chestFillTime, true) && r.Bool("noChestFill", c.noChestFill) &&
+      r.Float("chestBoostOnClick", c.chestBoostOnClick, true) &&
+      r.Bool("adsEnabled", c.adsEnabled) &&
+      r.String("interstitialAdUnitId_And", c.interstitialAdUnitId_And) &&
+      r.String("bannerAdUnitId_And", c.bannerAdUnitId_And) &&
+      r.String("rewardedAdUnitId_And", c.rewardedAdUnitId_And) && r.String("SdkKey", c.SdkKey) &&
+      r.Names("commodities", c.commodities) &&
+      r.Float("elementForAdRechargeTime", c.elementForAdRechargeTime, true) &&
+      r.Bool("analyticsEnabled", c.analyticsEnabled) &&
+      r.Bool("crossPromoEnable", c.crossPromoEnable) && r.String("serverURL", c.serverURL);
+  if (!ok) {
+    return false;
+  }
+  if (c.chestBoostOnClick > 1.0f) {
+    return r.Fail("chestBoostOnClick", "must be at most 1");
+  }
+  out = std::move(c);
+  return true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The per-edition settings of the game. Every value comes from the edition's settings file
+// (assets/config/<edition>.json); code reads them and never writes them, except noChestFill,
+// which the tutorial switches.
+struct GameConfig {
+  float profitPeriod = 0.0f;       // seconds between two payouts of every element
+  float chestFillTime = 0.0f;      // seconds in which the chest button fills by itself
+  bool noChestFill = false;        // while true the chest button fills only with taps
+  float chestBoostOnClick = 0.0f;  // share of a full chest that one tap adds (0..1)
+  bool adsEnabled = false;
+  std::string interstitialAdUnitId_And;
+  std::string bannerAdUnitId_And;
+  std::string rewardedAdUnitId_And;
+  std::string SdkKey;
+  // Names of the shop commodity assets (assets/config/commodities/<name>.json), in shop order.
+  std::vector<std::string> commodities;
+  float elementForAdRechargeTime = 0.0f;  // seconds until a used video offer returns
+  bool analyticsEnabled = false;
+  bool crossPromoEnable = false;
+  std::string serverURL;  // address of the cross-promotion configuration
+};
+
+// Reads a settings file's text strictly: every field must be present with its type, and nothing
+// unknown may appear. On failure returns false and sets error to one line naming the file and the
+// field.
+bool ParseGameConfig(std::string_view text, std::string_view fileName, GameConfig& out,
+                     std::string& error);

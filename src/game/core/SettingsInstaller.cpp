@@ -1,0 +1,19 @@
+#include "game/core/SettingsInstaller.h"
+
+#include "engine/di/Container.h"
+#include "engine/services/Resources.h"
+
+bool SettingsInstaller::Load(const engine::Resources& resources, const std::string& edition,
+                             std::string& error) {
+  const std::string name = "config/" + edition + ".json";
+  const auto text = resources.LoadText(name);
+  if (!text) {
+    error = "config: cannot read " + name;
+    return false;
+  }
+  return ParseGameConfig(*text, name, config, error);
+}
+
+void SettingsInstaller::InstallBindings(engine::Container& projectContainer) {
+  projectContainer.BindInstance<GameConfig>(config);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "game/core/GameConfig.h"
+
+namespace engine {
+class Container;
+class Resources;
+}  // namespace engine
+
+// The edition's settings asset: one GameConfig, bound in the project container so that it
+// outlives every scene.
+class SettingsInstaller {
+ public:
+  GameConfig config;
+
+  // Reads config/<edition>.json from the resources strictly. False with one line in error when
+  // the file is missing or malformed.
+  bool Load(const engine::Resources& resources, const std::string& edition, std::string& error);
+
+  void InstallBindings(engine::Container& projectContainer);
+};
