@@ -11,6 +11,11 @@ std::FILE*& LogFile() {
   return file;
 }
 
+bool& InfoToError() {
+  static bool value = false;
+  return value;
+}
+
 void Write(std::FILE* channel, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), channel);
   std::fputc('\n', channel);

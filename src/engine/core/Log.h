@@ -19,6 +19,10 @@ class Log {
   // Called once at start-up, before the first frame.
   static bool OpenFile(const char* path);
   static void CloseFile();
+
+  // Sends Info lines to standard error instead, so that standard output carries only what a tool
+  // asked for (the scripted driver's dump lines). Set once at start-up.
+  static void SetInfoToErrorChannel(bool value);
 };
 
 }  // namespace engine
