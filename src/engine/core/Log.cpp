@@ -30,7 +30,11 @@ void Write(std::FILE* channel, std::string_view text) {
 }  // namespace
 
 void Log::Info(std::string_view text) {
-  Write(stdout, text);
+  Write(InfoToError() ? stderr : stdout, text);
+}
+
+void Log::SetInfoToErrorChannel(bool value) {
+  InfoToError() = value;
 }
 
 void Log::Error(std::string_view text) {
