@@ -46,8 +46,10 @@ std::unique_ptr<Scene> SceneManager::Build(int buildIndex) {
 }
 
 void SceneManager::Activate(std::unique_ptr<Scene> scene) {
-  // The old scene goes first: nothing but the configuration and the store outlives a scene.
+  // The old scene goes first: nothing but the configuration and the store outlives a scene,
+  // tweens and delayed calls included.
   active_.reset();
+  app_->tweens().KillAll();
   active_ = std::move(scene);
   active_->container().ResolveEager();
   active_->Start();
@@ -78,6 +80,7 @@ void SceneManager::Update() {
 void SceneManager::UnloadAll() {
   building_.reset();
   active_.reset();
+  app_->tweens().KillAll();
   pendingIndex_ = -1;
 }
 

@@ -1,8 +1,62 @@
 #include "game/core/DefaultInstaller.h"
 
+#include "engine/core/App.h"
+#include "engine/core/Scene.h"
 #include "engine/di/Container.h"
+#include "engine/render/SpriteLibrary.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameConfig.h"
+#include "game/core/GameManager.h"
+#include "game/economy/BoostManager.h"
+#include "game/economy/CoinsManager.h"
+#include "game/economy/ExperienceManager.h"
+#include "game/economy/ResourceManager.h"
+#include "game/field/Drag.h"
+#include "game/field/ElementDataManager.h"
+#include "game/field/FXManager.h"
+#include "game/field/FieldData.h"
+#include "game/services/AudioLibrary.h"
+#include "game/services/AudioManager.h"
+#include "game/services/VibrationManager.h"
+#include "game/shops/CoinShop.h"
+#include "game/ui/SkinController.h"
 
 void DefaultInstaller::InstallBindings(engine::Container& container) {
+  container.BindFromScene<GameManager>();
+  container.BindMade<FieldData>([](engine::Container& c) {
+    engine::App& app = c.scene()->app();
+    return std::make_unique<FieldData>(c.Get<EventManager>(), c.Get<GameConfig>(),
+                                       c.Resolve<GameManager>(), app.random(), app.tweens());
+  });
+  container.BindFromScene<ElementDataManager>(/*eager=*/true);
+  container.BindFromScene<ResourceManager>(/*eager=*/true);
+  container.BindFromScene<FXManager>();
+  container.BindMade<VibrationManager>([](engine::Container& c) {
+    return std::make_unique<VibrationManager>(c.Get<EventManager>(), c.scene()->app());
+  });
   container.BindMade<EventManager>(/*eager=*/true);
+  container.BindMade<AudioManager>(
+      [](engine::Container& c) {
+        return std::make_unique<AudioManager>(c.Get<EventManager>(), *c.scene(),
+                                              c.Resolve<AudioLibrary>());
+      },
+      /*eager=*/true);
+  container.BindMade<ExperienceManager>([](engine::Container& c) {
+    return std::make_unique<ExperienceManager>(c.Get<EventManager>(), c.Get<FieldData>(),
+                                               c.Get<BoostManager>());
+  });
+  container.BindMade<CoinsManager>(
+      [](engine::Container& c) { return std::make_unique<CoinsManager>(c.Get<EventManager>()); });
+  container.BindMade<BoostManager>([](engine::Container& c) {
+    return std::make_unique<BoostManager>(c.Get<EventManager>(), c.scene()->app().tweens());
+  });
+  container.BindMade<CoinShop>([](engine::Container& c) {
+    return std::make_unique<CoinShop>(c.Get<GameConfig>(), c.Get<CoinsManager>(),
+                                      c.Get<BoostManager>(), c.Get<EventManager>(),
+                                      /*adProvider=*/nullptr);
+  });
+  container.BindFromScene<SkinController>(/*eager=*/true);
+  // Scene-wide helpers of the field pieces: the one drag in progress and the shared sprites.
+  container.BindMade<DragState>();
+  container.BindMade<engine::SpriteLibrary>();
 }

@@ -33,9 +33,9 @@ class Journal : public engine::Component {
 };
 
 struct SceneFixture : ::testing::Test {
+  std::vector<std::string> log;  // outlives the scene, whose teardown still writes into it
   App app;
   Scene scene{app, 1, "test"};
-  std::vector<std::string> log;
 
   void Frame() {
     scene.RunStarts();

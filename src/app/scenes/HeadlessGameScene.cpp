@@ -1,0 +1,275 @@
+#include "app/scenes/HeadlessGameScene.h"
+
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/di/Container.h"
+#include "engine/render/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Grid.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Text.h"
+#include "game/core/DefaultInstaller.h"
+#include "game/core/Disabler.h"
+#include "game/core/GameConfig.h"
+#include "game/core/GameManager.h"
+#include "game/economy/ResourceManager.h"
+#include "game/field/BuyTileAvailable.h"
+#include "game/field/Element.h"
+#include "game/field/ElementDataManager.h"
+#include "game/field/FXManager.h"
+#include "game/field/PayCell.h"
+#include "game/field/Pool.h"
+#include "game/field/ProfitPopUp.h"
+#include "game/field/TileAvailableIndicator.h"
+#include "game/services/SoundFX.h"
+#include "game/ui/ProgramAnimation.h"
+#include "game/ui/SkinController.h"
+
+namespace {
+
+constexpr float kPopUpTime = 1.0f;
+constexpr float kPopUpCharWidth = 0.18f;
+constexpr int kPopUpSortingOrder = 7;
+constexpr int kPayCellSortingOrder = 3;
+constexpr float kCameraZ = -10.0f;
+
+template <class T>
+T* Keep(std::vector<std::unique_ptr<ProgramAnimation>>& owner, std::unique_ptr<T> asset) {
+  T* raw = asset.get();
+  owner.push_back(std::move(asset));
+  return raw;
+}
+
+SoundFX* KeepSound(std::vector<std::unique_ptr<SoundFX>>& owner, const char* clip) {
+  auto fx = std::make_unique<SoundFX>();
+  fx->variations = {clip};
+  SoundFX* raw = fx.get();
+  owner.push_back(std::move(fx));
+  return raw;
+}
+
+// A burst that grows and fades out of the merged cell, then switches its object off so that its
+// pool hands it out again.
+void PlayMergeBurst(engine::GameObject& fx) {
+  engine::Scene* scene = fx.scene();
+  if (scene == nullptr) {
+    return;
+  }
+  engine::TweenManager& tweens = scene->app().tweens();
+  fx.transform().localScale = {0.3f, 0.3f, 1.0f};
+  tweens.KillTweensOf(&fx.transform());
+  engine::GameObject* object = &fx;
+  tweens.Scale(fx.transform(), {1.4f, 1.4f, 1.0f}, 0.35f)
+      .SetEase(engine::Ease::OutSine)
+      .OnComplete([object] {
+        if (auto* disabler = object->GetComponent<Disabler>()) {
+          disabler->Disable();
+        }
+      });
+}
+
+// A bought cell rises into place, tinted for its kind.
+engine::Animator::Clip TileAppearClip(engine::Color tint) {
+  return [tint](engine::GameObject& fx) {
+    engine::Scene* scene = fx.scene();
+    if (scene == nullptr) {
+      return;
+    }
+    if (auto* renderer = fx.GetComponent<engine::SpriteRenderer>()) {
+      renderer->color = tint;
+    }
+    fx.transform().localScale = {0.0f, 0.0f, 1.0f};
+    scene->app().tweens().Scale(fx.transform(), {1.0f, 1.0f, 1.0f}, 0.4f).SetEase(
+        engine::Ease::OutBack);
+  };
+}
+
+engine::Prefab ElementPrefab(ElementAssets* assets) {
+  return [assets]() {
+    auto root = std::make_unique<engine::GameObject>("Element");
+    auto& renderer = root->AddComponent<engine::SpriteRenderer>();
+    renderer.sortingOrder = Element::kRestingOrder;
+    root->AddComponent<engine::BoxCollider>();
+    auto& element = root->AddComponent<Element>();
+
+    engine::GameObject& popUpObject = root->CreateChild("ProfitPopUp");
+    auto& popUpRenderer = popUpObject.AddComponent<engine::SpriteRenderer>();
+    popUpRenderer.sortingOrder = kPopUpSortingOrder;
+    auto& label = popUpObject.AddComponent<engine::Text>();
+    label.fontSize = 28;
+    auto& popUp = popUpObject.AddComponent<ProfitPopUp>();
+    popUp.text = &label;
+    popUp.startColor = engine::Color::White();
+    popUp.endColor = {1.0f, 1.0f, 1.0f, 0.0f};
+    popUp.time = kPopUpTime;
+    popUp.charWidth = kPopUpCharWidth;
+
+    element.profitPopUp = &popUp;
+    element.wobbleAnimation = assets->wobble;
+    element.scaleUpAnimation = assets->scaleUp;
+    element.scaleDownAnimation = assets->scaleDown;
+    element.fallAnimation = assets->fall;
+    element.jumpAnimation = assets->jump;
+    element.moveSound = assets->moveSound;
+    element.mergeSound = assets->mergeSound;
+    element.chestDrop = assets->chestDrop;
+    element.chestOpen = assets->chestOpen;
+    element.destroyElement = assets->destroyElement;
+    return root;
+  };
+}
+
+engine::Prefab MergeEffectPrefab() {
+  return [] {
+    auto root = std::make_unique<engine::GameObject>("MergeFX");
+    auto& renderer = root->AddComponent<engine::SpriteRenderer>();
+    renderer.sortingOrder = Element::kFallingOrder;
+    root->AddComponent<Disabler>();
+    root->AddComponent<engine::Animator>().AddClip("Merge", PlayMergeBurst);
+    return root;
+  };
+}
+
+engine::Prefab PayCellPrefab() {
+  return [] {
+    auto root = std::make_unique<engine::GameObject>("PayCell");
+    auto& renderer = root->AddComponent<engine::SpriteRenderer>();
+    renderer.sortingOrder = kPayCellSortingOrder;
+    root->AddComponent<engine::BoxCollider>();
+    root->AddComponent<PayCell>();
+    return root;
+  };
+}
+
+engine::Animator& MakeTileAppearEffect(engine::Scene& scene, engine::GameObject& parent,
+                                       const char* name) {
+  engine::GameObject& object = scene.CreateObject(name, &parent);
+  object.AddComponent<engine::SpriteRenderer>().sortingOrder = kPayCellSortingOrder;
+  auto& animator = object.AddComponent<engine::Animator>();
+  animator.AddClip("Green", TileAppearClip(engine::Color::Hex(0x7BC96F)));
+  animator.AddClip("Brown", TileAppearClip(engine::Color::Hex(0xB08456)));
+  return animator;
+}
+
+}  // namespace
+
+ElementAssets::ElementAssets() {
+  auto wobbleAsset = std::make_unique<WobbleAnimation>();
+  wobbleAsset->scale = {0.15f, 0.15f, 0.0f};
+  wobbleAsset->duration = 0.35f;
+  wobble = Keep(animations_, std::move(wobbleAsset));
+
+  auto up = std::make_unique<ScaleAnimation>();
+  up->scale = {1.12f, 1.12f, 1.0f};
+  up->time = 0.1f;
+  scaleUp = Keep(animations_, std::move(up));
+
+  auto down = std::make_unique<ScaleAnimation>();
+  down->scale = engine::Vector3::One();
+  down->time = 0.1f;
+  scaleDown = Keep(animations_, std::move(down));
+
+  auto fallAsset = std::make_unique<FallAnimation>();
+  fallAsset->height = 2.0f;
+  fall = Keep(animations_, std::move(fallAsset));
+
+  auto jumpAsset = std::make_unique<JumpAnimation>();
+  jumpAsset->target = {0.0f, 0.2f, 0.0f};
+  jumpAsset->duration = 0.4f;
+  jump = Keep(animations_, std::move(jumpAsset));
+
+  moveSound = KeepSound(sounds_, HeadlessGameScene::kMoveClip);
+  mergeSound = KeepSound(sounds_, HeadlessGameScene::kMergeClip);
+  chestDrop = KeepSound(sounds_, HeadlessGameScene::kChestDropClip);
+  chestOpen = KeepSound(sounds_, HeadlessGameScene::kChestOpenClip);
+  destroyElement = KeepSound(sounds_, HeadlessGameScene::kDestroyClip);
+}
+
+ElementAssets::~ElementAssets() = default;
+
+bool HeadlessGameScene::Build(engine::Scene& scene, const HeadlessGameSceneOptions& options,
+                              HeadlessGameScene& out, std::string& error) {
+  engine::App& app = scene.app();
+  scene.container().SetParent(&app.projectContainer());
+  const GameConfig* config = scene.container().Resolve<GameConfig>();
+  if (config == nullptr) {
+    error = "scene: the game scene needs the settings (GameConfig) bound first";
+    return false;
+  }
+  out = HeadlessGameScene{};
+
+  // The edition first: every component that draws reads its current skin from the first frame.
+  engine::GameObject& skinObject = scene.CreateObject("SkinController");
+  out.skinController = &skinObject.AddComponent<SkinController>();
+  if (!out.skinController->LoadSkins(app.resources(), error)) {
+    return false;
+  }
+  out.skinController->skin = options.skin;
+  engine::GameObject& fields = scene.CreateObject("Fields");
+  out.skinController->fields = &fields.transform();
+  out.skinController->updateVisible();
+  const SkinContainer& skin = *out.skinController->currentSkin;
+
+  engine::GameObject& gridObject = scene.CreateObject("Field", &fields);
+  out.fieldGrid = &gridObject.AddComponent<engine::Grid>();
+  out.fieldGrid->cellSize = {skin.cellSize.x, skin.cellSize.y, 0.0f};
+
+  engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
+  out.camera = &cameraObject.AddComponent<engine::Camera>();
+  cameraObject.transform().localPosition = {1.5f * skin.cellSize.x, -0.5f * skin.cellSize.y,
+                                            kCameraZ};
+  out.camera->orthographicSize = 4.0f;
+
+  engine::GameObject& assetObject = scene.CreateObject("ElementAssets");
+  out.assets = &assetObject.AddComponent<ElementAssets>();
+
+  engine::GameObject& catalogue = scene.CreateObject("ElementDataManager");
+  out.elementDataManager = &catalogue.AddComponent<ElementDataManager>();
+
+  engine::GameObject& resources = scene.CreateObject("ResourceManager");
+  out.resourceManager = &resources.AddComponent<ResourceManager>();
+  out.resourceManager->resources.push_back(
+      std::make_unique<Resource>(ElementType::Inanimate, kInanimateIcon));
+  out.resourceManager->resources.push_back(
+      std::make_unique<Resource>(ElementType::Life, kLifeIcon));
+
+  engine::GameObject& poolObject = scene.CreateObject("ElementsPool");
+  out.elementsPool = &poolObject.AddComponent<Pool>();
+  out.elementsPool->prefab = ElementPrefab(out.assets);
+  for (int i = 0; i < options.pooledElements; ++i) {
+    poolObject.AddChild(out.elementsPool->prefab());
+  }
+
+  engine::GameObject& fxObject = scene.CreateObject("FXManager");
+  out.fxManager = &fxObject.AddComponent<FXManager>();
+  out.fxManager->tileAppearFX_Lumenta = &MakeTileAppearEffect(scene, fxObject, "TileAppearFX");
+  out.fxManager->tileAppearFX_Brimvale =
+      &MakeTileAppearEffect(scene, fxObject, "TileAppearFX_Brimvale");
+  engine::GameObject& mergePoolObject = scene.CreateObject("MergeFXPool", &fxObject);
+  out.fxManager->mergeFXPool = &mergePoolObject.AddComponent<Pool>();
+  out.fxManager->mergeFXPool->prefab = MergeEffectPrefab();
+  for (int i = 0; i < options.pooledMergeEffects; ++i) {
+    mergePoolObject.AddChild(out.fxManager->mergeFXPool->prefab());
+  }
+
+  engine::GameObject& managerObject = scene.CreateObject("GameManager");
+  out.gameManager = &managerObject.AddComponent<GameManager>();
+  out.gameManager->elementsPool = out.elementsPool;
+  out.gameManager->payCellElement = PayCellPrefab();
+  out.gameManager->fieldGrid = out.fieldGrid;
+
+  scene.CreateObject("BuyTileAvailable").AddComponent<BuyTileAvailable>();
+  engine::GameObject& indicator = scene.CreateObject("TileAvailableIndicator");
+  indicator.AddComponent<engine::Animator>().AddClip("Anim", [](engine::GameObject& o) {
+    if (engine::Scene* s = o.scene()) {
+      s->app().tweens().PunchScale(o.transform(), {0.2f, 0.2f, 0.0f}, 0.5f, 5, 0.3f);
+    }
+  });
+  indicator.AddComponent<TileAvailableIndicator>();
+
+  DefaultInstaller::InstallBindings(scene.container());
+  return true;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "game/ui/SKINS.h"
+
+namespace engine {
+class Camera;
+class Grid;
+class Scene;
+}  // namespace engine
+
+class ElementDataManager;
+class FXManager;
+class GameManager;
+class Pool;
+class ProgramAnimation;
+class ResourceManager;
+class SkinController;
+class SoundFX;
+
+// The shared assets the element template refers to: its animations and sound effects. One
+// component per scene owns them, so they live exactly as long as the elements that play them.
+class ElementAssets : public engine::Component {
+ public:
+  ProgramAnimation* wobble = nullptr;
+  ProgramAnimation* scaleUp = nullptr;
+  ProgramAnimation* scaleDown = nullptr;
+  ProgramAnimation* fall = nullptr;
+  ProgramAnimation* jump = nullptr;
+  SoundFX* moveSound = nullptr;
+  SoundFX* mergeSound = nullptr;
+  SoundFX* chestDrop = nullptr;
+  SoundFX* chestOpen = nullptr;
+  SoundFX* destroyElement = nullptr;
+
+  // Makes the assets with the game's values.
+  ElementAssets();
+  ~ElementAssets() override;
+
+ private:
+  std::vector<std::unique_ptr<ProgramAnimation>> animations_{};
+  std::vector<std::unique_ptr<SoundFX>> sounds_{};
+};
+
+struct HeadlessGameSceneOptions {
+  SKINS skin = SKINS::LUMENTA;
+  int pooledElements = 9;      // element objects made under the pool up front
+  int pooledMergeEffects = 2;  // merge effects made under their pool up front
+};
+
+// The game scene without a window: the objects, components and scene references of the game's
+// field, its element template and pool and its pay-cell template, then DefaultInstaller. Tests
+// and the headless driver use it; the full game scene builds on it.
+//
+// The scene is built, not started: register Build as the scene's builder, or call it on a fresh
+// scene and start that. GameConfig must be bound in the project container (SettingsInstaller)
+// and the app's resources must reach the assets (the skins are read from them).
+//
+// Loading does not exist yet, so nothing builds the field: until it does, the caller builds it
+// (FieldData::BuildEmpty) after the scene has started and before its first frame.
+struct HeadlessGameScene {
+  // Clip names of the element sounds, for the front end's synthesiser.
+  static constexpr const char* kMoveClip = "element_move";
+  static constexpr const char* kMergeClip = "element_merge";
+  static constexpr const char* kChestDropClip = "chest_drop";
+  static constexpr const char* kChestOpenClip = "chest_open";
+  static constexpr const char* kDestroyClip = "element_destroy";
+  // Icons of the two crystal currencies.
+  static constexpr const char* kInanimateIcon = "crystal_blue";
+  static constexpr const char* kLifeIcon = "crystal_violet";
+
+  GameManager* gameManager = nullptr;
+  Pool* elementsPool = nullptr;
+  engine::Grid* fieldGrid = nullptr;
+  engine::Camera* camera = nullptr;
+  SkinController* skinController = nullptr;
+  ElementDataManager* elementDataManager = nullptr;
+  ResourceManager* resourceManager = nullptr;
+  FXManager* fxManager = nullptr;
+  ElementAssets* assets = nullptr;
+
+  // Builds the scene's objects into scene and runs the installer. False, with one line in error,
+  // when the skins cannot be read or the configuration is not bound.
+  static bool Build(engine::Scene& scene, const HeadlessGameSceneOptions& options,
+                    HeadlessGameScene& out, std::string& error);
+};

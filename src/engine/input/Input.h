@@ -1,0 +1,117 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/PointerEventData.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ComponentRef.h"
+
+namespace engine {
+
+class Camera;
+class Component;
+class GameObject;
+class Scene;
+class Screen;
+
+// The player's pointers, the Back action and control selection, fed by the front end and routed
+// into the scene once per frame. The app owns one (bind it in the project container so that
+// buttons find it for selection).
+//
+// Routing of a press: UI first (see RaycastUi); only when no UI object catches it, the world
+// object under it (RaycastWorld, through the camera). The press goes to every enabled component
+// that WantsPointer() on the hit object, or on its nearest ancestor that has one. A press that
+// hits UI never reaches the world, even when nothing there handles it.
+//
+// Once the pointer has moved further than the drag threshold from where it was pressed, the press
+// becomes a drag: it will not click, and drag events go to the pressed components, except
+// Buttons, which do not drag. When only Buttons were pressed, the drag goes to the nearest
+// enclosing ScrollRect instead (a list scrolls when dragged over its rows), and the Buttons get
+// their release at once. On release: OnPointerUp, then OnPointerClick when there was no drag and
+// the release lands on the same object, then OnEndDrag when dragging.
+class Input {
+ public:
+  // When false, only the first pointer down is followed; others are ignored until it lifts.
+  bool multiTouchEnabled = true;
+  // In density-independent pixels (1/160 inch).
+  float dragThreshold = 10.0f;
+
+  float DragThresholdPixels(const Screen& screen) const;
+
+  // From the front end, between frames; screen pixels from the lower-left corner.
+  void PointerDown(int pointerId, Vector2 screenPosition);
+  void PointerMove(int pointerId, Vector2 screenPosition);
+  void PointerUp(int pointerId, Vector2 screenPosition);
+  // Escape or the Android back button.
+  void PressBack();
+  // Arrow keys or a gamepad: moves the selection to the selected button's neighbour.
+  void Navigate(MoveDirection direction);
+  // Enter or a gamepad's confirm: clicks the selected button.
+  void Submit();
+
+  // Once per frame, before the scene's updates: makes the Back press of the last frame visible
+  // and delivers every queued event in order. The camera may be null (no world touches then).
+  void Dispatch(Scene& scene, const Camera* camera, const Screen& screen);
+  // Once per frame instead of Dispatch while no scene is running: drops queued events.
+  void SkipFrame();
+  // Forgets pressed pointers, queued events and the selection (a scene change). Not from inside a
+  // pointer handler.
+  void Reset();
+
+  // True during the frame after PressBack.
+  bool GetBackDown() const { return backDown_; }
+  bool IsPointerDown(int pointerId) const;
+  bool anyPointerDown() const { return !pointers_.empty(); }
+
+  void Select(Button* button) { selected_.Reset(button); }
+  Button* selected() const { return selected_.get(); }
+
+ private:
+  enum class EventKind { Down, Move, Up, Navigate, Submit };
+  struct QueuedEvent {
+    EventKind kind = EventKind::Down;
+    int pointerId = 0;
+    Vector2 position{};
+    MoveDirection direction = MoveDirection::Up;
+  };
+  using Receivers = std::vector<ComponentRef<Component>>;
+  struct Pointer {
+    int id = 0;
+    Vector2 position{};
+    Vector2 pressPosition{};
+    Receivers pressed{};
+    Receivers dragged{};
+    GameObject* pressObject = nullptr;  // the object that took the press; see pressLife
+    std::weak_ptr<void> pressLife{};
+    bool dragging = false;
+  };
+  struct Frame {
+    Scene* scene = nullptr;
+    const Camera* camera = nullptr;
+    const Screen* screen = nullptr;
+  };
+
+  void LatchBack();
+  void OnDown(const Frame& f, int id, Vector2 position);
+  void OnMove(const Frame& f, int id, Vector2 position);
+  void OnUp(const Frame& f, int id, Vector2 position);
+  void OnNavigate(MoveDirection direction);
+  Pointer* Find(int id);
+  PointerEventData MakeEvent(const Frame& f, const Pointer& p, Vector2 position) const;
+  // What the pointer touches at the position: UI first, then the world; null when nothing.
+  GameObject* HitAt(const Frame& f, Vector2 position) const;
+  void Send(const Receivers& to, void (Component::*handler)(const PointerEventData&),
+            const PointerEventData& e);
+
+  std::vector<QueuedEvent> queue_{};
+  std::vector<QueuedEvent> processing_{};
+  std::vector<Pointer> pointers_{};
+  Receivers sending_{};
+  ComponentRef<Button> selected_{};
+  bool backPending_ = false;
+  bool backDown_ = false;
+  bool dispatching_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/store/KeyValueBackend.h"
+
+namespace engine {
+
+// The one place progress lives: strings and 32-bit integers by key.
+//
+// Every key is held in memory; the backend is read once when the store opens and afterwards
+// only written to. Writes change the memory at once and mark the key dirty; Flush() writes all
+// dirty keys (set or deleted) in one backend transaction. The app calls Flush() at the end of
+// every frame that changed something, and at focus loss, pause and quit, so a crash loses at most
+// the changes of the frame it happened in. Main thread only.
+class KeyValueStore {
+ public:
+  // The store file "progress.db" in dataDir; the folder is created with its parents.
+  // Never fails: a file that is not a readable database is moved aside (see UnreadableFile.h)
+  // and a fresh one is used; a folder or file that cannot be created or written leaves the store
+  // on memory (IsPersistent() false) so the game still runs. Either case logs one error line.
+  static std::unique_ptr<KeyValueStore> OpenFile(const std::string& dataDir);
+  // An empty store that keeps nothing after the process ends.
+  static std::unique_ptr<KeyValueStore> InMemory();
+  // Loads every key from backend. Returns null and logs one line when the backend cannot be read.
+  static std::unique_ptr<KeyValueStore> Open(std::unique_ptr<KeyValueBackend> backend);
+
+  // Flushes what is still dirty; the app should not rely on this and flush at quit itself.
+  ~KeyValueStore();
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  bool HasKey(const std::string& key) const;
+  // The value of an integer key; defaultValue when the key is missing or holds a string.
+  int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const;
+  // The value of a string key; defaultValue when the key is missing or holds an integer.
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+  // The value with its kind, or nullopt when the key is missing.
+  std::optional<StoreValue> Get(const std::string& key) const;
+  // All keys, sorted.
+  std::vector<std::string> Keys() const;
+
+  // A write replaces the value and its kind. Writing the value a key already holds changes
+  // nothing and does not make the store dirty.
+  void SetInt(const std::string& key, int32_t value);
+  void SetString(const std::string& key, std::string value);
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+
+  // True when some write has not been flushed successfully yet.
+  bool IsDirty() const { return !dirty_.empty(); }
+  // Writes every dirty key in one transaction. True when nothing was dirty. On failure returns
+  // false, logs (once per run of consecutive failures) and keeps the keys dirty, so the next
+  // Flush retries them together with whatever changed since.
+  bool Flush();
+
+  // False when the store runs on memory only, so progress ends with the process.
+  bool IsPersistent() const { return backend_->IsPersistent(); }
+
+ private:
+  struct Entry {
+    StoreValue value{};
+    // False for a deleted key that stays here until its deletion has been flushed.
+    bool present = false;
+    bool dirty = false;
+  };
+  using Entries = std::map<std::string, Entry, std::less<>>;
+
+  explicit KeyValueStore(std::unique_ptr<KeyValueBackend> backend);
+  static std::unique_ptr<KeyValueStore> Load(std::unique_ptr<KeyValueBackend> backend,
+                                             std::string& error);
+
+  const Entry* Find(const std::string& key) const;
+  void Write(const std::string& key, StoreValue&& value);
+  void MarkDirty(Entries::iterator entry);
+
+  std::unique_ptr<KeyValueBackend> backend_{};
+  Entries entries_{};
+  // Kept between flushes so a steady frame does not allocate.
+  std::vector<Entries::iterator> dirty_{};
+  std::vector<KeyValueChange> batch_{};
+  int failedFlushes_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// Clips everything below its object to its object's rectangle, for drawing and for touch: a
+// scroll view's viewport carries one so that rows scrolled out of sight can be neither seen nor
+// pressed. Needs a RectTransform on the same object; disabling it stops the clipping.
+class RectMask : public Component {};
+
+}  // namespace engine

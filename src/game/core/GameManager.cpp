@@ -1,0 +1,323 @@
+#include "game/core/GameManager.h"
+
+#include <algorithm>
+#include <cassert>
+#include <string>
+
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/di/Container.h"
+#include "engine/input/Input.h"
+#include "engine/render/Grid.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameConfig.h"
+#include "game/core/InverseY.h"
+#include "game/core/MyDebug.h"
+#include "game/core/PackedDate.h"
+#include "game/economy/ResourceManager.h"
+#include "game/field/Cell.h"
+#include "game/field/Element.h"
+#include "game/field/ElementDataManager.h"
+#include "game/field/FXManager.h"
+#include "game/field/FieldData.h"
+#include "game/field/PayCell.h"
+#include "game/field/Pool.h"
+#include "game/shops/CoinShop.h"
+#include "game/ui/SkinController.h"
+
+namespace {
+
+constexpr const char* kLastPlayTimeKey = "last_play_time";
+constexpr int kTargetFrameRate = 60;
+constexpr double kTicksPerSecond = 1e7;
+
+const char* FamilyName(ElementType type) {
+  return type == ElementType::Life ? "Life" : "Inanimate";
+}
+
+// The chance that a chest becomes a bonus chest, by the family's highest unlocked rank.
+float BonusChestProbability(int32_t maxUnlocked) {
+  if (maxUnlocked < 11) {
+    return 0.1f;
+  }
+  if (maxUnlocked <= 20) {
+    return 0.08f;
+  }
+  return 0.06f;
+}
+
+}  // namespace
+
+void GameManager::Inject(engine::Container& c) {
+  config = c.Resolve<GameConfig>();
+  fieldData = c.Resolve<FieldData>();
+  fxManager = c.Resolve<FXManager>();
+  eventManager = c.Resolve<EventManager>();
+  resourceManager = c.Resolve<ResourceManager>();
+  coinShop = c.Resolve<CoinShop>();
+  elementDataManager = c.Resolve<ElementDataManager>();
+  container = &c;
+  skinController = c.Resolve<SkinController>();
+  gameManager = c.Resolve<GameManager>();
+  // SaveLoad, FieldDrawer, AdProvider, AnalyticsManager, CrystalShop and WidgetSorter are not
+  // written yet; their pointers stay null and their steps are skipped.
+}
+
+void GameManager::Awake() {
+  app().time().targetFrameRate = kTargetFrameRate;
+}
+
+void GameManager::Start() {
+  chestCounter = 0;
+  buyCell = nullptr;
+  // AnalyticsManager is not written yet: when config->analyticsEnabled, analyticsManager->Init().
+  if (container != nullptr) {
+    if (auto* input = container->Resolve<engine::Input>()) {
+      input->multiTouchEnabled = false;
+    }
+  }
+  // SaveLoad is not written yet: saveLoad->Load() builds or restores the field here.
+  // AdProvider is not written yet: when config->adsEnabled, adProvider->Init().
+  if (fieldData != nullptr) {
+    fieldData->Init();
+  }
+  // FieldDrawer is not written yet: the first Draw() runs with smoothCameraMovement off, then
+  // it is switched on.
+  if (eventManager != nullptr) {
+    eventManager->StartListening(GameEvent::NO_MORE_SPACE, this, &GameManager::NoMoreSpace);
+    listening_ = true;
+  }
+  CountOfflineEarnings();
+}
+
+void GameManager::OnDestroy() {
+  if (listening_ && eventManager != nullptr) {
+    eventManager->StopListening(GameEvent::NO_MORE_SPACE, this, &GameManager::NoMoreSpace);
+    listening_ = false;
+  }
+}
+
+void GameManager::OnApplicationFocus(bool hasFocus) {
+  if (!hasFocus) {
+    storeLastPlayTime();
+    return;
+  }
+  app().time().timeScale = 1.0f;
+  CountOfflineEarnings();
+}
+
+void GameManager::OnApplicationPause(bool /*paused*/) {
+  // AnalyticsManager is not written yet: analyticsManager->OnApplicationPause(paused).
+}
+
+void GameManager::OnApplicationQuit() {
+  // SaveLoad is not written yet: saveLoad->Save() stores the field, elements and unlocks first.
+  storeLastPlayTime();
+}
+
+void GameManager::SetChestCounter(int32_t value) {
+  chestCounter = value;
+  // SaveLoad is not written yet: saveLoad->SaveChestCounter() stores "chest_counter" here.
+  MyDebug::Info("ChestCounter: " + std::to_string(value));
+}
+
+// ---- Time away ----
+
+void GameManager::storeLastPlayTime() {
+  const int64_t now = PackedDate::Pack(app().clock().Now());
+  app().store().SetString(kLastPlayTimeKey, PackedDate::ToText(now));
+}
+
+double GameManager::getLastPlayTime() {
+  const engine::Clock& clock = app().clock();
+  const engine::Clock::TimePoint now = clock.Now();
+  const std::string text = app().store().GetString(kLastPlayTimeKey, "0");
+  int64_t packed = 0;
+  if (const auto parsed = PackedDate::Parse(text)) {
+    packed = *parsed;
+  } else {
+    engine::Log::Error("game: unreadable last_play_time \"" + text + "\", counted as now");
+  }
+  const engine::Clock::TimePoint then = packed == 0 ? now : PackedDate::Unpack(packed, clock);
+  const int64_t ticks = PackedDate::LocalTicks(now, clock) - PackedDate::LocalTicks(then, clock);
+  return static_cast<double>(ticks) / kTicksPerSecond;
+}
+
+void GameManager::CountOfflineEarnings() {
+  if (fieldData == nullptr || fieldData->rows.empty()) {
+    return;
+  }
+  const double away = getLastPlayTime();
+  if (away <= kOfflineEarningsThreshold) {
+    return;
+  }
+  if (resourceManager != nullptr) {
+    resourceManager->CountOfflineEarnings(away);
+  }
+  if (eventManager != nullptr) {
+    eventManager->TriggerEvent(GameEvent::GIVE_OFFLINE_EARNINGS);
+  }
+}
+
+// ---- World mapping ----
+
+engine::Vector3 GameManager::CellWorldPosition(engine::Vector3Int fieldPosition) const {
+  assert(fieldGrid && "the scene sets the field grid");
+  return fieldGrid->GetCellCenterWorld(InverseY(fieldPosition));
+}
+
+engine::Vector3Int GameManager::FieldPositionAt(engine::Vector3 world) const {
+  assert(fieldGrid && "the scene sets the field grid");
+  engine::Vector3Int cell = fieldGrid->WorldToCell(world);
+  cell.z = 0;
+  return InverseY(cell);
+}
+
+// ---- Spawning ----
+
+bool GameManager::TakeCrossPromoRequest() {
+  // WidgetSorter (the cross-promotion controller) is not written yet: when its needPromo is set,
+  // clear it and answer true. Without the controller no promotion is ever asked for.
+  return false;
+}
+
+int32_t GameManager::GetElementIndexForBonusChest(const Element& element) {
+  const int32_t m = elementDataManager ? elementDataManager->GetMaxUnlocked(element.Type()) : -1;
+  MyDebug::Log(std::string("GetElementIndexForBonusChest: elementType: ") +
+               FamilyName(element.Type()) + "  maxUnlocked: " + std::to_string(m));
+  if (m <= 4) {
+    return m - 1;
+  }
+  if (m <= 8) {
+    return m - 3;
+  }
+  return m - app().random().Range(3, 5);
+}
+
+bool GameManager::NewElement(std::optional<ElementId> elementId, BoxType box) {
+  Cell* cell = fieldData ? fieldData->GetRandomFreeCell() : nullptr;
+  if (cell == nullptr) {
+    if (eventManager != nullptr) {
+      eventManager->TriggerEvent(GameEvent::NO_MORE_SPACE);
+    }
+    return false;
+  }
+  assert(elementsPool && "the scene sets the element pool");
+  engine::GameObject& object = elementsPool->GetObject();
+  Element* element = object.GetComponent<Element>();
+  assert(element && "the element pool holds elements");
+  object.transform().localScale = engine::Vector3::One();
+  object.transform().SetPosition(CellWorldPosition(cell->position));
+  lastCreatedElement = element;
+  element->SetBox(box);
+
+  if (elementId) {
+    element->id = *elementId;
+    element->UpdateSprite();
+  } else {
+    element->SetType(cell->type == CellType::Grass ? ElementType::Life : ElementType::Inanimate);
+    element->id.index = 0;
+    element->UpdateSprite();
+    if (box == BoxType::CHEST) {
+      gameManager->SetChestCounter(gameManager->ChestCounter() + 1);
+    }
+    const int32_t m =
+        elementDataManager ? elementDataManager->GetMaxUnlocked(element->Type()) : -1;
+    const float p = BonusChestProbability(m);
+    if (TakeCrossPromoRequest()) {
+      element->SetIndex(std::max(0, GetElementIndexForBonusChest(*element)));
+      element->SetBox(BoxType::CROSS_PROMO_CHEST);
+    } else if ((box == BoxType::BONUS_CHEST ||
+                (box == BoxType::CHEST && app().random().Value() < p)) &&
+               gameManager->ChestCounter() >= kChestsPerBonusChest) {
+      element->SetIndex(std::max(0, GetElementIndexForBonusChest(*element)));
+      element->SetBox(BoxType::BONUS_CHEST);
+      MyDebug::Log("*** Give Bunus Chest: index: " + std::to_string(element->Index()) +
+                   "   chestCounter: " + std::to_string(gameManager->ChestCounter()));
+      gameManager->SetChestCounter(0);
+    } else {
+      element->SetIndex(std::max(0, m - 9));
+    }
+  }
+
+  cell->element = element;
+  element->startCell = cell;
+  if (eventManager != nullptr) {
+    eventManager->TriggerEvent(GameEvent::ELEMENT_CREATED);
+  }
+  element->Fall();
+  // SaveLoad is not written yet: saveLoad->SaveElements() stores the elements here.
+  return true;
+}
+
+// ---- Pay cell ----
+
+void GameManager::CreatePayCell(Cell* cell) {
+  if (cell == nullptr) {
+    return;
+  }
+  if (!payCellElement || container == nullptr) {
+    engine::Log::Error("game: no pay cell template in the scene");
+    return;
+  }
+  engine::GameObject& copy = container->Instantiate(payCellElement);
+  copy.transform().localScale = engine::Vector3::One();
+  copy.transform().SetPosition(CellWorldPosition(cell->position));
+  if (auto* payCell = copy.GetComponent<PayCell>()) {
+    payCell->cell = cell;
+  }
+  buyCell = cell;
+  copy.SetActive(true);
+  payCellInstance = &copy;
+}
+
+void GameManager::BuyCellAndCreateNewPayCell(bool /*free*/) {
+  if (buyCell == nullptr) {
+    return;  // no pay cell on the field: nothing to buy
+  }
+  buyCell->type = CellType::Invisible;
+  // FieldDrawer is not written yet: fieldDrawer->Draw() redraws the field here.
+  // CrystalShop is not written yet: crystalShop->BuyCell(buyCell->position) pays for the cell
+  // and activates it here; its result is ignored.
+  if (payCellInstance != nullptr) {
+    scene().Destroy(*payCellInstance);
+    payCellInstance = nullptr;
+  }
+  if (fieldData != nullptr) {
+    fieldData->NewCell(true);
+  }
+  if (eventManager != nullptr) {
+    eventManager->TriggerEvent(GameEvent::SAVE_FIELD);
+  }
+}
+
+void GameManager::GoToMainMenu() {
+  // SaveLoad is not written yet: saveLoad->Save() stores all progress first.
+  app().scenes().LoadScene(0);
+}
+
+// ---- Full field ----
+
+bool GameManager::NextCellAffordable() const {
+  // CrystalShop is not written yet: the price is crystalShop->GetNextCellPrice(), affordable
+  // when resourceManager->CanAfford(price). Without the shop no price is known, and an unknown
+  // price is not affordable.
+  return false;
+}
+
+void GameManager::NoMoreSpace() {
+  if (eventManager == nullptr || fieldData == nullptr) {
+    return;
+  }
+  const int32_t cells = fieldData->GetNumberOfCells();
+  if (cells > kSmallFieldCells || NextCellAffordable()) {
+    eventManager->TriggerEvent(GameEvent::SHOW_BUY_TILE_MESSAGEBOX);
+    return;
+  }
+  const bool defaultEdition = skinController == nullptr || skinController->skin == SKINS::LUMENTA;
+  if (defaultEdition) {
+    eventManager->TriggerEvent(GameEvent::SHOW_BUY_TILE_MESSAGEBOX_ADMODE);
+  }
+}

@@ -1,0 +1,441 @@
+#include "game/field/Element.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/di/Container.h"
+#include "engine/input/PointerEventData.h"
+#include "engine/render/BoxCollider.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/tween/TweenManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/economy/BoostManager.h"
+#include "game/economy/ResourceManager.h"
+#include "game/field/Cell.h"
+#include "game/field/ElementDataManager.h"
+#include "game/field/FXManager.h"
+#include "game/field/FieldData.h"
+#include "game/field/ProfitPopUp.h"
+#include "game/services/AudioManager.h"
+#include "game/services/VibrationManager.h"
+#include "game/ui/ProgramAnimation.h"
+#include "game/ui/SkinController.h"
+
+namespace {
+
+constexpr float kDefaultColliderSize = 3.0f;
+constexpr const char* kTutorialCompleteKey = "tutorial_complete";
+
+bool IsOrdinary(CellType type) {
+  return type == CellType::Ground || type == CellType::Grass;
+}
+
+}  // namespace
+
+void Element::Inject(engine::Container& c) {
+  Drag::Inject(c);
+  elementDataManager = c.Resolve<ElementDataManager>();
+  resourceManager = c.Resolve<ResourceManager>();
+  gameManager = c.Resolve<GameManager>();
+  fieldData = c.Resolve<FieldData>();
+  fxManager = c.Resolve<FXManager>();
+  eventManager = c.Resolve<EventManager>();
+  vibrationManager = c.Resolve<VibrationManager>();
+  boostManager = c.Resolve<BoostManager>();
+  skinController = c.Resolve<SkinController>();
+  audioManager = c.Resolve<AudioManager>();
+  sprites = c.Resolve<engine::SpriteLibrary>();
+  // FieldDrawer and SaveLoad are not written yet; their pointers stay null.
+}
+
+void Element::Awake() {
+  spriteRenderer = gameObject().GetComponent<engine::SpriteRenderer>();
+  if (auto* collider = gameObject().GetComponent<engine::BoxCollider>()) {
+    const SkinContainer* skin = skinController ? skinController->currentSkin : nullptr;
+    if (skin != nullptr && skin->colliderSizeX != 0.0f) {
+      collider->size = {skin->colliderSizeX, skin->colliderSizeY};
+    } else {
+      collider->size = {kDefaultColliderSize, kDefaultColliderSize};
+    }
+  }
+}
+
+void Element::OnDisable() {
+  Drag::OnDisable();
+  app().tweens().KillTweensOf(&transform());
+}
+
+void Element::SetIndex(int32_t index) {
+  id.index = index;
+  UpdateSprite();
+}
+
+void Element::SetBox(BoxType value) {
+  box = value;
+  UpdateSprite();
+}
+
+double Element::ProfitOf(ElementId elementId) {
+  const double base = elementId.type == ElementType::Life ? 2.15 : 2.05;
+  const int32_t i = elementId.index;
+  double e = static_cast<double>(i);
+  if (i >= 16) {
+    e = static_cast<double>(i) - 1.5;
+  } else if (i >= 11) {
+    e = static_cast<double>(i) - 1.0;
+  }
+  return std::pow(base, e);
+}
+
+std::string_view Element::SpriteName() const {
+  const SkinContainer* skin = skinController ? skinController->currentSkin : nullptr;
+  switch (box) {
+    case BoxType::BOX:
+      return skin ? std::string_view(skin->boxSprite) : std::string_view();
+    case BoxType::CHEST:
+      return skin ? std::string_view(skin->chestSprite) : std::string_view();
+    case BoxType::BONUS_CHEST:
+      return skin ? std::string_view(skin->bonusChestSprite) : std::string_view();
+    case BoxType::CROSS_PROMO_CHEST:
+      return skin ? std::string_view(skin->crossPromoChestSprite) : std::string_view();
+    case BoxType::NONE:
+      break;
+  }
+  const ElementDataItem* item = elementDataManager ? elementDataManager->GetElementData(id) : nullptr;
+  return item ? std::string_view(item->sprite) : std::string_view();
+}
+
+void Element::UpdateSprite() {
+  if (spriteRenderer == nullptr) {
+    return;
+  }
+  const std::string_view name = SpriteName();
+  if (name == shownSprite_ && (spriteRenderer->sprite != nullptr || name.empty())) {
+    return;
+  }
+  shownSprite_.assign(name);
+  spriteRenderer->sprite = sprites ? sprites->Get(name) : nullptr;
+}
+
+void Element::SetSortingOrder(int order) {
+  if (spriteRenderer != nullptr) {
+    spriteRenderer->sortingOrder = order;
+  }
+}
+
+void Element::Haptic(engine::HapticKind kind) {
+  if (vibrationManager != nullptr) {
+    vibrationManager->Haptic(kind);
+  }
+}
+
+void Element::PlaySound(SoundFX* fx) {
+  if (audioManager != nullptr) {
+    audioManager->PlaySoundFX(fx);
+  }
+}
+
+void Element::Trigger(GameEvent gameEvent) {
+  if (eventManager != nullptr) {
+    eventManager->TriggerEvent(gameEvent);
+  }
+}
+
+void Element::SaveElements() {
+  // SaveLoad is not written yet: saveLoad->SaveElements() once it exists.
+}
+
+void Element::Play(ProgramAnimation* animation) {
+  if (animation != nullptr) {
+    animation->Play(&transform());
+  }
+}
+
+// ---- Spawning and unpacking ----
+
+void Element::Fall() {
+  dragEnabled = false;
+  isFalling = true;
+  if (fallAnimation != nullptr) {
+    fallAnimation->OnComplete = [this] { OnFallComplete(); };
+    fallAnimation->Play(&transform());
+  }
+  PlaySound(chestDrop);
+  SetSortingOrder(kFallingOrder);
+  if (fallAnimation == nullptr) {
+    // Without a fall to wait for, the element is on its cell already.
+    OnFallComplete();
+  }
+}
+
+void Element::OnFallComplete() {
+  isFalling = false;
+  Haptic(engine::HapticKind::HeavyImpact);
+  SetSortingOrder(kRestingOrder);
+  Trigger(GameEvent::CHEST_LANDED);
+}
+
+void Element::Unbox() {
+  SetBox(BoxType::NONE);
+  Haptic(engine::HapticKind::Success);
+  dragEnabled = true;
+  SaveElements();
+  PlaySound(chestOpen);
+  Trigger(GameEvent::ELEMENT_UNBOXED);
+}
+
+void Element::Action() {
+  Play(scaleDownAnimation);
+  switch (box) {
+    case BoxType::BOX:
+    case BoxType::CHEST:
+      Unbox();
+      break;
+    case BoxType::BONUS_CHEST:
+      Trigger(GameEvent::BONUS_CHEST_OPENED);
+      break;
+    case BoxType::CROSS_PROMO_CHEST:
+      Trigger(GameEvent::CROSS_PROMO_CHEST_OPENED);
+      SetBox(BoxType::BONUS_CHEST);
+      break;
+    case BoxType::NONE:
+      break;
+  }
+}
+
+// ---- Ranks ----
+
+void Element::Evolution() {
+  const int32_t count = elementDataManager ? elementDataManager->GetElementsCount(id.type) : 0;
+  int32_t next = id.index + 1;
+  if (count > 0) {
+    next = std::min(next, count - 1);
+  }
+  id.index = next;
+  if (elementDataManager != nullptr) {
+    elementDataManager->lastMerge = id;
+    elementDataManager->SetMaxUnlocked(id);
+  }
+  UpdateSprite();
+  Play(wobbleAnimation);
+}
+
+int Element::EvolutionToMax() {
+  const Element* highest = fieldData ? fieldData->GetMaximumElementOfType(id.type) : nullptr;
+  if (highest == nullptr) {
+    return -1;
+  }
+  const int32_t count = elementDataManager ? elementDataManager->GetElementsCount(id.type) : 0;
+  int32_t next = highest->id.index + 1;
+  if (count > 0) {
+    next = std::min(next, count - 1);
+  }
+  id.index = next;
+  if (elementDataManager != nullptr) {
+    elementDataManager->lastMerge = id;
+    elementDataManager->SetMaxUnlocked(id);
+  }
+  UpdateSprite();
+  Play(wobbleAnimation);
+  return id.index;
+}
+
+// ---- Income ----
+
+void Element::GiveProfit() {
+  if (isFalling) {
+    return;
+  }
+  if (box != BoxType::NONE) {
+    Play(jumpAnimation);
+    return;
+  }
+  const int32_t multiplier = boostManager ? boostManager->TotalMultiplier() : 1;
+  const double amount = Profit() * static_cast<double>(multiplier);
+  if (resourceManager != nullptr) {
+    resourceManager->AddResourceValue(id.type, amount);
+  }
+  if (profitPopUp != nullptr) {
+    profitPopUp->Show(id.type, amount);
+  }
+  Play(wobbleAnimation);
+}
+
+// ---- Moves ----
+
+engine::Vector3Int Element::FieldPositionUnder() const {
+  return gameManager->FieldPositionAt(transform().position());
+}
+
+Cell* Element::GetCellByPosition() const {
+  if (gameManager == nullptr || fieldData == nullptr) {
+    return nullptr;
+  }
+  return fieldData->GetCell(FieldPositionUnder());
+}
+
+void Element::DragTo(Cell* secondCell) {
+  if (secondCell != nullptr && IsOrdinary(secondCell->type)) {
+    Element* other = secondCell->element;
+    if (other == nullptr || other == this) {
+      MoveToCell(secondCell);
+      SaveElements();
+      return;
+    }
+    if (other->box == BoxType::NONE) {
+      if (other->id == id) {
+        Merge(secondCell);
+        if (fxManager != nullptr) {
+          fxManager->ShowMergeFX(secondCell->position);
+        }
+      } else {
+        Swap(secondCell);
+      }
+      SaveElements();
+      return;
+    }
+  }
+  if (startCell != nullptr) {
+    MoveToCell(startCell);
+  }
+  SaveElements();
+}
+
+void Element::MoveToCell(Cell* secondCell) {
+  if (secondCell == nullptr) {
+    return;
+  }
+  if (startCell != nullptr && startCell->element == this) {
+    startCell->element = nullptr;
+  }
+  secondCell->element = this;
+  dragEnabled = false;
+  AnimateMovement(secondCell, nullptr);
+  PlaySound(moveSound);
+}
+
+void Element::Swap(Cell* secondCell) {
+  Element* other = secondCell ? secondCell->element : nullptr;
+  if (other == nullptr || startCell == nullptr) {
+    return;  // nothing to exchange with, or no cell to hand the other element
+  }
+  AnimateMovement(secondCell, nullptr);
+  other->AnimateMovement(startCell, nullptr);
+  startCell->element = other;
+  secondCell->element = this;
+  PlaySound(moveSound);
+}
+
+void Element::AnimateMovement(Cell* destinationCell, std::function<void()> callback) {
+  if (destinationCell == nullptr || gameManager == nullptr) {
+    return;
+  }
+  const engine::Vector3 target = gameManager->CellWorldPosition(destinationCell->position);
+  app()
+      .tweens()
+      .Move(transform(), target, kMoveTime)
+      .OnComplete([this, callback = std::move(callback)] {
+        dragEnabled = true;
+        // FieldDrawer is not written yet: the destroy icon is hidden there once it exists.
+        if (callback) {
+          callback();
+        }
+        Trigger(GameEvent::ELEMENT_MOVED);
+      });
+}
+
+void Element::Merge(Cell* secondCell) {
+  if (secondCell != nullptr && secondCell->element != nullptr) {
+    secondCell->element->Evolution();
+  }
+  PlaySound(mergeSound);
+  gameObject().SetActive(false);
+  if (startCell != nullptr && startCell->element == this) {
+    startCell->element = nullptr;
+  }
+  Haptic(engine::HapticKind::Success);
+  Trigger(GameEvent::MERGE);
+}
+
+void Element::DestroyElement() {
+  // FieldDrawer is not written yet: the destroy icon is hidden there once it exists.
+  PlaySound(destroyElement);
+  if (startCell != nullptr && startCell->element == this) {
+    startCell->element = nullptr;
+  }
+  gameObject().SetActive(false);
+  Trigger(GameEvent::ELEMENT_DESTROYED);
+}
+
+void Element::ReturnToStartCell() {
+  if (startCell != nullptr) {
+    MoveToCell(startCell);
+  }
+}
+
+// ---- Pointer input ----
+
+void Element::OnPointerDown(const engine::PointerEventData& /*eventData*/) {
+  if (gameManager == nullptr || gameManager->lockElementClicks) {
+    return;
+  }
+  gameManager->SetSelectedElement(this);
+  Play(scaleUpAnimation);
+  Haptic(engine::HapticKind::Selection);
+  // FieldDrawer is not written yet: for an unpacked element it highlights the cells holding
+  // equal elements (HighlightSimilarElements with the element's cell) once it exists.
+}
+
+void Element::OnPointerUp(const engine::PointerEventData& /*eventData*/) {
+  if (gameManager == nullptr || gameManager->lockElementClicks) {
+    return;
+  }
+  // FieldDrawer is not written yet: ClearSimilarHighlight() once it exists.
+  Action();
+}
+
+void Element::OnBeginDrag(const engine::PointerEventData& eventData) {
+  startCell = GetCellByPosition();
+  SetSortingOrder(kDraggedOrder);
+  Drag::OnBeginDrag(eventData);
+  // FieldDrawer is not written yet: the destroy icon is attached to the element (local position
+  // 0, scale 1) once it exists.
+}
+
+void Element::OnDrag(const engine::PointerEventData& eventData) {
+  if (!IsDragged()) {
+    return;
+  }
+  // FieldDrawer is not written yet: over a cell it hides the destroy icon and draws the
+  // selection mark (DrawSelection); off the field it clears the mark and shows the icon.
+  Drag::OnDrag(eventData);
+}
+
+void Element::OnEndDrag(const engine::PointerEventData& eventData) {
+  // FieldDrawer is not written yet: the destroy icon is detached here once it exists.
+  if (box != BoxType::NONE || !IsDragged()) {
+    // A refused drag (a packed element, or one still moving) changes nothing on the field;
+    // acting on it would move an element its cells no longer agree on.
+    SetSortingOrder(isFalling ? kFallingOrder : kRestingOrder);
+    Drag::OnEndDrag(eventData);
+    return;
+  }
+  // FieldDrawer is not written yet: HideSelection() once it exists.
+  SetSortingOrder(kRestingOrder);
+  Cell* target = GetCellByPosition();
+  if (target != nullptr && fieldData->CellExists(target->position)) {
+    DragTo(target);
+  } else if (app().store().GetInt(kTutorialCompleteKey, 0) != 1) {
+    ReturnToStartCell();
+  } else if (id.index > 0) {
+    Trigger(GameEvent::ASK_TO_DESTROY_ELEMENT);
+  } else {
+    DestroyElement();
+  }
+  Drag::OnEndDrag(eventData);
+}

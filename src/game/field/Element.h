@@ -1,0 +1,171 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "engine/services/Haptics.h"
+#include "game/core/GameEvent.h"
+#include "game/field/BoxType.h"
+#include "game/field/Drag.h"
+#include "game/field/ElementType.h"
+
+namespace engine {
+class BoxCollider;
+class Container;
+class Sprite;
+class SpriteLibrary;
+class SpriteRenderer;
+}  // namespace engine
+
+class AudioManager;
+class BoostManager;
+class Cell;
+class ElementDataManager;
+class EventManager;
+class FieldData;
+class FieldDrawer;
+class FXManager;
+class GameManager;
+class ProfitPopUp;
+class ProgramAnimation;
+class ResourceManager;
+class SaveLoad;
+class SkinController;
+class SoundFX;
+class VibrationManager;
+
+// One game piece on the field: shown packed (box, chest, bonus chest, cross-promotion chest) or
+// as itself, unpacked by a tap, dragged to move, swap or merge with an equal piece into the next
+// rank, paying income when its column's turn comes, falling onto the field when created.
+//
+// Element objects come from the element pool and go back to it by being deactivated; spawning
+// and loading set them up. The element counts as standing on startCell; the cell's `element`
+// points back at it.
+//
+// World mapping: the game manager's field grid turns field positions (row 0 at the top) into
+// world cell centres and back, y negated on the way (InverseY).
+class Element : public Drag {
+ public:
+  // Drawing order of the sprite.
+  static constexpr int kRestingOrder = 4;
+  static constexpr int kDraggedOrder = 5;
+  static constexpr int kFallingOrder = 6;
+  // Seconds of a move to a cell.
+  static constexpr float kMoveTime = 0.15f;
+
+  ElementId id{};
+  BoxType box = BoxType::NONE;  // anything but NONE earns nothing, cannot be dragged or merged
+  bool isFalling = false;       // from the start of the fall until it lands; earns nothing
+  // The cell the element counts as standing on for moves, merges and destruction; set by
+  // spawning and, from the world position, at the start of every drag.
+  Cell* startCell = nullptr;
+  // Set by loading for the elements it restores.
+  bool spawnedOnStart = false;
+
+  // Scene references on the element template. Animations and sounds are shared assets.
+  ProfitPopUp* profitPopUp = nullptr;
+  ProgramAnimation* wobbleAnimation = nullptr;
+  ProgramAnimation* scaleUpAnimation = nullptr;
+  ProgramAnimation* scaleDownAnimation = nullptr;
+  ProgramAnimation* fallAnimation = nullptr;
+  ProgramAnimation* jumpAnimation = nullptr;
+  SoundFX* moveSound = nullptr;
+  SoundFX* mergeSound = nullptr;
+  SoundFX* chestDrop = nullptr;
+  SoundFX* chestOpen = nullptr;
+  SoundFX* destroyElement = nullptr;
+  // Taken from the object when created.
+  engine::SpriteRenderer* spriteRenderer = nullptr;
+
+  // Injected. Kinds the scene does not bind stay null and their calls are skipped.
+  ElementDataManager* elementDataManager = nullptr;
+  ResourceManager* resourceManager = nullptr;
+  GameManager* gameManager = nullptr;
+  FieldDrawer* fieldDrawer = nullptr;  // not wired yet: the kind does not exist
+  FieldData* fieldData = nullptr;
+  SaveLoad* saveLoad = nullptr;  // not wired yet: the kind does not exist
+  FXManager* fxManager = nullptr;
+  EventManager* eventManager = nullptr;
+  AudioManager* audioManager = nullptr;
+  VibrationManager* vibrationManager = nullptr;
+  BoostManager* boostManager = nullptr;
+  SkinController* skinController = nullptr;
+  engine::SpriteLibrary* sprites = nullptr;
+
+  void Inject(engine::Container& c) override;
+  // Takes the sprite renderer and sizes the touch area from the skin (3 x 3 when the skin's
+  // colliderSizeX is 0).
+  void Awake() override;
+  // Stops this element's tweens, so a pooled element handed out again is not moved by a run it
+  // started before it left the field.
+  void OnDisable() override;
+
+  ElementType Type() const { return id.type; }
+  // Does not update the sprite.
+  void SetType(ElementType type) { id.type = type; }
+  int32_t Index() const { return id.index; }
+  // Updates the sprite.
+  void SetIndex(int32_t index);
+  BoxType Box() const { return box; }
+  // Updates the sprite.
+  void SetBox(BoxType value);
+
+  // Income per payout before multipliers: b^e with b = 2.15 for Life and 2.05 for Inanimate,
+  // e = i for rank i up to 10, i - 1 for 11 to 15 and i - 1.5 from 16.
+  double Profit() const { return ProfitOf(id); }
+  static double ProfitOf(ElementId elementId);
+
+  // Right after spawning: not draggable, falls onto its cell (drawing order 6), then lands.
+  void Fall();
+  // Unpacks: draggable and earning from now on.
+  void Unbox();
+  // What a tap does, by box kind (always plays the scale-down animation first).
+  void Action();
+  // One rank up, at most the family's last rank; records the merge and the unlock.
+  void Evolution();
+  // Becomes one rank above the family's highest element on the field; -1 and no change when the
+  // family has no element above rank 0. Returns the new index.
+  int EvolutionToMax();
+  // The drop of a drag onto a cell: move, merge, swap or go back.
+  void DragTo(Cell* secondCell);
+  void MoveToCell(Cell* secondCell);
+  void Swap(Cell* secondCell);
+  void Merge(Cell* secondCell);
+  // Moves to the cell's world centre in 0.15 seconds; then draggable again, callback, and
+  // ELEMENT_MOVED.
+  void AnimateMovement(Cell* destinationCell, std::function<void()> callback);
+  // One payout, when the element's column pays.
+  void GiveProfit();
+  void DestroyElement();
+  void ReturnToStartCell();
+  // The cell under the element's world position, or null.
+  Cell* GetCellByPosition() const;
+  // Shows the box art or, unpacked, the catalogue picture of the id.
+  void UpdateSprite();
+
+  // Pointer input.
+  void OnPointerDown(const engine::PointerEventData& eventData) override;
+  void OnPointerUp(const engine::PointerEventData& eventData) override;
+  void OnBeginDrag(const engine::PointerEventData& eventData) override;
+  void OnDrag(const engine::PointerEventData& eventData) override;
+  void OnEndDrag(const engine::PointerEventData& eventData) override;
+
+ private:
+  void OnFallComplete();
+  // The field position under the element's world position.
+  engine::Vector3Int FieldPositionUnder() const;
+  void SetSortingOrder(int order);
+  void Haptic(engine::HapticKind kind);
+  void PlaySound(SoundFX* fx);
+  void Trigger(GameEvent gameEvent);
+  void SaveElements();
+  void Play(ProgramAnimation* animation);
+  // The picture name for the current box and id; empty when there is none.
+  std::string_view SpriteName() const;
+
+  std::string shownSprite_{};
+};

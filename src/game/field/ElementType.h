@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+// Family of an element. Inanimate elements earn blue crystals, Life elements violet ones; the two
+// crystal balances are named after the families.
+enum class ElementType : int32_t { Inanimate = 0, Life = 1 };
+
+inline constexpr int kElementTypeCount = 2;
+
+// The other family: each family's elements are priced in the other family's crystals.
+inline ElementType OtherType(ElementType t) {
+  return t == ElementType::Inanimate ? ElementType::Life : ElementType::Inanimate;
+}
+
+// A family and a rank index from 0.
+struct ElementId {
+  ElementType type = ElementType::Inanimate;
+  int32_t index = 0;
+
+  friend bool operator==(const ElementId&, const ElementId&) = default;
+};
+
+template <>
+struct std::hash<ElementId> {
+  size_t operator()(const ElementId& id) const noexcept {
+    return (static_cast<size_t>(id.type) << 32) ^ static_cast<uint32_t>(id.index);
+  }
+};

@@ -1,0 +1,39 @@
+#include "game/field/FXManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/di/Container.h"
+#include "engine/ui/Animator.h"
+#include "game/core/GameManager.h"
+#include "game/field/Pool.h"
+#include "game/ui/SkinController.h"
+
+void FXManager::Inject(engine::Container& c) {
+  gameManager = c.Resolve<GameManager>();
+  skinController = c.Resolve<SkinController>();
+}
+
+void FXManager::Start() {
+  const bool secondEdition = skinController != nullptr && skinController->skin != SKINS::LUMENTA;
+  tileAppearFX = secondEdition ? tileAppearFX_Brimvale : tileAppearFX_Lumenta;
+}
+
+void FXManager::ShowTileAppearFX(engine::Vector3Int position) {
+  if (tileAppearFX == nullptr || gameManager == nullptr) {
+    return;
+  }
+  tileAppearFX->transform().SetPosition(gameManager->CellWorldPosition(position) +
+                                        kTileAppearOffset);
+  const bool grass = ((position.x + position.y) % 2) != 0;
+  tileAppearFX->SetTrigger(grass ? "Green" : "Brown");
+}
+
+void FXManager::ShowMergeFX(engine::Vector3Int position) {
+  if (mergeFXPool == nullptr || gameManager == nullptr) {
+    return;
+  }
+  engine::GameObject& fx = mergeFXPool->GetObject();
+  fx.transform().SetPosition(gameManager->CellWorldPosition(position));
+  if (auto* animator = fx.GetComponent<engine::Animator>()) {
+    animator->SetTrigger("Merge");
+  }
+}

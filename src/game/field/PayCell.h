@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Container;
+}
+
+class Cell;
+class CrystalShop;
+class EventManager;
+class FieldData;
+class FieldDrawer;
+class GameManager;
+class MessageBoxBuyTile;
+class SaveLoad;
+
+// The next cell for sale, shown on the field in the second edition. A tap opens the buy-cell
+// dialog in its crystal form with the game manager's purchase as the confirmation.
+class PayCell : public engine::Component {
+ public:
+  // Set in the scene (the dialog) and by CreatePayCell (the cell).
+  MessageBoxBuyTile* buyTileMessageBox = nullptr;  // not wired yet: the kind does not exist
+  Cell* cell = nullptr;
+
+  // Injected.
+  GameManager* gameManager = nullptr;
+  FieldDrawer* fieldDrawer = nullptr;  // not wired yet: the kind does not exist
+  FieldData* fieldData = nullptr;
+  SaveLoad* saveLoad = nullptr;        // not wired yet: the kind does not exist
+  CrystalShop* crystalShop = nullptr;  // not wired yet: the kind does not exist
+  EventManager* eventManager = nullptr;
+
+  void Inject(engine::Container& c) override;
+
+  bool WantsPointer() const override { return true; }
+  // Ignored while a dialog is open.
+  void OnPointerUp(const engine::PointerEventData& eventData) override;
+};

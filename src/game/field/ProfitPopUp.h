@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "game/field/ElementType.h"
+
+namespace engine {
+class Container;
+class SpriteLibrary;
+class SpriteRenderer;
+class Text;
+}  // namespace engine
+
+class ResourceManager;
+
+// The amount that rises from a paying element with its currency's icon, then fades away. One
+// per element object; it stays active, faded out, until the next Show.
+class ProfitPopUp : public engine::Component {
+ public:
+  // How high the pop-up rises, in local units.
+  static constexpr float kRise = 2.0f;
+
+  // Set in the scene.
+  engine::Text* text = nullptr;
+  engine::Color startColor = engine::Color::White();
+  engine::Color endColor = engine::Color::Clear();
+  float time = 1.0f;  // seconds of the rise
+  // Width of one character of the label in local units. Labels are not measured without a
+  // front end, so the centring uses this for the text's width.
+  float charWidth = 0.0f;
+
+  // Taken when created.
+  engine::SpriteRenderer* sprite = nullptr;
+  engine::Vector3 position{};  // the local position of the last placement
+
+  // Injected.
+  ResourceManager* resourceManager = nullptr;
+  engine::SpriteLibrary* sprites = nullptr;
+
+  void Inject(engine::Container& c) override;
+  // Takes the sprite renderer; sprite and text take endColor, so nothing shows until used.
+  void Awake() override;
+  void OnDisable() override;
+
+  // Shows value in the shortened number format with the icon of the family's currency, rising
+  // by 2 over `time` seconds (ease out-sine) and fading to endColor over `time` seconds from
+  // half-way through the rise. A Show while the last one still runs starts over.
+  void Show(ElementType type, double value);
+
+  // The label's width for the centring.
+  float TextWidth() const;
+
+ private:
+  void KillRun();
+};

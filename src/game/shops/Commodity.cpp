@@ -1,0 +1,37 @@
+#include "game/shops/Commodity.h"
+
+#include <array>
+#include <charconv>
+
+namespace {
+
+// The general decimal form analytics ids have always used: 15 significant digits, trailing zeros
+// dropped, an exponent only for very large or small numbers.
+std::string GeneralNumber(double value) {
+  std::array<char, 40> buffer{};
+  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                       std::chars_format::general, 15);
+  if (ec != std::errc{}) {
+    return "0";
+  }
+  std::string text(buffer.data(), end);
+  for (char& c : text) {
+    if (c == 'e') {
+      c = 'E';
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string Commodity::GetStatID(std::string_view text) const {
+  switch (type) {
+    case CommodityType::TIMEWARP_FOR_COINS:
+      return "time_skip" + GeneralNumber(value / 3600.0) + "h";
+    case CommodityType::MULTIPLIER_FOR_COINS:
+      return "income_multiple_x" + GeneralNumber(value);
+    default:
+      return std::string(text);
+  }
+}

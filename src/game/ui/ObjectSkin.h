@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "game/ui/SKINS.h"
+
+// Marks an object that exists in one edition only; SkinController::updateVisible shows it
+// exactly in that edition.
+class ObjectSkin : public engine::Component {
+ public:
+  SKINS skin = SKINS::LUMENTA;
+};

@@ -1,0 +1,81 @@
+#include "game/ui/ProgramAnimation.h"
+
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+constexpr int kPunchVibrato = 5;
+constexpr float kPunchElasticity = 0.3f;
+
+// The tweens of the target's app, or null when the target is not part of a started scene.
+engine::TweenManager* TweensOf(engine::Transform& transform) {
+  engine::Scene* scene = transform.gameObject().scene();
+  if (scene == nullptr || !scene->started()) {
+    return nullptr;
+  }
+  return &scene->app().tweens();
+}
+
+}  // namespace
+
+AnimationTarget::AnimationTarget(engine::RectTransform* rect)
+    : transform_(rect ? &rect->transform() : nullptr), rect_(rect) {}
+
+void ScaleAnimation::Play(AnimationTarget target) {
+  engine::Transform* t = target.transform();
+  engine::TweenManager* tweens = t ? TweensOf(*t) : nullptr;
+  if (tweens == nullptr) {
+    return;
+  }
+  transform = t;
+  if (startScale.Length() > 0.0f) {
+    t->localScale = startScale;
+  }
+  engine::TweenHandle run = tweens->Scale(*t, scale, time);
+  if (OnComplete) {
+    run.OnComplete(OnComplete);
+  }
+}
+
+void JumpAnimation::Play(AnimationTarget playTarget) {
+  engine::Transform* t = playTarget.transform();
+  engine::TweenManager* tweens = t ? TweensOf(*t) : nullptr;
+  if (tweens == nullptr) {
+    return;
+  }
+  transform = t;
+  tweens->PunchPosition(*t, target, duration, kPunchVibrato, kPunchElasticity);
+}
+
+void FallAnimation::Play(AnimationTarget target) {
+  engine::Transform* t = target.transform();
+  engine::TweenManager* tweens = t ? TweensOf(*t) : nullptr;
+  if (tweens == nullptr) {
+    return;
+  }
+  transform = t;
+  engine::Vector3 position = t->position();
+  const float landing = position.y;
+  position.y += height;
+  t->SetPosition(position);
+  engine::TweenHandle run =
+      tweens->MoveY(*t, landing, kFallTime).SetEase(engine::Ease::OutBounce);
+  if (OnComplete) {
+    run.OnComplete(OnComplete);
+  }
+}
+
+void WobbleAnimation::Play(AnimationTarget target) {
+  engine::Transform* t = target.transform();
+  engine::TweenManager* tweens = t ? TweensOf(*t) : nullptr;
+  if (tweens == nullptr) {
+    return;
+  }
+  transform = t;
+  tweens->PunchScale(*t, scale, duration, kPunchVibrato, kPunchElasticity);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Math.h"
+#include "engine/tween/TweenHandle.h"
+
+namespace engine {
+class Image;
+class RectTransform;
+class Transform;
+}  // namespace engine
+
+// What an animation can be played on: a transform, a UI rectangle or an image. Each kind takes
+// only the targets of its own kind and ignores the rest.
+class AnimationTarget {
+ public:
+  AnimationTarget() = default;
+  AnimationTarget(engine::Transform* transform) : transform_(transform) {}  // NOLINT
+  AnimationTarget(engine::RectTransform* rect);                             // NOLINT
+  AnimationTarget(engine::Image* image) : image_(image) {}                  // NOLINT
+
+  // The transform of a transform or UI rectangle target; null for an image or no target.
+  engine::Transform* transform() const { return transform_; }
+  // The rectangle of a UI rectangle target; null otherwise.
+  engine::RectTransform* rectTransform() const { return rect_; }
+  engine::Image* image() const { return image_; }
+
+ private:
+  engine::Transform* transform_ = nullptr;
+  engine::RectTransform* rect_ = nullptr;
+  engine::Image* image_ = nullptr;
+};
+
+// A small reusable animation, configured once and shared by every object that refers to it (all
+// elements play the same wobble). Each Play is an independent run on its target, so one asset
+// animates several targets at the same time. Tweens run on the target's app, in game time, and
+// die with the target's object.
+class ProgramAnimation {
+ public:
+  ProgramAnimation() = default;
+  ProgramAnimation(const ProgramAnimation&) = delete;
+  ProgramAnimation& operator=(const ProgramAnimation&) = delete;
+  virtual ~ProgramAnimation() = default;
+
+  // A sequence slot for the kinds that keep their run on the asset; empty for the others.
+  engine::SequenceHandle sequence{};
+  // Called once when a run of a kind that reports its end finishes. A caller that waits sets it
+  // right before Play: the run keeps the callback held at the moment it started, and Play never
+  // clears it.
+  std::function<void()> OnComplete{};
+
+  // Starts a run on target; a target of the wrong kind (or none, or one outside a started scene)
+  // does nothing at all and never calls OnComplete.
+  virtual void Play(AnimationTarget target) = 0;
+};
+
+// Sets the local scale to startScale at once when that has a length above 0, then tweens it to
+// scale over time seconds with the default ease. Reports its end.
+class ScaleAnimation final : public ProgramAnimation {
+ public:
+  engine::Vector3 startScale{};
+  engine::Vector3 scale = engine::Vector3::One();
+  float time = 0.0f;
+  engine::Transform* transform = nullptr;  // the last target; never followed
+
+  void Play(AnimationTarget target) override;
+};
+
+// Punches the local position by target over duration seconds (vibrato 5, elasticity 0.3): a
+// hop that settles where it began.
+class JumpAnimation final : public ProgramAnimation {
+ public:
+  engine::Vector3 target{};
+  float duration = 0.0f;
+  engine::Transform* transform = nullptr;  // the last target; never followed
+
+  void Play(AnimationTarget playTarget) override;
+};
+
+// Lifts the object by height at once, then drops its y back by height in 0.5 seconds with an
+// out-bounce. Reports its end.
+class FallAnimation final : public ProgramAnimation {
+ public:
+  static constexpr float kFallTime = 0.5f;
+
+  float height = 0.0f;
+  engine::Transform* transform = nullptr;  // the last target; never followed
+
+  void Play(AnimationTarget target) override;
+};
+
+// Punches the local scale by scale over duration seconds (vibrato 5, elasticity 0.3): a springy
+// wobble that ends at the scale it began with.
+class WobbleAnimation final : public ProgramAnimation {
+ public:
+  engine::Vector3 scale{};
+  float duration = 0.0f;
+  engine::Transform* transform = nullptr;  // the last target; never followed
+
+  void Play(AnimationTarget target) override;
+};

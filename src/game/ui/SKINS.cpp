@@ -1,0 +1,20 @@
+#include "game/ui/SKINS.h"
+
+std::string_view SkinFileName(SKINS skin) {
+  switch (skin) {
+    case SKINS::LUMENTA:
+      return "lumenta";
+    case SKINS::BRIMVALE:
+      return "brimvale";
+  }
+  return {};
+}
+
+std::optional<SKINS> SkinFromFileName(std::string_view name) {
+  for (const auto& entry : EnumTraits<SKINS>::entries) {
+    if (SkinFileName(entry.value) == name) {
+      return entry.value;
+    }
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,215 @@
+#include "platform/art/ArtLibrary.h"
+
+#include <SDL_ttf.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/SpriteLibrary.h"
+#include "platform/art/ArtNames.h"
+#include "platform/art/ArtPainters.h"
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kWaterFramePrefix = "tile_water_";
+
+// Variation selectors ask for emoji or text presentation; the colour face draws emoji anyway
+// and has no glyph of its own for them.
+std::string WithoutVariationSelectors(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    // U+FE0E and U+FE0F are EF B8 8E and EF B8 8F.
+    if (i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i]) == 0xEF &&
+        static_cast<unsigned char>(utf8[i + 1]) == 0xB8 &&
+        (static_cast<unsigned char>(utf8[i + 2]) == 0x8E ||
+         static_cast<unsigned char>(utf8[i + 2]) == 0x8F)) {
+      i += 2;
+      continue;
+    }
+    out.push_back(utf8[i]);
+  }
+  return out;
+}
+
+// A surface's opaque part as a canvas.
+PixelCanvas Trimmed(SDL_Surface* surface) {
+  PixelCanvas canvas = PixelCanvas::FromSurface(surface);
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (!canvas.OpaqueBounds(x0, y0, x1, y1)) {
+    return {};
+  }
+  return canvas.Crop(x0, y0, x1, y1);
+}
+
+std::string CodePointHex(uint32_t cp) {
+  char hex[16];
+  SDL_snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(cp));
+  return hex;
+}
+
+}  // namespace
+
+std::unique_ptr<ArtLibrary> ArtLibrary::Create(FontLibrary& fonts, std::string_view palette,
+                                               std::string& error) {
+  Palette p;
+  if (!Palette::ByName(palette, p)) {
+    error = "art: unknown palette '" + std::string(palette) + "' (lumenta or brimvale)";
+    engine::Log::Error(error);
+    return nullptr;
+  }
+  if (!fonts.isOpen() && !fonts.Open(error)) {
+    return nullptr;
+  }
+  return std::unique_ptr<ArtLibrary>(new ArtLibrary(fonts, std::move(p)));
+}
+
+std::shared_ptr<const engine::Sprite> ArtLibrary::Sprite(std::string_view name,
+                                                         std::string& error) {
+  if (auto it = sprites_.find(name); it != sprites_.end()) {
+    return it->second;
+  }
+  const art_names::ArtInfo* info = art_names::Find(name);
+  if (!info) {
+    error = "art: no picture named '" + std::string(name) + "'";
+    return nullptr;
+  }
+  auto sprite =
+      engine::Sprite::Make(std::string(name), info->width, info->height, info->pixelsPerUnit);
+  sprites_.emplace(std::string(name), sprite);
+  return sprite;
+}
+
+std::shared_ptr<const engine::Tile> ArtLibrary::MakeTile(std::string_view name,
+                                                         std::string& error) {
+  auto sprite = Sprite(name, error);
+  if (!sprite) {
+    return nullptr;
+  }
+  auto tile = std::make_shared<engine::Tile>();
+  tile->sprite = sprite;
+  if (name == "tile_water") {
+    for (int i = 0; i < art_names::kTileFrames; ++i) {
+      tile->frames.push_back(Sprite(std::string(kWaterFramePrefix) + std::to_string(i), error));
+    }
+    tile->framesPerSecond = art_names::kWaterFramesPerSecond;
+  }
+  return tile;
+}
+
+std::shared_ptr<const engine::Sprite> ArtLibrary::ElementSprite(std::string_view emoji, int family,
+                                                                int rankIndex,
+                                                                std::string& error) {
+  if (!fonts_.HasEmojiGlyph(emoji)) {
+    error = "art: the emoji font " + fonts_.paths().emoji + " has no glyph for '" +
+            std::string(emoji) + "' (U+" + CodePointHex(FontLibrary::FirstCodePoint(emoji)) + ")";
+    engine::Log::Error(error);
+    return nullptr;
+  }
+  const ElementSpec spec{family, rankIndex};
+  auto [it, added] = elements_.try_emplace(std::string(emoji), spec);
+  if (!added && (it->second.family != family || it->second.rankIndex != rankIndex)) {
+    it->second = spec;
+    // Repaint on next demand; sprites already showing it keep their old pixels.
+    if (auto px = pixels_.find(emoji); px != pixels_.end()) {
+      pixels_.erase(px);
+    }
+    sprites_.erase(std::string(emoji));
+  }
+  if (auto s = sprites_.find(emoji); s != sprites_.end()) {
+    return s->second;
+  }
+  auto sprite = engine::Sprite::Make(std::string(emoji), art_names::kElementPixels,
+                                     art_names::kElementPixels, art_names::kElementPixelsPerUnit);
+  sprites_.emplace(std::string(emoji), sprite);
+  return sprite;
+}
+
+void ArtLibrary::RegisterAll(engine::SpriteLibrary& library) {
+  std::string error;
+  for (const art_names::ArtInfo& info : art_names::All()) {
+    library.Register(std::string(info.name), Sprite(info.name, error));
+  }
+  for (const auto& [name, spec] : elements_) {
+    if (auto it = sprites_.find(name); it != sprites_.end()) {
+      library.Register(name, it->second);
+    }
+  }
+}
+
+bool ArtLibrary::RenderEmoji(std::string_view emoji, PixelCanvas& out, std::string& error) {
+  TTF_Font* font = fonts_.Get(FontFace::Emoji, FontLibrary::kEmojiStrike);
+  const std::string text = WithoutVariationSelectors(emoji);
+  SDL_Surface* glyph = font ? TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255})
+                            : nullptr;
+  if (!glyph) {
+    error = "art: cannot draw emoji '" + std::string(emoji) + "' (" + TTF_GetError() + ")";
+    return false;
+  }
+  out = Trimmed(glyph);
+  SDL_FreeSurface(glyph);
+  return true;
+}
+
+const PixelCanvas& ArtLibrary::RankNumber(int rank) {
+  auto it = numbers_.find(rank);
+  if (it != numbers_.end()) {
+    return it->second;
+  }
+  PixelCanvas digits;
+  if (TTF_Font* font = fonts_.Get(FontFace::Bold, 40)) {
+    const std::string text = std::to_string(rank);
+    if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255})) {
+      digits = Trimmed(s);
+      SDL_FreeSurface(s);
+    }
+  }
+  return numbers_.emplace(rank, std::move(digits)).first->second;
+}
+
+bool ArtLibrary::PaintElement(std::string_view emoji, const ElementSpec& spec, PixelCanvas& out,
+                              std::string& error) {
+  PixelCanvas glyph;
+  if (!RenderEmoji(emoji, glyph, error)) {
+    return false;
+  }
+  const art::DiscStyle style = art::ElementDiscStyle(palette_, spec.family, spec.rankIndex);
+  out = art::PaintElement(style, glyph, RankNumber(spec.rankIndex + 1), art_names::kElementPixels);
+  return true;
+}
+
+bool ArtLibrary::Paint(std::string_view name, PixelCanvas& out, std::string& error) {
+  if (auto e = elements_.find(name); e != elements_.end()) {
+    return PaintElement(name, e->second, out, error);
+  }
+  if (!art_names::Find(name)) {
+    error = "art: no picture named '" + std::string(name) + "'";
+    return false;
+  }
+  if (name.starts_with(kWaterFramePrefix)) {
+    const int frame = std::stoi(std::string(name.substr(kWaterFramePrefix.size())));
+    return art::PaintTile("tile_water", palette_, frame, out);
+  }
+  return art::PaintTile(name, palette_, 0, out) || art::PaintContainer(name, palette_, out) ||
+         art::PaintIcon(name, out) || art::PaintUi(name, palette_, out);
+}
+
+std::shared_ptr<SpritePixels> ArtLibrary::Pixels(std::string_view name, std::string& error) {
+  if (auto it = pixels_.find(name); it != pixels_.end()) {
+    return it->second;
+  }
+  PixelCanvas canvas;
+  if (!Paint(name, canvas, error)) {
+    return nullptr;
+  }
+  SDL_Surface* surface = canvas.ToSurface();
+  if (!surface) {
+    error = "art: cannot make a surface for '" + std::string(name) + "' (" + SDL_GetError() + ")";
+    return nullptr;
+  }
+  const art_names::ArtInfo* info = art_names::Find(name);
+  auto pixels = std::make_shared<SpritePixels>(surface, info ? info->border : 0);
+  pixels_.emplace(std::string(name), pixels);
+  return pixels;
+}
+
+}  // namespace platform

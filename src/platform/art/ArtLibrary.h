@@ -1,0 +1,85 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/render/Sprite.h"
+#include "engine/render/Tile.h"
+#include "platform/art/Palette.h"
+#include "platform/art/PixelCanvas.h"
+#include "platform/render/SpritePixels.h"
+#include "platform/text/FontLibrary.h"
+
+namespace engine {
+class SpriteLibrary;
+}
+
+namespace platform {
+
+// The game's generated pictures by name (ArtNames.h lists them), painted in one edition's
+// palette. Sprites are handed out at once with their sizes; their pixels are painted on first
+// demand (when a renderer first draws them), so start-up only pays for what is shown.
+class ArtLibrary final : public SpriteSource {
+ public:
+  // A library for the palette "lumenta" or "brimvale". Opens the fonts when they are not open
+  // yet. Null with a one-line reason (also logged) for an unknown palette or a missing font.
+  static std::unique_ptr<ArtLibrary> Create(FontLibrary& fonts, std::string_view palette,
+                                            std::string& error);
+
+  ArtLibrary(const ArtLibrary&) = delete;
+  ArtLibrary& operator=(const ArtLibrary&) = delete;
+
+  const Palette& palette() const { return palette_; }
+
+  // The sprite of a documented name, the same shared sprite on every call. Null with a reason
+  // for a name that is not documented.
+  std::shared_ptr<const engine::Sprite> Sprite(std::string_view name, std::string& error);
+
+  // A tile showing the named picture. "tile_water" animates through its frames; the others are
+  // still. Null with a reason for an unknown name.
+  std::shared_ptr<const engine::Tile> MakeTile(std::string_view name, std::string& error);
+
+  // The picture of an element: its emoji (the sprite's name is the emoji text) on a disc coloured
+  // by family (0, 1, ...) and rank (0-based index; the badge shows index + 1). Registering the
+  // same emoji again replaces its family and rank. Null with a reason naming the emoji when the
+  // emoji font has no glyph for its first code point.
+  std::shared_ptr<const engine::Sprite> ElementSprite(std::string_view emoji, int family,
+                                                      int rankIndex, std::string& error);
+
+  // Registers every documented name (and the element sprites made so far) with the library.
+  void RegisterAll(engine::SpriteLibrary& library);
+
+  // SpriteSource: paints the named picture on first demand.
+  std::shared_ptr<SpritePixels> Pixels(std::string_view name, std::string& error) override;
+
+  // The painted canvas of a name (documented or a registered element), without caching; for
+  // tools and tests. False with a reason for an unknown name.
+  bool Paint(std::string_view name, PixelCanvas& out, std::string& error);
+
+  // How many pictures have been painted so far.
+  size_t paintedCount() const { return pixels_.size(); }
+
+ private:
+  struct ElementSpec {
+    int family = 0;
+    int rankIndex = 0;
+  };
+
+  ArtLibrary(FontLibrary& fonts, Palette palette) : fonts_(fonts), palette_(std::move(palette)) {}
+
+  bool PaintElement(std::string_view emoji, const ElementSpec& spec, PixelCanvas& out,
+                    std::string& error);
+  bool RenderEmoji(std::string_view emoji, PixelCanvas& out, std::string& error);
+  const PixelCanvas& RankNumber(int rank);
+
+  FontLibrary& fonts_;
+  Palette palette_{};
+  std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> sprites_{};
+  std::map<std::string, ElementSpec, std::less<>> elements_{};
+  std::map<std::string, std::shared_ptr<SpritePixels>, std::less<>> pixels_{};
+  std::map<int, PixelCanvas> numbers_{};
+};
+
+}  // namespace platform

@@ -1,0 +1,374 @@
+#include "platform/render/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "platform/art/ArtPainters.h"
+
+namespace platform {
+namespace {
+
+using engine::Color;
+using engine::DrawItem;
+using engine::DrawKind;
+
+constexpr int kPlainSize = 64;
+constexpr int kPlainRadius = 16;
+
+Uint8 To8(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+bool Overlaps(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+         b.y < a.y + a.height;
+}
+
+TextHAlign HorizontalOf(engine::TextAlignment a) {
+  switch (a) {
+    case engine::TextAlignment::UpperLeft:
+    case engine::TextAlignment::MiddleLeft:
+    case engine::TextAlignment::LowerLeft:
+      return TextHAlign::Left;
+    case engine::TextAlignment::UpperRight:
+    case engine::TextAlignment::MiddleRight:
+    case engine::TextAlignment::LowerRight:
+      return TextHAlign::Right;
+    default:
+      return TextHAlign::Center;
+  }
+}
+
+// 0 top, 1 middle, 2 bottom.
+int VerticalOf(engine::TextAlignment a) {
+  switch (a) {
+    case engine::TextAlignment::UpperLeft:
+    case engine::TextAlignment::UpperCenter:
+    case engine::TextAlignment::UpperRight:
+      return 0;
+    case engine::TextAlignment::LowerLeft:
+    case engine::TextAlignment::LowerCenter:
+    case engine::TextAlignment::LowerRight:
+      return 2;
+    default:
+      return 1;
+  }
+}
+
+// The item's unrotated rectangle in engine pixels: its pivot sits at its position.
+engine::Rect ItemRect(const DrawItem& item) {
+  return {item.position.x - item.pivot.x * item.size.x,
+          item.position.y - item.pivot.y * item.size.y, item.size.x, item.size.y};
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SpriteSource& sprites, FontLibrary& fonts)
+    : renderer_(renderer), sprites_(sprites), textures_(renderer), texts_(renderer, fonts) {
+  missing_ = std::make_shared<SpritePixels>(nullptr);
+  plain_ = std::make_shared<SpritePixels>(
+      art::PaintRoundedRect(kPlainSize, static_cast<float>(kPlainRadius)).ToSurface(),
+      kPlainRadius);
+  vertices_.reserve(64);
+  list_.items.reserve(1024);
+}
+
+SdlRenderer::~SdlRenderer() = default;
+
+void SdlRenderer::Render(const engine::Scene& scene, const engine::Camera* camera,
+                         const engine::Screen& screen) {
+  Draw(scene, camera, screen);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::Draw(const engine::Scene& scene, const engine::Camera* camera,
+                       const engine::Screen& screen) {
+  screen_ = &screen;
+  int ow = 0;
+  int oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  map_ = {static_cast<float>(ow) / static_cast<float>(screen.width()),
+          static_cast<float>(oh) / static_cast<float>(screen.height()), static_cast<float>(oh)};
+
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  const Color bg = camera ? camera->backgroundColor : Color::Hex(0x1E2A38);
+  SDL_SetRenderDrawColor(renderer_, To8(bg.r), To8(bg.g), To8(bg.b), 255);
+  SDL_RenderClear(renderer_);
+
+  engine::BuildDrawList(scene, list_);
+  stats_.drawn = 0;
+  stats_.culled = 0;
+  if (camera) {
+    const engine::Rect view = camera->ViewRect(screen);
+    const float ppu = static_cast<float>(screen.height()) / view.height;
+    for (const DrawItem& item : list_.world()) {
+      if (!Overlaps(item.bounds, view)) {
+        ++stats_.culled;
+        continue;
+      }
+      DrawWorldItem(item, view, ppu);
+    }
+  }
+  for (const DrawItem& item : list_.ui()) {
+    if (item.kind == DrawKind::Image) {
+      DrawImage(item);
+    } else if (item.kind == DrawKind::Text) {
+      DrawText(item);
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  stats_.texturesCreated = textures_.created();
+  stats_.textsRendered = texts_.rendered();
+}
+
+SdlRenderer::Resolved SdlRenderer::Resolve(const engine::Sprite& sprite) {
+  if (!sprite.texture) {
+    std::string error;
+    if (auto pixels = sprites_.Pixels(sprite.name, error)) {
+      sprite.texture = std::move(pixels);
+    } else {
+      engine::Log::Error("render: cannot draw sprite '" + sprite.name + "': " + error);
+      sprite.texture = missing_;
+    }
+  }
+  const auto* pixels = static_cast<const SpritePixels*>(sprite.texture.get());
+  return {textures_.Get(pixels, sprite.texture), pixels->border(), pixels->width(),
+          pixels->height()};
+}
+
+void SdlRenderer::SetTint(SDL_Texture* texture, Color color) {
+  SDL_SetTextureColorMod(texture, To8(color.r), To8(color.g), To8(color.b));
+  SDL_SetTextureAlphaMod(texture, To8(color.a));
+}
+
+void SdlRenderer::Blit(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_FPoint pivot,
+                       bool flipX, bool flipY) {
+  if (angle == 0.0 && !flipX && !flipY) {
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    return;
+  }
+  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, &pivot,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::DrawWorldItem(const DrawItem& item, const engine::Rect& view,
+                                float pixelsPerUnit) {
+  if (!item.sprite || item.color.a <= 0.0f) {
+    return;
+  }
+  const Resolved r = Resolve(*item.sprite);
+  if (!r.texture) {
+    return;
+  }
+  const SDL_FPoint p = map_.ToOutput((item.position.x - view.x) * pixelsPerUnit,
+                                     (item.position.y - view.y) * pixelsPerUnit);
+  const float w = item.size.x * pixelsPerUnit * map_.scaleX;
+  const float h = item.size.y * pixelsPerUnit * map_.scaleY;
+  // A mirrored picture hangs from the mirrored pivot; y counts down from the top in the output.
+  const float px = item.flipX ? 1.0f - item.pivot.x : item.pivot.x;
+  const float py = item.flipY ? item.pivot.y : 1.0f - item.pivot.y;
+  const SDL_FRect dst{p.x - px * w, p.y - py * h, w, h};
+  SetTint(r.texture, item.color);
+  Blit(r.texture, dst, -item.rotation, {px * w, py * h}, item.flipX, item.flipY);
+  ++stats_.drawn;
+}
+
+void SdlRenderer::SetClip(bool clipped, const engine::Rect& clip, const SDL_FRect* extra) {
+  if (!clipped && !extra) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  float x0 = -1e9f, y0 = -1e9f, x1 = 1e9f, y1 = 1e9f;
+  if (clipped) {
+    const SDL_FRect c = map_.ToOutput(clip);
+    x0 = c.x, y0 = c.y, x1 = c.x + c.w, y1 = c.y + c.h;
+  }
+  if (extra) {
+    x0 = std::max(x0, extra->x);
+    y0 = std::max(y0, extra->y);
+    x1 = std::min(x1, extra->x + extra->w);
+    y1 = std::min(y1, extra->y + extra->h);
+  }
+  const int ix0 = static_cast<int>(std::lround(x0));
+  const int iy0 = static_cast<int>(std::lround(y0));
+  const SDL_Rect r{ix0, iy0, std::max(0, static_cast<int>(std::lround(x1)) - ix0),
+                   std::max(0, static_cast<int>(std::lround(y1)) - iy0)};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderer::NineSlice(const Resolved& r, const SDL_FRect& dst, float corner) {
+  const float c = std::min({corner, dst.w / 2.0f, dst.h / 2.0f});
+  const int b = std::min({r.border, r.width / 2, r.height / 2});
+  const int sx[4] = {0, b, r.width - b, r.width};
+  const int sy[4] = {0, b, r.height - b, r.height};
+  const float dx[4] = {dst.x, dst.x + c, dst.x + dst.w - c, dst.x + dst.w};
+  const float dy[4] = {dst.y, dst.y + c, dst.y + dst.h - c, dst.y + dst.h};
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+      const SDL_FRect to{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+      if (src.w > 0 && src.h > 0 && to.w > 0.0f && to.h > 0.0f) {
+        SDL_RenderCopyF(renderer_, r.texture, &src, &to);
+      }
+    }
+  }
+}
+
+void SdlRenderer::RadialFill(SDL_Texture* texture, const SDL_FRect& dst, float amount,
+                             SDL_Color color) {
+  // A fan from the centre, clockwise from the top. Directions are taken in the rectangle's own
+  // normalised square, where the boundary between two corners is one straight edge, so the fan
+  // needs points only at the start, at each corner passed and at the end.
+  const float sweep = amount * 360.0f;
+  float angles[6] = {0.0f};
+  int count = 1;
+  for (float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
+    if (corner < sweep) {
+      angles[count++] = corner;
+    }
+  }
+  angles[count++] = sweep;
+  const float cx = dst.x + dst.w / 2.0f;
+  const float cy = dst.y + dst.h / 2.0f;
+  auto vertex = [&](float nx, float ny) {
+    return SDL_Vertex{{cx + nx * dst.w / 2.0f, cy + ny * dst.h / 2.0f},
+                      color,
+                      {(nx + 1.0f) / 2.0f, (ny + 1.0f) / 2.0f}};
+  };
+  auto boundary = [&](float degrees) {
+    const float a = degrees * 3.14159265f / 180.0f;
+    const float dx = std::sin(a);
+    const float dy = -std::cos(a);  // y grows downwards in the output
+    const float k = 1.0f / std::max(std::abs(dx), std::abs(dy));
+    return vertex(dx * k, dy * k);
+  };
+  vertices_.clear();
+  for (int i = 0; i + 1 < count; ++i) {
+    vertices_.push_back(vertex(0.0f, 0.0f));
+    vertices_.push_back(boundary(angles[i]));
+    vertices_.push_back(boundary(angles[i + 1]));
+  }
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                     nullptr, 0);
+}
+
+void SdlRenderer::DrawImage(const DrawItem& item) {
+  if (item.color.a <= 0.0f) {
+    return;
+  }
+  const auto* image = static_cast<const engine::Image*>(item.source);
+  const engine::Rect rect = ItemRect(item);
+  const SDL_FRect dst = map_.ToOutput(rect);
+  if (dst.w <= 0.0f || dst.h <= 0.0f) {
+    return;
+  }
+  Resolved r;
+  float corner = 0.0f;
+  if (item.sprite) {
+    r = Resolve(*item.sprite);
+    const float ppu = item.sprite->pixelsPerUnit > 0.0f ? item.sprite->pixelsPerUnit : 100.0f;
+    corner = static_cast<float>(r.border) * (100.0f / ppu) * item.pixelScale * map_.scaleY;
+  } else {
+    const auto* plain = static_cast<const SpritePixels*>(plain_.get());
+    r = {textures_.Get(plain, plain_), plain->border(), plain->width(), plain->height()};
+    // A plain image over the whole screen (a dimming overlay) keeps square corners.
+    const bool fullScreen = rect.x <= 0.0f && rect.y <= 0.0f &&
+                            rect.x + rect.width >= static_cast<float>(screen_->width()) &&
+                            rect.y + rect.height >= static_cast<float>(screen_->height());
+    corner = fullScreen ? 0.0f : kPlainCornerRadius * item.pixelScale * map_.scaleY;
+  }
+  if (!r.texture) {
+    return;
+  }
+
+  const bool filled = image->type == engine::ImageType::Filled;
+  const float amount = filled ? image->fillAmount() : 1.0f;
+  if (amount <= 0.0f) {
+    return;
+  }
+  SDL_FRect fillClip = dst;
+  bool hasFillClip = false;
+  if (filled && amount < 1.0f) {
+    switch (image->fillMethod) {
+      case engine::FillMethod::Horizontal:
+        fillClip.w = dst.w * amount;
+        hasFillClip = true;
+        break;
+      case engine::FillMethod::Vertical:
+        fillClip.y = dst.y + dst.h * (1.0f - amount);
+        fillClip.h = dst.h * amount;
+        hasFillClip = true;
+        break;
+      case engine::FillMethod::Radial360:
+        SetClip(item.clipped, item.clip, nullptr);
+        RadialFill(r.texture, dst, amount,
+                   {To8(item.color.r), To8(item.color.g), To8(item.color.b), To8(item.color.a)});
+        ++stats_.drawn;
+        return;
+    }
+  }
+  SetClip(item.clipped, item.clip, hasFillClip ? &fillClip : nullptr);
+  if (!item.sprite && corner <= 0.0f) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, To8(item.color.r), To8(item.color.g), To8(item.color.b),
+                           To8(item.color.a));
+    SDL_RenderFillRectF(renderer_, &dst);
+  } else {
+    SetTint(r.texture, item.color);
+    if (r.border > 0 && corner > 0.0f && item.rotation == 0.0f) {
+      NineSlice(r, dst, corner);
+    } else {
+      const SDL_FPoint pivot = map_.ToOutput(item.position.x, item.position.y);
+      Blit(r.texture, dst, -item.rotation, {pivot.x - dst.x, pivot.y - dst.y}, item.flipX,
+           item.flipY);
+    }
+  }
+  ++stats_.drawn;
+}
+
+void SdlRenderer::DrawText(const DrawItem& item) {
+  const auto* text = static_cast<const engine::Text*>(item.source);
+  if (item.color.a <= 0.0f || text->fontSize <= 0) {
+    return;
+  }
+  const float target = static_cast<float>(text->fontSize) * item.pixelScale * map_.scaleY;
+  if (target < 1.0f) {
+    return;
+  }
+  const int raster = TextCache::RasterSize(target);
+  // The wrap width in canvas units stays put while a label scales, so its texture does too.
+  const float unitsWide = item.pixelScale > 0.0f ? item.size.x / item.pixelScale : item.size.x;
+  const int wrap = static_cast<int>(
+      std::lround(unitsWide * static_cast<float>(raster) / static_cast<float>(text->fontSize)));
+  const TextHAlign h = HorizontalOf(text->alignment);
+  const TextCache::Entry* e = texts_.Get(text->text(), raster, wrap, h);
+  if (!e) {
+    return;
+  }
+  const float scale = target / static_cast<float>(raster);
+  const float w = static_cast<float>(e->width) * scale;
+  const float ht = static_cast<float>(e->height) * scale;
+  const SDL_FRect box = map_.ToOutput(ItemRect(item));
+  const float x = h == TextHAlign::Left     ? box.x
+                  : h == TextHAlign::Center ? box.x + (box.w - w) / 2.0f
+                                            : box.x + box.w - w;
+  const int v = VerticalOf(text->alignment);
+  const float y = v == 0 ? box.y : v == 1 ? box.y + (box.h - ht) / 2.0f : box.y + box.h - ht;
+  const SDL_FRect dst{std::round(x), std::round(y), w, ht};
+  const SDL_FPoint pivot = map_.ToOutput(item.position.x, item.position.y);
+  SetClip(item.clipped, item.clip, nullptr);
+  SetTint(e->texture, item.color);
+  Blit(e->texture, dst, -item.rotation, {pivot.x - dst.x, pivot.y - dst.y}, false, false);
+  ++stats_.drawn;
+}
+
+}  // namespace platform

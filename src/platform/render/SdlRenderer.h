@@ -1,0 +1,104 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
+#include "platform/render/SpritePixels.h"
+#include "platform/render/TextCache.h"
+#include "platform/render/TextureCache.h"
+#include "platform/text/FontLibrary.h"
+
+namespace engine {
+class Image;
+}
+
+namespace platform {
+
+// Draws a scene with an SDL_Renderer: a window's accelerated renderer, or a software renderer on
+// a surface for screenshots. The world goes through the orthographic camera, then the UI over it,
+// in the order of the engine's draw list.
+//
+// The screen's pixel size is mapped onto the renderer's output size, so a HiDPI window whose
+// drawable is larger than its window (or a screen reported in window points) is drawn at full
+// resolution: texts are rasterised at the output size, not scaled up.
+//
+// Sprites resolve their pixels by name from the SpriteSource on first draw and keep them in their
+// texture slot; a name the source does not know is logged once and not drawn.
+class SdlRenderer final : public engine::Renderer {
+ public:
+  struct Stats {
+    int drawn = 0;   // items drawn in the last frame
+    int culled = 0;  // world items outside the camera's view in the last frame
+    size_t texturesCreated = 0;  // so far
+    size_t textsRendered = 0;    // so far
+  };
+
+  // Plain (sprite-less) images are rounded rectangles with this corner radius in canvas units.
+  static constexpr float kPlainCornerRadius = 14.0f;
+
+  SdlRenderer(SDL_Renderer* renderer, SpriteSource& sprites, FontLibrary& fonts);
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+  ~SdlRenderer() override;
+
+  // Draws the frame and presents it.
+  void Render(const engine::Scene& scene, const engine::Camera* camera,
+              const engine::Screen& screen) override;
+  // Draws the frame without presenting (a screenshot reads the target afterwards).
+  void Draw(const engine::Scene& scene, const engine::Camera* camera,
+            const engine::Screen& screen);
+
+  const Stats& stats() const { return stats_; }
+  SDL_Renderer* sdl() const { return renderer_; }
+
+ private:
+  // Where engine pixels (lower-left origin, y up) land in the renderer's output (y down).
+  struct Mapping {
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    float outputHeight = 0.0f;
+    SDL_FRect ToOutput(const engine::Rect& r) const {
+      return {r.x * scaleX, outputHeight - (r.y + r.height) * scaleY, r.width * scaleX,
+              r.height * scaleY};
+    }
+    SDL_FPoint ToOutput(float x, float y) const { return {x * scaleX, outputHeight - y * scaleY}; }
+  };
+
+  struct Resolved {
+    SDL_Texture* texture = nullptr;
+    int border = 0;
+    int width = 0;
+    int height = 0;
+  };
+
+  Resolved Resolve(const engine::Sprite& sprite);
+  void DrawWorldItem(const engine::DrawItem& item, const engine::Rect& view, float pixelsPerUnit);
+  void DrawImage(const engine::DrawItem& item);
+  void DrawText(const engine::DrawItem& item);
+  // Draws the texture into the (unrotated) output rectangle, turned by `angle` degrees
+  // (clockwise on screen) about `pivot` (relative to the rectangle).
+  void Blit(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_FPoint pivot,
+            bool flipX, bool flipY);
+  void NineSlice(const Resolved& r, const SDL_FRect& dst, float corner);
+  void RadialFill(SDL_Texture* texture, const SDL_FRect& dst, float amount, SDL_Color color);
+  void SetClip(bool clipped, const engine::Rect& clip, const SDL_FRect* extra);
+  static void SetTint(SDL_Texture* texture, engine::Color color);
+
+  SDL_Renderer* renderer_ = nullptr;
+  SpriteSource& sprites_;
+  TextureCache textures_;
+  TextCache texts_;
+  engine::DrawList list_{};
+  Mapping map_{};
+  const engine::Screen* screen_ = nullptr;
+  std::shared_ptr<void> missing_{};  // the slot of sprites without pixels
+  std::shared_ptr<void> plain_{};    // white rounded rectangle for plain images
+  std::vector<SDL_Vertex> vertices_{};
+  Stats stats_{};
+};
+
+}  // namespace platform

@@ -1,0 +1,283 @@
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/di/Container.h"
+#include "engine/input/PointerEventData.h"
+#include "engine/render/BoxCollider.h"
+#include "engine/render/Grid.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/services/Resources.h"
+#include "engine/ui/Text.h"
+#include "game/core/DefaultInstaller.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameConfig.h"
+#include "game/core/GameManager.h"
+#include "game/economy/BoostManager.h"
+#include "game/economy/ResourceManager.h"
+#include "game/field/Element.h"
+#include "game/field/ElementDataManager.h"
+#include "game/field/FXManager.h"
+#include "game/field/FieldData.h"
+#include "game/field/PayCell.h"
+#include "game/field/Pool.h"
+#include "game/field/ProfitPopUp.h"
+#include "game/ui/ProgramAnimation.h"
+#include "game/ui/SkinController.h"
+
+namespace field_test {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Records, in order, every raise of the events it watches.
+class EventRecorder {
+ public:
+  EventRecorder(EventManager& bus, std::initializer_list<GameEvent> watched) {
+    for (GameEvent e : watched) {
+      taps_.push_back(std::make_unique<Tap>(Tap{this, e}));
+      listeners_.emplace_back(bus, e,
+                              EventManager::Listener::Of(taps_.back().get(), [](Tap& tap) {
+                                tap.recorder->events.push_back(tap.event);
+                              }));
+    }
+  }
+
+  int Count(GameEvent e) const {
+    int n = 0;
+    for (GameEvent seen : events) {
+      n += seen == e ? 1 : 0;
+    }
+    return n;
+  }
+
+  std::vector<GameEvent> events;
+
+ private:
+  struct Tap {
+    EventRecorder* recorder = nullptr;
+    GameEvent event = GameEvent::EMPTY_LEVEL_BUILT;
+  };
+  std::vector<std::unique_ptr<Tap>> taps_;
+  std::vector<ScopedListener> listeners_;
+};
+
+// A small game scene with the real composition: the game manager, the element pool with its
+// template, the field grid, the catalogue and skins of an edition, the resources and the merge
+// effects, bound by DefaultInstaller. The field is built by hand (loading's job) before the
+// first frame.
+class GameSceneFixture {
+ public:
+  explicit GameSceneFixture(SKINS skin = SKINS::LUMENTA, int fieldWidth = 3, int fieldHeight = 3,
+                            int pooledElements = 4)
+      : skin_(skin), pooled_(pooledElements) {
+    config.profitPeriod = 5.0f;
+    wobble.scale = {0.15f, 0.15f, 0.0f};
+    wobble.duration = 0.35f;
+    scaleUp.scale = {1.12f, 1.12f, 1.0f};
+    scaleUp.time = 0.1f;
+    scaleDown.time = 0.1f;
+    fall.height = 2.0f;
+    jump.target = {0.0f, 0.2f, 0.0f};
+    jump.duration = 0.4f;
+    app.projectContainer().BindInstance<GameConfig>(config);
+    app.resources().AddRoot(MERGEGAME_ASSET_DIR);
+    app.random().Seed(1);
+    app.scenes().Register(1, "game", [this](engine::Scene& s) { Build(s); });
+    app.scenes().LoadSceneNow(1);
+    scene = app.scenes().active();
+    bus = &scene->container().Get<EventManager>();
+    field = &scene->container().Get<FieldData>();
+    boosts = &scene->container().Get<BoostManager>();
+    field->BuildEmpty(fieldWidth, fieldHeight);
+  }
+
+  // Runs frames for seconds of game time.
+  void Run(float seconds) {
+    const int frames = static_cast<int>(seconds / kFrame + 0.5f);
+    for (int i = 0; i < frames; ++i) {
+      app.Step(kFrame);
+    }
+  }
+
+  // Leaves (x, y) the only free cell: every other empty ordinary cell becomes Gold, which counts
+  // as a cell but takes no element.
+  void OnlyFree(int32_t x, int32_t y) {
+    for (auto& row : field->rows) {
+      for (auto& cell : row) {
+        const bool target = cell->position.x == x && cell->position.y == y;
+        if (!target && cell->element == nullptr) {
+          cell->type = CellType::Gold;
+        }
+      }
+    }
+  }
+
+  // An unpacked element placed on (x, y) the way loading places one.
+  Element& Place(int32_t x, int32_t y, ElementType type, int32_t index,
+                 BoxType box = BoxType::NONE) {
+    Cell* cell = field->GetCell(x, y);
+    engine::GameObject& object = pool->GetObject();
+    object.transform().SetPosition(gameManager->CellWorldPosition(cell->position));
+    Element& e = *object.GetComponent<Element>();
+    e.SetType(type);
+    e.SetIndex(index);
+    e.SetBox(box);
+    e.dragEnabled = box == BoxType::NONE;
+    e.startCell = cell;
+    cell->element = &e;
+    return e;
+  }
+
+  engine::PointerEventData PointerAt(engine::Vector3 world) const {
+    engine::PointerEventData e;
+    e.worldPosition = world;
+    return e;
+  }
+  engine::Vector3 CentreOf(int32_t x, int32_t y) const {
+    return gameManager->CellWorldPosition({x, y, 0});
+  }
+
+  // Press, drag to a world point, release there: the order the input system reports a drag in.
+  void DragElement(Element& e, engine::Vector3 to) {
+    const engine::Vector3 from = e.transform().position();
+    e.OnPointerDown(PointerAt(from));
+    e.OnBeginDrag(PointerAt(from));
+    e.OnDrag(PointerAt((from + to) * 0.5f));
+    e.OnDrag(PointerAt(to));
+    e.OnPointerUp(PointerAt(to));
+    e.OnEndDrag(PointerAt(to));
+  }
+  void Tap(Element& e) {
+    const engine::Vector3 at = e.transform().position();
+    e.OnPointerDown(PointerAt(at));
+    e.OnPointerUp(PointerAt(at));
+  }
+
+  int ActiveElements() const {
+    int n = 0;
+    for (engine::GameObject* o : pool->objects) {
+      n += o->activeSelf() ? 1 : 0;
+    }
+    return n;
+  }
+
+  void SetMaxUnlocked(ElementType type, int32_t value) {
+    catalogue->GetData(type)->maxUnlocked = value;
+  }
+
+  // Assets outlive the app, whose scene's elements refer to them.
+  WobbleAnimation wobble;
+  ScaleAnimation scaleUp;
+  ScaleAnimation scaleDown;
+  FallAnimation fall;
+  JumpAnimation jump;
+  GameConfig config;
+  engine::App app;
+
+  engine::Scene* scene = nullptr;
+  EventManager* bus = nullptr;
+  FieldData* field = nullptr;
+  BoostManager* boosts = nullptr;
+  GameManager* gameManager = nullptr;
+  Pool* pool = nullptr;
+  engine::Grid* grid = nullptr;
+  ElementDataManager* catalogue = nullptr;
+  ResourceManager* resources = nullptr;
+  SkinController* skins = nullptr;
+  FXManager* fx = nullptr;
+  Pool* mergeFxPool = nullptr;
+
+ private:
+  engine::Prefab ElementPrefab() {
+    return [this] {
+      auto root = std::make_unique<engine::GameObject>("Element");
+      root->AddComponent<engine::SpriteRenderer>().sortingOrder = Element::kRestingOrder;
+      root->AddComponent<engine::BoxCollider>();
+      auto& element = root->AddComponent<Element>();
+      engine::GameObject& popUpObject = root->CreateChild("ProfitPopUp");
+      popUpObject.AddComponent<engine::SpriteRenderer>();
+      auto& label = popUpObject.AddComponent<engine::Text>();
+      auto& popUp = popUpObject.AddComponent<ProfitPopUp>();
+      popUp.text = &label;
+      popUp.time = 1.0f;
+      popUp.endColor = {1.0f, 1.0f, 1.0f, 0.0f};
+      element.profitPopUp = &popUp;
+      element.wobbleAnimation = &wobble;
+      element.scaleUpAnimation = &scaleUp;
+      element.scaleDownAnimation = &scaleDown;
+      element.fallAnimation = &fall;
+      element.jumpAnimation = &jump;
+      return root;
+    };
+  }
+
+  void Build(engine::Scene& s) {
+    auto& skinObject = s.CreateObject("SkinController");
+    skins = &skinObject.AddComponent<SkinController>();
+    std::string error;
+    const bool loaded = skins->LoadSkins(app.resources(), error);
+    (void)loaded;
+    skins->skin = skin_;
+    skins->updateVisible();
+
+    grid = &s.CreateObject("Field").AddComponent<engine::Grid>();
+    catalogue = &s.CreateObject("ElementDataManager").AddComponent<ElementDataManager>();
+    resources = &s.CreateObject("ResourceManager").AddComponent<ResourceManager>();
+    resources->resources.push_back(
+        std::make_unique<Resource>(ElementType::Inanimate, "crystal_blue"));
+    resources->resources.push_back(std::make_unique<Resource>(ElementType::Life, "crystal_violet"));
+
+    auto& poolObject = s.CreateObject("ElementsPool");
+    pool = &poolObject.AddComponent<Pool>();
+    pool->prefab = ElementPrefab();
+    for (int i = 0; i < pooled_; ++i) {
+      poolObject.AddChild(pool->prefab());
+    }
+
+    auto& fxObject = s.CreateObject("FXManager");
+    fx = &fxObject.AddComponent<FXManager>();
+    auto& mergePool = s.CreateObject("MergeFXPool", &fxObject);
+    mergeFxPool = &mergePool.AddComponent<Pool>();
+    mergeFxPool->prefab = [] { return std::make_unique<engine::GameObject>("MergeFX"); };
+    mergePool.AddChild(mergeFxPool->prefab());
+    fx->mergeFXPool = mergeFxPool;
+
+    gameManager = &s.CreateObject("GameManager").AddComponent<GameManager>();
+    gameManager->elementsPool = pool;
+    gameManager->fieldGrid = grid;
+    gameManager->payCellElement = [] {
+      auto root = std::make_unique<engine::GameObject>("PayCell");
+      root->AddComponent<PayCell>();
+      return root;
+    };
+
+    engine::Container& c = s.container();
+    DefaultInstaller::InstallBindings(c);
+    // Kinds whose bindings the composition does not have yet.
+    if (!c.IsBound<FieldData>()) {
+      c.BindMade<FieldData>([](engine::Container& k) {
+        return std::make_unique<FieldData>(k.Get<EventManager>(), k.Get<GameConfig>(),
+                                           k.Resolve<GameManager>(), k.scene()->app().random(),
+                                           k.scene()->app().tweens());
+      });
+    }
+    if (!c.IsBound<ElementDataManager>()) {
+      c.BindFromScene<ElementDataManager>(true);
+    }
+    if (!c.IsBound<SkinController>()) {
+      c.BindFromScene<SkinController>(true);
+    }
+  }
+
+ private:
+  SKINS skin_ = SKINS::LUMENTA;
+  int pooled_ = 4;
+};
+
+}  // namespace field_test
