@@ -1,13 +1,31 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+// Insets of the simulated safe area, in pixels from each screen edge.
+struct SafeAreaInsets {
+  float left = 0.0f;
+  float top = 0.0f;
+  float right = 0.0f;
+  float bottom = 0.0f;
+};
 
 // What the player or a tool asked for on the command line.
 struct CommandLine {
   std::string edition = "lumenta";
   std::string dataDir;  // empty: the default folder of the edition
+  int scene = 0;        // 0 the main menu, 1 the game
+  // The window size; absent means the remembered one, or 540 x 960 on a first run.
+  std::optional<int> windowWidth;
+  std::optional<int> windowHeight;
+  std::optional<SafeAreaInsets> safeArea;
+  bool headless = false;
+  std::optional<std::string> script;  // file of driver steps
+  std::optional<uint32_t> seed;
+  std::optional<std::string> clock;  // ISO-8601 start of the local clock (headless only)
   bool dumpStore = false;
   std::optional<std::string> importStore;  // file to import
   bool version = false;
@@ -15,7 +33,7 @@ struct CommandLine {
 };
 
 // Parses argv strictly. False with one line in error for an unknown option, a missing or bad
-// value, or a repeated option.
+// value, a repeated option or options that do not go together.
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
 
 // The usage text printed by --help.

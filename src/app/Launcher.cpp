@@ -2,15 +2,38 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#include "app/AppError.h"
 #include "app/CommandLine.h"
+#include "app/DesktopRunner.h"
+#include "app/GameSession.h"
+#include "app/HeadlessRunner.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
 #include "app/StoreCommands.h"
+#include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/services/Clock.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/services/Version.h"
+#include "platform/audio/SdlAudioDevice.h"
+#include "platform/services/DesktopUrlOpener.h"
+#include "platform/services/SdlHaptics.h"
 
 namespace {
+
+constexpr int kBadInput = 2;
+constexpr const char* kLogFile = "mergegame.log";
+// Beyond this the old log is set aside at start-up, so the folder does not grow without end.
+constexpr std::uintmax_t kMaxLogBytes = 1u << 20;
+
+int Fail(const AppError& error) {
+  ReportError(error);
+  return kBadInput;
+}
 
 engine::Resources GameResources() {
   engine::Resources resources;
@@ -19,14 +42,177 @@ engine::Resources GameResources() {
   return resources;
 }
 
+bool ReadScript(const std::string& file, std::vector<ScriptStep>& steps, AppError& error) {
+  std::error_code ec;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(file, ec)) {
+    in.open(file, std::ios::binary);
+  }
+  std::ostringstream text;
+  if (in) {
+    text << in.rdbuf();
+  }
+  if (!in.is_open() || in.bad()) {
+    error = {"mergegame: cannot read script " + file, false};
+    return false;
+  }
+  std::string reason;
+  if (!ParseScript(text.str(), steps, reason)) {
+    error = {"mergegame: script " + file + ": " + reason, false};
+    return false;
+  }
+  return true;
+}
+
+void OpenLog(const std::string& dataDir) {
+  namespace fs = std::filesystem;
+  const fs::path path = fs::path(dataDir) / kLogFile;
+  std::error_code ec;
+  if (fs::file_size(path, ec) > kMaxLogBytes && !ec) {
+    fs::rename(path, fs::path(dataDir) / (std::string(kLogFile) + ".1"), ec);
+  }
+  engine::Log::OpenFile(path.string().c_str());
+}
+
+// The local clock of a scripted run: it stands still between frames, so runs repeat exactly.
+std::unique_ptr<engine::FakeClock> DriverClock(const std::optional<std::string>& start) {
+  if (start) {
+    engine::Clock::TimePoint at{};
+    std::chrono::seconds offset{};
+    engine::ParseIso8601(start->c_str(), at, &offset);
+    return std::make_unique<engine::FakeClock>(at, offset);
+  }
+  const engine::SystemClock system;
+  const engine::Clock::TimePoint now = system.Now();
+  return std::make_unique<engine::FakeClock>(now, system.UtcOffset(now));
+}
+
+struct GameRun {
+  const CommandLine* cl = nullptr;
+  std::string dataDir;
+  const std::vector<ScriptStep>* steps = nullptr;  // null without --script
+};
+
+SessionOptions OptionsFor(const GameRun& run) {
+  SessionOptions options;
+  options.edition = run.cl->edition;
+  options.width = run.cl->windowWidth.value_or(WindowPlacement::kDefaultWidth);
+  options.height = run.cl->windowHeight.value_or(WindowPlacement::kDefaultHeight);
+  options.safeArea = run.cl->safeArea;
+  options.seed = run.cl->seed;
+  options.dataDir = run.dataDir;
+  return options;
+}
+
+// A scripted run plays on a copy of the progress, which goes back to the store only when the
+// whole script succeeded: a failed script changes nothing.
+int Finish(GameSession& session, engine::KeyValueStore* fileStore, bool ok,
+           const AppError& error) {
+  if (!ok) {
+    return Fail(error);
+  }
+  if (fileStore != nullptr) {
+    CopyStore(session.app().store(), *fileStore);
+    if (!fileStore->Flush()) {
+      return kBadInput;  // the store has logged why
+    }
+  }
+  return 0;
+}
+
+int RunHeadless(const GameRun& run, std::unique_ptr<engine::KeyValueStore> store) {
+  engine::KeyValueStore* fileStore = nullptr;
+  std::unique_ptr<engine::KeyValueStore> played = std::move(store);
+  if (run.steps != nullptr) {
+    fileStore = played.release();
+    played = engine::KeyValueStore::InMemory();
+    CopyStore(*fileStore, *played);
+  }
+  const std::unique_ptr<engine::KeyValueStore> keepFileStore(fileStore);
+
+  std::unique_ptr<engine::FakeClock> clock = DriverClock(run.cl->clock);
+  engine::FakeClock& clockRef = *clock;
+  auto audio = std::make_unique<engine::RecordingAudioDevice>();
+  engine::RecordingAudioDevice& audioRef = *audio;
+
+  GameSession session;
+  AppError error;
+  if (!session.Open(OptionsFor(run), std::move(played), std::move(clock), std::move(audio),
+                    error) ||
+      !session.StartScene(run.cl->scene, error)) {
+    return Fail(error);
+  }
+  if (run.steps == nullptr) {
+    const bool ok = RunHeadlessRealTime(session, audioRef, error);
+    return ok ? 0 : Fail(error);
+  }
+  HeadlessFrames frames(session, audioRef);
+  ScriptRunner runner(session, clockRef, frames, stdout);
+  const bool ok = runner.Run(*run.steps, error);
+  return Finish(session, fileStore, ok, error);
+}
+
+int RunDesktop(const GameRun& run, std::unique_ptr<engine::KeyValueStore> store) {
+  DesktopWindow window;
+  DesktopOptions desktop;
+  desktop.width = run.cl->windowWidth;
+  desktop.height = run.cl->windowHeight;
+  desktop.dataDir = run.dataDir;
+  desktop.title = "mergegame \xE2\x80\x94 " + run.cl->edition;
+  AppError error;
+  if (!window.Open(desktop, error)) {
+    return Fail(error);
+  }
+
+  engine::KeyValueStore* fileStore = nullptr;
+  std::unique_ptr<engine::KeyValueStore> played = std::move(store);
+  std::unique_ptr<engine::Clock> clock;
+  engine::FakeClock* scriptClock = nullptr;
+  if (run.steps != nullptr) {
+    fileStore = played.release();
+    played = engine::KeyValueStore::InMemory();
+    CopyStore(*fileStore, *played);
+    auto fake = DriverClock(std::nullopt);
+    scriptClock = fake.get();
+    clock = std::move(fake);
+  } else {
+    clock = std::make_unique<engine::SystemClock>();
+  }
+  const std::unique_ptr<engine::KeyValueStore> keepFileStore(fileStore);
+
+  SessionOptions options = OptionsFor(run);
+  options.width = window.pixelWidth();
+  options.height = window.pixelHeight();
+  options.dpi = window.dpi();
+  GameSession session;
+  if (!session.Open(options, std::move(played), std::move(clock),
+                    std::make_unique<platform::SdlAudioDevice>(), error)) {
+    return Fail(error);
+  }
+  session.app().SetHaptics(std::make_unique<platform::SdlHaptics>());
+  session.app().SetUrlOpener(std::make_unique<platform::DesktopUrlOpener>());
+  window.Attach(session);
+  if (!session.StartScene(run.cl->scene, error)) {
+    return Fail(error);
+  }
+  bool ok = false;
+  if (run.steps != nullptr) {
+    ScriptRunner runner(session, *scriptClock, window, stdout);
+    ok = runner.Run(*run.steps, error);
+  } else {
+    ok = window.Run(error);
+  }
+  window.SavePlacement();
+  return Finish(session, fileStore, ok, error);
+}
+
 }  // namespace
 
 int RunMergegame(const std::vector<std::string>& args) {
   CommandLine cl;
-  std::string error;
-  if (!ParseCommandLine(args, cl, error)) {
-    std::fprintf(stderr, "mergegame: %s\n", error.c_str());
-    return 2;
+  std::string reason;
+  if (!ParseCommandLine(args, cl, reason)) {
+    return Fail({"mergegame: " + reason, false});
   }
   if (cl.help) {
     std::fputs(UsageText().c_str(), stdout);
@@ -38,10 +224,15 @@ int RunMergegame(const std::vector<std::string>& args) {
     std::printf("%s\n", Version::Label(info, resources).c_str());
     return 0;
   }
+  // A script is read whole before anything else happens, so a broken one changes nothing.
+  std::vector<ScriptStep> steps;
+  AppError error;
+  if (cl.script && !ReadScript(*cl.script, steps, error)) {
+    return Fail(error);
+  }
   const std::string dataDir = cl.dataDir.empty() ? DefaultDataDir(cl.edition) : cl.dataDir;
   if (dataDir.empty()) {
-    std::fprintf(stderr, "mergegame: no data folder: set --data-dir, XDG_DATA_HOME or HOME\n");
-    return 2;
+    return Fail({"mergegame: no data folder: set --data-dir, XDG_DATA_HOME or HOME", false});
   }
   if (cl.dumpStore || cl.importStore) {
     std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::OpenFile(dataDir);
@@ -49,14 +240,24 @@ int RunMergegame(const std::vector<std::string>& args) {
       return DumpStoreCommand(*store);
     }
     if (!store->IsPersistent()) {
-      std::fprintf(stderr, "mergegame: cannot import: the store in %s cannot be written\n",
-                   dataDir.c_str());
-      return 2;
+      return Fail({"mergegame: cannot import: the store in " + dataDir + " cannot be written",
+                   false});
     }
     return ImportStoreCommand(*store, *cl.importStore);
   }
-  std::fprintf(stderr,
-               "mergegame: this build has no front end yet; use --dump-store, --import-store, "
-               "--version or --help\n");
-  return 2;
+
+  if (cl.script) {
+    // Standard output carries the dump lines only.
+    engine::Log::SetInfoToErrorChannel(true);
+  }
+  std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::OpenFile(dataDir);
+  OpenLog(dataDir);
+  GameRun run;
+  run.cl = &cl;
+  run.dataDir = dataDir;
+  run.steps = cl.script ? &steps : nullptr;
+  const int status = cl.headless ? RunHeadless(run, std::move(store))
+                                 : RunDesktop(run, std::move(store));
+  engine::Log::CloseFile();
+  return status;
 }

@@ -36,3 +36,15 @@ int ImportStoreCommand(engine::KeyValueStore& store, const std::string& file) {
   }
   return 0;
 }
+
+void CopyStore(const engine::KeyValueStore& from, engine::KeyValueStore& to) {
+  to.DeleteAll();
+  for (const std::string& key : from.Keys()) {
+    const std::optional<engine::StoreValue> value = from.Get(key);
+    if (const auto* number = std::get_if<int32_t>(&*value)) {
+      to.SetInt(key, *number);
+    } else {
+      to.SetString(key, std::get<std::string>(*value));
+    }
+  }
+}

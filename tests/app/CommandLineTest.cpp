@@ -18,6 +18,23 @@ TEST(CommandLineTest, RefusesBadInputWithOneReason) {
       {{"--version", "--version"}, "twice"},
       {{"--dump-store", "--import-store", "x.json"}, "cannot be used together"},
       {{"stray"}, "unknown option"},
+      {{"--scene", "2"}, "--scene is 0 (main menu) or 1 (game)"},
+      {{"--window", "540"}, "--window needs WIDTHxHEIGHT"},
+      {{"--window", "540x0"}, "--window needs WIDTHxHEIGHT"},
+      {{"--window", "20x960"}, "--window needs WIDTHxHEIGHT"},
+      {{"--window", "540x960x2"}, "--window needs WIDTHxHEIGHT"},
+      {{"--window", "+540x960"}, "--window needs WIDTHxHEIGHT"},
+      {{"--safe-area", "0,44,0"}, "--safe-area needs four"},
+      {{"--safe-area", "0,-1,0,0"}, "--safe-area needs four"},
+      {{"--safe-area", "0,,0,0"}, "--safe-area needs four"},
+      {{"--seed", "-1"}, "--seed needs a whole number"},
+      {{"--seed", "4294967296"}, "--seed needs a whole number"},
+      {{"--seed", "12a"}, "--seed needs a whole number"},
+      {{"--clock", "yesterday", "--headless"}, "--clock needs an ISO-8601 moment"},
+      {{"--clock", "2026-01-01T00:00:00Z"}, "--clock is for headless runs only"},
+      {{"--script"}, "needs a value"},
+      {{"--dump-store", "--script", "s.json"}, "--dump-store cannot be used with --script"},
+      {{"--import-store", "a.json", "--script", "s.json"}, "cannot be used with --script"},
   };
   for (const BadCase& c : cases) {
     CommandLine cl;
@@ -38,6 +55,32 @@ TEST(CommandLineTest, ReadsTheOptionsItKnows) {
   EXPECT_EQ(cl.dataDir, "/tmp/d");
   EXPECT_TRUE(cl.dumpStore);
   EXPECT_FALSE(cl.importStore.has_value());
+}
+
+TEST(CommandLineTest, ReadsTheGameOptions) {
+  CommandLine cl;
+  std::string error;
+  ASSERT_TRUE(ParseCommandLine({"--scene", "1", "--window", "1280x720", "--safe-area", "0,44,0,34",
+                                "--headless", "--script", "s.json", "--seed", "4294967295",
+                                "--clock", "2026-03-01T09:30:00+01:00"},
+                               cl, error))
+      << error;
+  EXPECT_EQ(cl.scene, 1);
+  EXPECT_EQ(cl.windowWidth, 1280);
+  EXPECT_EQ(cl.windowHeight, 720);
+  ASSERT_TRUE(cl.safeArea.has_value());
+  EXPECT_FLOAT_EQ(cl.safeArea->top, 44.0f);
+  EXPECT_FLOAT_EQ(cl.safeArea->bottom, 34.0f);
+  EXPECT_TRUE(cl.headless);
+  EXPECT_EQ(cl.script, "s.json");
+  EXPECT_EQ(cl.seed, 4294967295u);
+  EXPECT_EQ(cl.clock, "2026-03-01T09:30:00+01:00");
+
+  CommandLine defaults;
+  ASSERT_TRUE(ParseCommandLine({}, defaults, error));
+  EXPECT_EQ(defaults.scene, 0);
+  EXPECT_EQ(defaults.edition, "lumenta");
+  EXPECT_FALSE(defaults.windowWidth || defaults.seed || defaults.script || defaults.headless);
 }
 
 TEST(CommandLineTest, DefaultDataFolderFollowsXdgThenHome) {

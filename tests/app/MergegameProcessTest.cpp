@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
+#include <vector>
 #include <string>
 
 namespace {
@@ -93,6 +95,66 @@ TEST_F(ProcessFixture, BadImportChangesNothing) {
   const Result missing = Run(Store() + " --import-store " + (dir / "missing.json").string());
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(Run(Store() + " --dump-store").out, "{\"keep\":1}\n");
+}
+
+TEST_F(ProcessFixture, AFailedScriptExitsTwoWithOneLineAndChangesNothing) {
+  ASSERT_EQ(Run(Store() + " --import-store " + Write("ok.json", R"({"keep":1})")).status, 0);
+  const char* const bad[] = {
+      R"([{"frames": 1},)",                                           // malformed
+      R"([{"jump": 1}])",                                             // unknown step
+      R"([{"tap": "Play"}, {"frames": 3}, {"tap": "Nothing"}])",      // fails after playing
+      R"([{"tap": "Play"}, {"frames": 3}, {"tapCell": [9, 9]}])",     // no such cell
+      R"([{"tap": "Exit"}, {"dump": "never"}])",                      // the game quit first
+  };
+  for (const char* script : bad) {
+    const Result r = Run(Store() + " --headless --seed 1 --script " + Write("bad.json", script));
+    EXPECT_EQ(r.status, 2) << script;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << script << " -> " << r.err;
+    EXPECT_EQ(r.out, "") << script;
+    EXPECT_EQ(Run(Store() + " --dump-store").out, "{\"keep\":1}\n") << script;
+  }
+  const Result missing = Run(Store() + " --headless --script " + (dir / "none.json").string());
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("cannot read script"), std::string::npos) << missing.err;
+}
+
+TEST_F(ProcessFixture, AScriptPrintsOnlyItsDumpsAndKeepsWhatThePlayerDid) {
+  const std::string script = Write("s.json", R"([{"dump": "menu"}, {"tap": "Play"},
+      {"frames": 3}, {"dump": "game"}, {"quit": true}])");
+  const Result r = Run(Store() + " --headless --seed 3 --clock 2026-02-03T04:05:06Z --script " +
+                       script);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream lines(r.out);
+  std::string line;
+  std::vector<std::string> tags;
+  while (std::getline(lines, line)) {
+    std::smatch tag;
+    ASSERT_TRUE(std::regex_search(line, tag, std::regex(R"re(^\{"tag":"(\w+)","frame":\d+,)re")))
+        << line;
+    tags.push_back(tag[1]);
+  }
+  EXPECT_EQ(tags, (std::vector<std::string>{"menu", "game"}));
+  // Quitting stored the play time, and the store kept it.
+  EXPECT_NE(Run(Store() + " --dump-store").out.find("\"last_play_time\""), std::string::npos);
+}
+
+TEST_F(ProcessFixture, AHeadlessScreenshotIsAPng) {
+  const std::string png = (dir / "field.png").string();
+  const Result r = Run(Store() + " --headless --scene 1 --window 360x640 --script " +
+                       Write("shot.json", R"([{"frames": 2}, {"screenshot": ")" + png + "\"}]"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::ifstream in(png, std::ios::binary);
+  std::string head(24, '\0');
+  in.read(head.data(), 24);
+  EXPECT_EQ(head.substr(1, 3), "PNG");
+  // The picture has the size of the screen asked for (big-endian width and height at 16).
+  auto be32 = [&](size_t at) {
+    return (static_cast<unsigned char>(head[at]) << 24) |
+           (static_cast<unsigned char>(head[at + 1]) << 16) |
+           (static_cast<unsigned char>(head[at + 2]) << 8) | static_cast<unsigned char>(head[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 360);
+  EXPECT_EQ(be32(20), 640);
 }
 
 TEST_F(ProcessFixture, DumpOfAFreshFolderIsAnEmptyObject) {

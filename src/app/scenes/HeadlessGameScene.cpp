@@ -1,12 +1,12 @@
 #include "app/scenes/HeadlessGameScene.h"
 
+#include "app/scenes/FieldView.h"
+
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/render/BoxCollider.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Grid.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Animator.h"
@@ -34,7 +34,6 @@ constexpr float kPopUpTime = 1.0f;
 constexpr float kPopUpCharWidth = 0.18f;
 constexpr int kPopUpSortingOrder = 7;
 constexpr int kPayCellSortingOrder = 3;
-constexpr float kCameraZ = -10.0f;
 
 template <class T>
 T* Keep(std::vector<std::unique_ptr<ProgramAnimation>>& owner, std::unique_ptr<T> asset) {
@@ -82,8 +81,10 @@ engine::Animator::Clip TileAppearClip(engine::Color tint) {
       renderer->color = tint;
     }
     fx.transform().localScale = {0.0f, 0.0f, 1.0f};
-    scene->app().tweens().Scale(fx.transform(), {1.0f, 1.0f, 1.0f}, 0.4f).SetEase(
-        engine::Ease::OutBack);
+    scene->app()
+        .tweens()
+        .Scale(fx.transform(), {1.0f, 1.0f, 1.0f}, 0.4f)
+        .SetEase(engine::Ease::OutBack);
   };
 }
 
@@ -211,17 +212,12 @@ bool HeadlessGameScene::Build(engine::Scene& scene, const HeadlessGameSceneOptio
   engine::GameObject& fields = scene.CreateObject("Fields");
   out.skinController->fields = &fields.transform();
   out.skinController->updateVisible();
-  const SkinContainer& skin = *out.skinController->currentSkin;
 
-  engine::GameObject& gridObject = scene.CreateObject("Field", &fields);
-  out.fieldGrid = &gridObject.AddComponent<engine::Grid>();
-  out.fieldGrid->cellSize = {skin.cellSize.x, skin.cellSize.y, 0.0f};
-
-  engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
-  out.camera = &cameraObject.AddComponent<engine::Camera>();
-  cameraObject.transform().localPosition = {1.5f * skin.cellSize.x, -0.5f * skin.cellSize.y,
-                                            kCameraZ};
-  out.camera->orthographicSize = 4.0f;
+  // The grid, its drawer and layers, the camera and the cursor, under the edition's `fields`.
+  const FieldView view = BuildFieldView(scene);
+  out.fieldGrid = view.grid;
+  out.fieldDrawer = view.fieldDrawer;
+  out.camera = view.camera;
 
   engine::GameObject& assetObject = scene.CreateObject("ElementAssets");
   out.assets = &assetObject.AddComponent<ElementAssets>();

@@ -14,6 +14,7 @@ class Scene;
 }  // namespace engine
 
 class ElementDataManager;
+class FieldDrawer;
 class FXManager;
 class GameManager;
 class Pool;
@@ -53,15 +54,16 @@ struct HeadlessGameSceneOptions {
 };
 
 // The game scene without a window: the objects, components and scene references of the game's
-// field, its element template and pool and its pay-cell template, then DefaultInstaller. Tests
+// field (its drawing through BuildFieldView), its element template and pool and its pay-cell
+// template, then DefaultInstaller. Tests
 // and the headless driver use it; the full game scene builds on it.
 //
 // The scene is built, not started: register Build as the scene's builder, or call it on a fresh
 // scene and start that. GameConfig must be bound in the project container (SettingsInstaller)
 // and the app's resources must reach the assets (the skins are read from them).
 //
-// Loading does not exist yet, so nothing builds the field: until it does, the caller builds it
-// (FieldData::BuildEmpty) after the scene has started and before its first frame.
+// The field comes from loading when the game manager starts (a fresh 3 x 3 field when nothing is
+// stored).
 struct HeadlessGameScene {
   // Clip names of the element sounds, for the front end's synthesiser.
   static constexpr const char* kMoveClip = "element_move";
@@ -76,6 +78,7 @@ struct HeadlessGameScene {
   GameManager* gameManager = nullptr;
   Pool* elementsPool = nullptr;
   engine::Grid* fieldGrid = nullptr;
+  FieldDrawer* fieldDrawer = nullptr;
   engine::Camera* camera = nullptr;
   SkinController* skinController = nullptr;
   ElementDataManager* elementDataManager = nullptr;

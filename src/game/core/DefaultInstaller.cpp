@@ -11,14 +11,18 @@
 #include "game/economy/CoinsManager.h"
 #include "game/economy/ExperienceManager.h"
 #include "game/economy/ResourceManager.h"
+#include "game/field/Cursor.h"
 #include "game/field/Drag.h"
 #include "game/field/ElementDataManager.h"
 #include "game/field/FXManager.h"
 #include "game/field/FieldData.h"
+#include "game/field/FieldDrawer.h"
+#include "game/persistence/SaveLoad.h"
 #include "game/services/AudioLibrary.h"
 #include "game/services/AudioManager.h"
 #include "game/services/VibrationManager.h"
 #include "game/shops/CoinShop.h"
+#include "game/shops/CrystalShop.h"
 #include "game/ui/SkinController.h"
 
 void DefaultInstaller::InstallBindings(engine::Container& container) {
@@ -28,6 +32,7 @@ void DefaultInstaller::InstallBindings(engine::Container& container) {
     return std::make_unique<FieldData>(c.Get<EventManager>(), c.Get<GameConfig>(),
                                        c.Resolve<GameManager>(), app.random(), app.tweens());
   });
+  container.BindFromScene<FieldDrawer>();
   container.BindFromScene<ElementDataManager>(/*eager=*/true);
   container.BindFromScene<ResourceManager>(/*eager=*/true);
   container.BindFromScene<FXManager>();
@@ -35,12 +40,19 @@ void DefaultInstaller::InstallBindings(engine::Container& container) {
     return std::make_unique<VibrationManager>(c.Get<EventManager>(), c.scene()->app());
   });
   container.BindMade<EventManager>(/*eager=*/true);
+  container.BindMade<SaveLoad>(&SaveLoad::Make);
   container.BindMade<AudioManager>(
       [](engine::Container& c) {
         return std::make_unique<AudioManager>(c.Get<EventManager>(), *c.scene(),
                                               c.Resolve<AudioLibrary>());
       },
       /*eager=*/true);
+  container.BindFromActive<Cursor>();
+  container.BindMade<CrystalShop>([](engine::Container& c) {
+    auto shop = std::make_unique<CrystalShop>(c.Resolve<ElementDataManager>());
+    c.Inject(*shop);
+    return shop;
+  });
   container.BindMade<ExperienceManager>([](engine::Container& c) {
     return std::make_unique<ExperienceManager>(c.Get<EventManager>(), c.Get<FieldData>(),
                                                c.Get<BoostManager>());

@@ -22,9 +22,12 @@
 #include "game/field/ElementDataManager.h"
 #include "game/field/FXManager.h"
 #include "game/field/FieldData.h"
+#include "game/field/FieldDrawer.h"
 #include "game/field/PayCell.h"
 #include "game/field/Pool.h"
+#include "game/persistence/SaveLoad.h"
 #include "game/shops/CoinShop.h"
+#include "game/shops/CrystalShop.h"
 #include "game/ui/SkinController.h"
 
 namespace {
@@ -61,8 +64,11 @@ void GameManager::Inject(engine::Container& c) {
   container = &c;
   skinController = c.Resolve<SkinController>();
   gameManager = c.Resolve<GameManager>();
-  // SaveLoad, FieldDrawer, AdProvider, AnalyticsManager, CrystalShop and WidgetSorter are not
-  // written yet; their pointers stay null and their steps are skipped.
+  fieldDrawer = c.Resolve<FieldDrawer>();
+  saveLoad = c.Resolve<SaveLoad>();
+  crystalShop = c.Resolve<CrystalShop>();
+  // AdProvider, AnalyticsManager and WidgetSorter are not written yet; their pointers stay null
+  // and their steps are skipped.
 }
 
 void GameManager::Awake() {
@@ -78,13 +84,19 @@ void GameManager::Start() {
       input->multiTouchEnabled = false;
     }
   }
-  // SaveLoad is not written yet: saveLoad->Load() builds or restores the field here.
+  if (saveLoad != nullptr) {
+    saveLoad->Load();  // builds or restores the field, then LOADNIG_COMPLETED
+  }
   // AdProvider is not written yet: when config->adsEnabled, adProvider->Init().
   if (fieldData != nullptr) {
     fieldData->Init();
   }
-  // FieldDrawer is not written yet: the first Draw() runs with smoothCameraMovement off, then
-  // it is switched on.
+  if (fieldDrawer != nullptr) {
+    // The camera jumps to its first framing instead of gliding in from nowhere.
+    fieldDrawer->smoothCameraMovement = false;
+    fieldDrawer->Draw();
+    fieldDrawer->smoothCameraMovement = true;
+  }
   if (eventManager != nullptr) {
     eventManager->StartListening(GameEvent::NO_MORE_SPACE, this, &GameManager::NoMoreSpace);
     listening_ = true;
@@ -113,13 +125,17 @@ void GameManager::OnApplicationPause(bool /*paused*/) {
 }
 
 void GameManager::OnApplicationQuit() {
-  // SaveLoad is not written yet: saveLoad->Save() stores the field, elements and unlocks first.
+  if (saveLoad != nullptr) {
+    saveLoad->Save();
+  }
   storeLastPlayTime();
 }
 
 void GameManager::SetChestCounter(int32_t value) {
   chestCounter = value;
-  // SaveLoad is not written yet: saveLoad->SaveChestCounter() stores "chest_counter" here.
+  if (saveLoad != nullptr) {
+    saveLoad->SaveChestCounter();
+  }
   MyDebug::Info("ChestCounter: " + std::to_string(value));
 }
 
@@ -223,8 +239,7 @@ bool GameManager::NewElement(std::optional<ElementId> elementId, BoxType box) {
     if (box == BoxType::CHEST) {
       gameManager->SetChestCounter(gameManager->ChestCounter() + 1);
     }
-    const int32_t m =
-        elementDataManager ? elementDataManager->GetMaxUnlocked(element->Type()) : -1;
+    const int32_t m = elementDataManager ? elementDataManager->GetMaxUnlocked(element->Type()) : -1;
     const float p = BonusChestProbability(m);
     if (TakeCrossPromoRequest()) {
       element->SetIndex(std::max(0, GetElementIndexForBonusChest(*element)));
@@ -248,7 +263,9 @@ bool GameManager::NewElement(std::optional<ElementId> elementId, BoxType box) {
     eventManager->TriggerEvent(GameEvent::ELEMENT_CREATED);
   }
   element->Fall();
-  // SaveLoad is not written yet: saveLoad->SaveElements() stores the elements here.
+  if (saveLoad != nullptr) {
+    saveLoad->SaveElements();
+  }
   return true;
 }
 
@@ -278,9 +295,13 @@ void GameManager::BuyCellAndCreateNewPayCell(bool /*free*/) {
     return;  // no pay cell on the field: nothing to buy
   }
   buyCell->type = CellType::Invisible;
-  // FieldDrawer is not written yet: fieldDrawer->Draw() redraws the field here.
-  // CrystalShop is not written yet: crystalShop->BuyCell(buyCell->position) pays for the cell
-  // and activates it here; its result is ignored.
+  if (fieldDrawer != nullptr) {
+    fieldDrawer->Draw();
+  }
+  // The dialog offers the purchase only while it is affordable, so the result is not needed.
+  if (crystalShop != nullptr) {
+    crystalShop->BuyCell(buyCell->position);
+  }
   if (payCellInstance != nullptr) {
     scene().Destroy(*payCellInstance);
     payCellInstance = nullptr;
@@ -294,17 +315,20 @@ void GameManager::BuyCellAndCreateNewPayCell(bool /*free*/) {
 }
 
 void GameManager::GoToMainMenu() {
-  // SaveLoad is not written yet: saveLoad->Save() stores all progress first.
+  if (saveLoad != nullptr) {
+    saveLoad->Save();
+  }
   app().scenes().LoadScene(0);
 }
 
 // ---- Full field ----
 
 bool GameManager::NextCellAffordable() const {
-  // CrystalShop is not written yet: the price is crystalShop->GetNextCellPrice(), affordable
-  // when resourceManager->CanAfford(price). Without the shop no price is known, and an unknown
-  // price is not affordable.
-  return false;
+  // Without the shop no price is known, and an unknown price is not affordable.
+  if (crystalShop == nullptr || resourceManager == nullptr) {
+    return false;
+  }
+  return resourceManager->CanAfford(crystalShop->GetNextCellPrice());
 }
 
 void GameManager::NoMoreSpace() {

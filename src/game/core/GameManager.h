@@ -65,9 +65,9 @@ class GameManager : public engine::Component {
 
   // Injected. Kinds the scene does not bind stay null and their calls are skipped.
   GameConfig* config = nullptr;
-  SaveLoad* saveLoad = nullptr;  // not wired yet: the kind does not exist
+  SaveLoad* saveLoad = nullptr;
   FieldData* fieldData = nullptr;
-  FieldDrawer* fieldDrawer = nullptr;  // not wired yet: the kind does not exist
+  FieldDrawer* fieldDrawer = nullptr;
   FXManager* fxManager = nullptr;
   EventManager* eventManager = nullptr;
   ResourceManager* resourceManager = nullptr;
@@ -76,7 +76,7 @@ class GameManager : public engine::Component {
   AnalyticsManager* analyticsManager = nullptr;  // not wired yet: the kind does not exist
   ElementDataManager* elementDataManager = nullptr;
   engine::Container* container = nullptr;
-  CrystalShop* crystalShop = nullptr;    // not wired yet: the kind does not exist
+  CrystalShop* crystalShop = nullptr;
   WidgetSorter* widgetSorter = nullptr;  // not wired yet: the kind does not exist
   SkinController* skinController = nullptr;
   GameManager* gameManager = nullptr;  // this instance, through which the counter is kept

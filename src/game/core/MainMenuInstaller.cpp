@@ -5,6 +5,7 @@
 #include "game/core/EventManager.h"
 #include "game/economy/ResourceManager.h"
 #include "game/field/ElementDataManager.h"
+#include "game/persistence/SaveLoad.h"
 #include "game/services/AudioLibrary.h"
 #include "game/services/AudioManager.h"
 
@@ -12,6 +13,7 @@ void MainMenuInstaller::InstallBindings(engine::Container& container) {
   container.BindFromScene<ElementDataManager>(/*eager=*/true);
   container.BindFromScene<ResourceManager>(/*eager=*/true);
   container.BindMade<EventManager>(/*eager=*/true);
+  container.BindMade<SaveLoad>(&SaveLoad::Make);
   container.BindMade<AudioManager>(
       [](engine::Container& c) {
         return std::make_unique<AudioManager>(c.Get<EventManager>(), *c.scene(),

@@ -8,6 +8,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/MyDebug.h"
 #include "game/field/FieldData.h"
+#include "game/persistence/SaveLoad.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ const char* FamilyName(ElementType type) {
 void ResourceManager::Inject(engine::Container& container) {
   eventManager = container.Resolve<EventManager>();
   fieldData = container.Resolve<FieldData>();
+  saveLoad = container.Resolve<SaveLoad>();
 }
 
 void ResourceManager::Awake() {
@@ -30,6 +32,9 @@ void ResourceManager::Awake() {
     assert(slot < hashedResources.size() && hashedResources[slot] == nullptr &&
            "each family has exactly one resource record");
     hashedResources[slot] = record.get();
+    if (saveLoad != nullptr) {
+      record->OnChange.Add([this, t = record->type] { saveLoad->SaveResource(t); });
+    }
   }
 }
 

@@ -7,6 +7,8 @@
 #include "game/core/GameManager.h"
 #include "game/economy/ResourceManager.h"
 #include "game/field/FieldData.h"
+#include "game/field/FieldDrawer.h"
+#include "game/shops/CrystalShop.h"
 #include "game/ui/SkinController.h"
 
 namespace {
@@ -20,6 +22,8 @@ void BuyTileAvailable::Inject(engine::Container& c) {
   eventManager = c.Resolve<EventManager>();
   resourceManager = c.Resolve<ResourceManager>();
   fieldData = c.Resolve<FieldData>();
+  crystalShop = c.Resolve<CrystalShop>();
+  fieldDrawer = c.Resolve<FieldDrawer>();
   gameManager = c.Resolve<GameManager>();
   skinController = c.Resolve<SkinController>();
 }
@@ -44,9 +48,11 @@ void BuyTileAvailable::OnDestroy() {
 }
 
 bool BuyTileAvailable::NextCellAffordable() const {
-  // CrystalShop is not written yet: resourceManager->CanAfford(crystalShop->GetNextCellPrice())
-  // once it exists. Without the shop no price is known, and an unknown price is not affordable.
-  return false;
+  // Without the shop no price is known, and an unknown price is not affordable.
+  if (crystalShop == nullptr || resourceManager == nullptr) {
+    return false;
+  }
+  return resourceManager->CanAfford(crystalShop->GetNextCellPrice());
 }
 
 void BuyTileAvailable::CheckAvailability() {
@@ -59,7 +65,9 @@ void BuyTileAvailable::CheckAvailability() {
   }
   buyTileCellVisible = true;
   fieldData->NewCell(true);
-  // FieldDrawer is not written yet: fieldDrawer->Draw() redraws the field here.
+  if (fieldDrawer != nullptr) {
+    fieldDrawer->Draw();
+  }
   app().store().SetInt(kVisibleKey, 1);
   if (eventManager != nullptr) {
     eventManager->TriggerEvent(GameEvent::SAVE_FIELD);

@@ -26,9 +26,9 @@ class BuyTileAvailable : public engine::Component {
   // Injected.
   EventManager* eventManager = nullptr;
   ResourceManager* resourceManager = nullptr;
-  CrystalShop* crystalShop = nullptr;  // not wired yet: the kind does not exist
+  CrystalShop* crystalShop = nullptr;
   FieldData* fieldData = nullptr;
-  FieldDrawer* fieldDrawer = nullptr;  // not wired yet: the kind does not exist
+  FieldDrawer* fieldDrawer = nullptr;
   GameManager* gameManager = nullptr;
   SkinController* skinController = nullptr;
 

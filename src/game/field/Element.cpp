@@ -5,6 +5,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/di/Container.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/render/BoxCollider.h"
@@ -20,7 +21,9 @@
 #include "game/field/ElementDataManager.h"
 #include "game/field/FXManager.h"
 #include "game/field/FieldData.h"
+#include "game/field/FieldDrawer.h"
 #include "game/field/ProfitPopUp.h"
+#include "game/persistence/SaveLoad.h"
 #include "game/services/AudioManager.h"
 #include "game/services/VibrationManager.h"
 #include "game/ui/ProgramAnimation.h"
@@ -50,7 +53,8 @@ void Element::Inject(engine::Container& c) {
   skinController = c.Resolve<SkinController>();
   audioManager = c.Resolve<AudioManager>();
   sprites = c.Resolve<engine::SpriteLibrary>();
-  // FieldDrawer and SaveLoad are not written yet; their pointers stay null.
+  fieldDrawer = c.Resolve<FieldDrawer>();
+  saveLoad = c.Resolve<SaveLoad>();
 }
 
 void Element::Awake() {
@@ -68,6 +72,7 @@ void Element::Awake() {
 void Element::OnDisable() {
   Drag::OnDisable();
   app().tweens().KillTweensOf(&transform());
+  moving_ = false;
 }
 
 void Element::SetIndex(int32_t index) {
@@ -78,6 +83,14 @@ void Element::SetIndex(int32_t index) {
 void Element::SetBox(BoxType value) {
   box = value;
   UpdateSprite();
+}
+
+double Element::Profit() const {
+  if (!(profitId_ == id)) {
+    profit_ = ProfitOf(id);
+    profitId_ = id;
+  }
+  return profit_;
 }
 
 double Element::ProfitOf(ElementId elementId) {
@@ -106,7 +119,8 @@ std::string_view Element::SpriteName() const {
     case BoxType::NONE:
       break;
   }
-  const ElementDataItem* item = elementDataManager ? elementDataManager->GetElementData(id) : nullptr;
+  const ElementDataItem* item =
+      elementDataManager ? elementDataManager->GetElementData(id) : nullptr;
   return item ? std::string_view(item->sprite) : std::string_view();
 }
 
@@ -147,7 +161,35 @@ void Element::Trigger(GameEvent gameEvent) {
 }
 
 void Element::SaveElements() {
-  // SaveLoad is not written yet: saveLoad->SaveElements() once it exists.
+  if (saveLoad != nullptr) {
+    saveLoad->SaveElements();
+  }
+}
+
+engine::Transform* Element::DestroyIcon() const {
+  return fieldDrawer != nullptr ? fieldDrawer->destroyIconTransform : nullptr;
+}
+
+void Element::ShowDestroyIcon(bool show) {
+  if (fieldDrawer == nullptr || fieldDrawer->destroyIconSpriteRenderer == nullptr) {
+    return;
+  }
+  fieldDrawer->destroyIconSpriteRenderer->SetEnabled(show);
+  if (show && fieldDrawer->destroyIconTransform != nullptr) {
+    fieldDrawer->destroyIconTransform->localScale = engine::Vector3::One();
+  }
+}
+
+void Element::DetachDestroyIcon() {
+  engine::Transform* icon = DestroyIcon();
+  if (icon == nullptr || icon->parent() != &transform()) {
+    return;
+  }
+  // Left where the element was let go: a dropped element waiting for the destroy question
+  // keeps the icon beside it.
+  const engine::Vector3 at = icon->position();
+  icon->gameObject().SetParent(nullptr);
+  icon->SetPosition(at);
 }
 
 void Element::Play(ProgramAnimation* animation) {
@@ -336,12 +378,14 @@ void Element::AnimateMovement(Cell* destinationCell, std::function<void()> callb
     return;
   }
   const engine::Vector3 target = gameManager->CellWorldPosition(destinationCell->position);
+  moving_ = true;
   app()
       .tweens()
       .Move(transform(), target, kMoveTime)
       .OnComplete([this, callback = std::move(callback)] {
+        moving_ = false;
         dragEnabled = true;
-        // FieldDrawer is not written yet: the destroy icon is hidden there once it exists.
+        ShowDestroyIcon(false);
         if (callback) {
           callback();
         }
@@ -363,7 +407,7 @@ void Element::Merge(Cell* secondCell) {
 }
 
 void Element::DestroyElement() {
-  // FieldDrawer is not written yet: the destroy icon is hidden there once it exists.
+  ShowDestroyIcon(false);
   PlaySound(destroyElement);
   if (startCell != nullptr && startCell->element == this) {
     startCell->element = nullptr;
@@ -387,37 +431,60 @@ void Element::OnPointerDown(const engine::PointerEventData& /*eventData*/) {
   gameManager->SetSelectedElement(this);
   Play(scaleUpAnimation);
   Haptic(engine::HapticKind::Selection);
-  // FieldDrawer is not written yet: for an unpacked element it highlights the cells holding
-  // equal elements (HighlightSimilarElements with the element's cell) once it exists.
+  if (box == BoxType::NONE && fieldDrawer != nullptr) {
+    fieldDrawer->HighlightSimilarElements(startCell);
+  }
 }
 
 void Element::OnPointerUp(const engine::PointerEventData& /*eventData*/) {
   if (gameManager == nullptr || gameManager->lockElementClicks) {
     return;
   }
-  // FieldDrawer is not written yet: ClearSimilarHighlight() once it exists.
+  if (fieldDrawer != nullptr) {
+    fieldDrawer->ClearSimilarHighlight();
+  }
   Action();
 }
 
 void Element::OnBeginDrag(const engine::PointerEventData& eventData) {
-  startCell = GetCellByPosition();
+  // An element on its way to a cell (falling, moving, swapping) is not over the cell it stands
+  // on, so the cell under it would be the wrong start cell: it is picked up only once it rests.
+  const bool takes = dragEnabled && draggedItem() == nullptr && !isFalling && !moving_;
+  if (takes) {
+    startCell = GetCellByPosition();
+  }
   SetSortingOrder(kDraggedOrder);
+  if (!takes) {
+    engine::Log::Info("DRAG START");
+    return;
+  }
   Drag::OnBeginDrag(eventData);
-  // FieldDrawer is not written yet: the destroy icon is attached to the element (local position
-  // 0, scale 1) once it exists.
+  if (engine::Transform* icon = DestroyIcon()) {
+    icon->gameObject().SetParent(&gameObject());
+    icon->localPosition = {};
+    icon->localScale = engine::Vector3::One();
+  }
 }
 
 void Element::OnDrag(const engine::PointerEventData& eventData) {
   if (!IsDragged()) {
     return;
   }
-  // FieldDrawer is not written yet: over a cell it hides the destroy icon and draws the
-  // selection mark (DrawSelection); off the field it clears the mark and shows the icon.
+  if (fieldDrawer != nullptr && fieldData != nullptr && gameManager != nullptr) {
+    const engine::Vector3Int under = FieldPositionUnder();
+    if (fieldData->CellExists(under)) {
+      ShowDestroyIcon(false);
+      fieldDrawer->DrawSelection(under);
+    } else {
+      fieldDrawer->HideSelection();
+      ShowDestroyIcon(true);
+    }
+  }
   Drag::OnDrag(eventData);
 }
 
 void Element::OnEndDrag(const engine::PointerEventData& eventData) {
-  // FieldDrawer is not written yet: the destroy icon is detached here once it exists.
+  DetachDestroyIcon();
   if (box != BoxType::NONE || !IsDragged()) {
     // A refused drag (a packed element, or one still moving) changes nothing on the field;
     // acting on it would move an element its cells no longer agree on.
@@ -425,7 +492,9 @@ void Element::OnEndDrag(const engine::PointerEventData& eventData) {
     Drag::OnEndDrag(eventData);
     return;
   }
-  // FieldDrawer is not written yet: HideSelection() once it exists.
+  if (fieldDrawer != nullptr) {
+    fieldDrawer->HideSelection();
+  }
   SetSortingOrder(kRestingOrder);
   Cell* target = GetCellByPosition();
   if (target != nullptr && fieldData->CellExists(target->position)) {

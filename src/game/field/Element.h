@@ -19,6 +19,7 @@ class Container;
 class Sprite;
 class SpriteLibrary;
 class SpriteRenderer;
+class Transform;
 }  // namespace engine
 
 class AudioManager;
@@ -85,9 +86,9 @@ class Element : public Drag {
   ElementDataManager* elementDataManager = nullptr;
   ResourceManager* resourceManager = nullptr;
   GameManager* gameManager = nullptr;
-  FieldDrawer* fieldDrawer = nullptr;  // not wired yet: the kind does not exist
+  FieldDrawer* fieldDrawer = nullptr;
   FieldData* fieldData = nullptr;
-  SaveLoad* saveLoad = nullptr;  // not wired yet: the kind does not exist
+  SaveLoad* saveLoad = nullptr;
   FXManager* fxManager = nullptr;
   EventManager* eventManager = nullptr;
   AudioManager* audioManager = nullptr;
@@ -116,7 +117,7 @@ class Element : public Drag {
 
   // Income per payout before multipliers: b^e with b = 2.15 for Life and 2.05 for Inanimate,
   // e = i for rank i up to 10, i - 1 for 11 to 15 and i - 1.5 from 16.
-  double Profit() const { return ProfitOf(id); }
+  double Profit() const;
   static double ProfitOf(ElementId elementId);
 
   // Right after spawning: not draggable, falls onto its cell (drawing order 6), then lands.
@@ -147,7 +148,8 @@ class Element : public Drag {
   // Shows the box art or, unpacked, the catalogue picture of the id.
   void UpdateSprite();
 
-  // Pointer input.
+  // Pointer input. A drag is taken only from an element resting on its cell; a drag that was
+  // not taken changes nothing when it ends.
   void OnPointerDown(const engine::PointerEventData& eventData) override;
   void OnPointerUp(const engine::PointerEventData& eventData) override;
   void OnBeginDrag(const engine::PointerEventData& eventData) override;
@@ -164,8 +166,16 @@ class Element : public Drag {
   void Trigger(GameEvent gameEvent);
   void SaveElements();
   void Play(ProgramAnimation* animation);
+  // The field's destroy icon, which the element carries while dragged; null without a drawer.
+  engine::Transform* DestroyIcon() const;
+  void ShowDestroyIcon(bool show);
+  void DetachDestroyIcon();
   // The picture name for the current box and id; empty when there is none.
   std::string_view SpriteName() const;
 
   std::string shownSprite_{};
+  bool moving_ = false;  // an AnimateMovement run is under way
+  // Profit of profitId_, kept because every payout asks for it and the id rarely changes.
+  mutable ElementId profitId_{};
+  mutable double profit_ = 1.0;
 };

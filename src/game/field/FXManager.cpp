@@ -4,11 +4,13 @@
 #include "engine/di/Container.h"
 #include "engine/ui/Animator.h"
 #include "game/core/GameManager.h"
+#include "game/field/FieldDrawer.h"
 #include "game/field/Pool.h"
 #include "game/ui/SkinController.h"
 
 void FXManager::Inject(engine::Container& c) {
   gameManager = c.Resolve<GameManager>();
+  fieldDrawer = c.Resolve<FieldDrawer>();
   skinController = c.Resolve<SkinController>();
 }
 

@@ -30,7 +30,7 @@ class FXManager : public engine::Component {
 
   // Injected.
   GameManager* gameManager = nullptr;
-  FieldDrawer* fieldDrawer = nullptr;  // not wired yet: the kind does not exist
+  FieldDrawer* fieldDrawer = nullptr;
   SkinController* skinController = nullptr;
 
   void Inject(engine::Container& c) override;

@@ -4,10 +4,16 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/field/FieldData.h"
+#include "game/field/FieldDrawer.h"
+#include "game/persistence/SaveLoad.h"
+#include "game/shops/CrystalShop.h"
 
 void PayCell::Inject(engine::Container& c) {
   gameManager = c.Resolve<GameManager>();
   fieldData = c.Resolve<FieldData>();
+  fieldDrawer = c.Resolve<FieldDrawer>();
+  saveLoad = c.Resolve<SaveLoad>();
+  crystalShop = c.Resolve<CrystalShop>();
   eventManager = c.Resolve<EventManager>();
 }
 

@@ -25,10 +25,10 @@ class PayCell : public engine::Component {
 
   // Injected.
   GameManager* gameManager = nullptr;
-  FieldDrawer* fieldDrawer = nullptr;  // not wired yet: the kind does not exist
+  FieldDrawer* fieldDrawer = nullptr;
   FieldData* fieldData = nullptr;
-  SaveLoad* saveLoad = nullptr;        // not wired yet: the kind does not exist
-  CrystalShop* crystalShop = nullptr;  // not wired yet: the kind does not exist
+  SaveLoad* saveLoad = nullptr;
+  CrystalShop* crystalShop = nullptr;
   EventManager* eventManager = nullptr;
 
   void Inject(engine::Container& c) override;

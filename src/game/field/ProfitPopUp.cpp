@@ -45,12 +45,8 @@ void ProfitPopUp::OnDisable() {
 }
 
 void ProfitPopUp::KillRun() {
-  if (gameObject().scene() == nullptr) {
-    return;
-  }
-  engine::TweenManager& tweens = app().tweens();
-  tweens.KillTweensOf(&transform());
-  tweens.KillTweensOf(this);
+  rise_.Kill();
+  fade_.Kill();
 }
 
 float ProfitPopUp::TextWidth() const {
@@ -60,44 +56,57 @@ float ProfitPopUp::TextWidth() const {
 void ProfitPopUp::Show(ElementType type, double value) {
   gameObject().SetActive(true);
   KillRun();
+  // An element pays the same amount tick after tick, so the icon and the label are only
+  // rebuilt when they change.
   if (sprite != nullptr) {
-    if (resourceManager != nullptr && sprites != nullptr) {
+    if (resourceManager != nullptr && sprites != nullptr && (!hasIcon_ || iconType_ != type)) {
       sprite->sprite = sprites->Get(resourceManager->GetResourceIcon(type));
+      iconType_ = type;
+      hasIcon_ = true;
     }
     sprite->color = startColor;
   }
   if (text != nullptr) {
     text->color = startColor;
-    text->SetText(DoubleExtension::ToShortenedString(value));
+    if (!hasValue_ || shownValue_ != value) {
+      text->SetText(DoubleExtension::ToShortenedString(value));
+      shownValue_ = value;
+      hasValue_ = true;
+    }
   }
   transform().localPosition = {};
 
   // The rise begins at once, so the pop-up is centred now rather than on its first frame.
-  const float spriteWidth = sprite != nullptr ? sprite->bounds().width : 0.0f;
-  transform().localPosition.x = -0.5f * (0.5f * spriteWidth + TextWidth());
+  transform().localPosition.x = -0.5f * (0.5f * SpriteWidth() + TextWidth());
   position = transform().localPosition;
 
   engine::TweenManager& tweens = app().tweens();
-  tweens.LocalMoveY(transform(), kRise, time).SetEase(engine::Ease::OutSine);
-  const float fadeDelay = time * 0.5f;
-  if (sprite != nullptr) {
-    engine::SpriteRenderer* renderer = sprite;
-    tweens
-        .ColorTo([renderer] { return renderer->color; },
-                 [renderer](engine::Color c) { renderer->color = c; }, endColor, time)
-        .SetDelay(fadeDelay)
-        .SetEase(engine::Ease::OutSine)
-        .SetTarget(this)
-        .SetLink(gameObject());
+  rise_ = tweens.LocalMoveY(transform(), kRise, time).SetEase(engine::Ease::OutSine);
+  if (sprite == nullptr && text == nullptr) {
+    return;
   }
-  if (text != nullptr) {
-    engine::Text* label = text;
-    tweens
-        .ColorTo([label] { return label->color; }, [label](engine::Color c) { label->color = c; },
-                 endColor, time)
-        .SetDelay(fadeDelay)
-        .SetEase(engine::Ease::OutSine)
-        .SetTarget(this)
-        .SetLink(gameObject());
+  // Sprite and label fade alike, so one tween drives both colours.
+  engine::SpriteRenderer* renderer = sprite;
+  engine::Text* label = text;
+  fade_ = tweens
+              .ColorTo([renderer, label] { return renderer ? renderer->color : label->color; },
+                       [renderer, label](engine::Color c) {
+                         if (renderer != nullptr) {
+                           renderer->color = c;
+                         }
+                         if (label != nullptr) {
+                           label->color = c;
+                         }
+                       },
+                       endColor, time)
+              .SetDelay(time * 0.5f)
+              .SetEase(engine::Ease::OutSine)
+              .SetLink(gameObject());
+}
+
+float ProfitPopUp::SpriteWidth() const {
+  if (sprite == nullptr || sprite->sprite == nullptr) {
+    return 0.0f;
   }
+  return sprite->sprite->worldSize().x * transform().lossyScale().x;
 }

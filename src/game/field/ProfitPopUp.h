@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/tween/TweenHandle.h"
 #include "game/field/ElementType.h"
 
 namespace engine {
@@ -47,9 +48,18 @@ class ProfitPopUp : public engine::Component {
   // half-way through the rise. A Show while the last one still runs starts over.
   void Show(ElementType type, double value);
 
-  // The label's width for the centring.
+  // The widths the centring uses: the icon's (unrotated, in world units) and the label's.
+  float SpriteWidth() const;
   float TextWidth() const;
 
  private:
   void KillRun();
+
+  // The run of the last Show, kept to stop it without searching every tween of the game.
+  engine::TweenHandle rise_{};
+  engine::TweenHandle fade_{};
+  ElementType iconType_ = ElementType::Inanimate;
+  bool hasIcon_ = false;
+  double shownValue_ = 0.0;
+  bool hasValue_ = false;
 };

@@ -6,10 +6,12 @@
 #include "engine/ui/Animator.h"
 #include "game/economy/ResourceManager.h"
 #include "game/field/FieldData.h"
+#include "game/shops/CrystalShop.h"
 
 void TileAvailableIndicator::Inject(engine::Container& c) {
   resourceManager = c.Resolve<ResourceManager>();
   fieldData = c.Resolve<FieldData>();
+  crystalShop = c.Resolve<CrystalShop>();
 }
 
 void TileAvailableIndicator::Awake() {
@@ -17,9 +19,11 @@ void TileAvailableIndicator::Awake() {
 }
 
 bool TileAvailableIndicator::NextCellAffordable() const {
-  // CrystalShop is not written yet: resourceManager->CanAfford(crystalShop->GetNextCellPrice())
-  // once it exists. Without the shop no price is known, and an unknown price is not affordable.
-  return false;
+  // Without the shop no price is known, and an unknown price is not affordable.
+  if (crystalShop == nullptr || resourceManager == nullptr) {
+    return false;
+  }
+  return resourceManager->CanAfford(crystalShop->GetNextCellPrice());
 }
 
 void TileAvailableIndicator::Update() {

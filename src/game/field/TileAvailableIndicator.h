@@ -21,7 +21,7 @@ class TileAvailableIndicator : public engine::Component {
 
   // Injected.
   ResourceManager* resourceManager = nullptr;
-  CrystalShop* crystalShop = nullptr;  // not wired yet: the kind does not exist
+  CrystalShop* crystalShop = nullptr;
   FieldData* fieldData = nullptr;
 
   void Inject(engine::Container& c) override;

@@ -12,19 +12,22 @@ namespace {
 constexpr int kPunchVibrato = 5;
 constexpr float kPunchElasticity = 0.3f;
 
-// The tweens of the target's app, or null when the target is not part of a started scene.
-engine::TweenManager* TweensOf(engine::Transform& transform) {
+}  // namespace
+
+AnimationTarget::AnimationTarget(engine::Transform* transform)
+    : transform_(transform),
+      rect_(transform ? transform->gameObject().GetComponent<engine::RectTransform>() : nullptr) {}
+
+AnimationTarget::AnimationTarget(engine::RectTransform* rect)
+    : transform_(rect ? &rect->transform() : nullptr), rect_(rect) {}
+
+engine::TweenManager* ProgramAnimation::TweensOf(const engine::Transform& transform) {
   engine::Scene* scene = transform.gameObject().scene();
   if (scene == nullptr || !scene->started()) {
     return nullptr;
   }
   return &scene->app().tweens();
 }
-
-}  // namespace
-
-AnimationTarget::AnimationTarget(engine::RectTransform* rect)
-    : transform_(rect ? &rect->transform() : nullptr), rect_(rect) {}
 
 void ScaleAnimation::Play(AnimationTarget target) {
   engine::Transform* t = target.transform();
@@ -63,8 +66,7 @@ void FallAnimation::Play(AnimationTarget target) {
   const float landing = position.y;
   position.y += height;
   t->SetPosition(position);
-  engine::TweenHandle run =
-      tweens->MoveY(*t, landing, kFallTime).SetEase(engine::Ease::OutBounce);
+  engine::TweenHandle run = tweens->MoveY(*t, landing, kFallTime).SetEase(engine::Ease::OutBounce);
   if (OnComplete) {
     run.OnComplete(OnComplete);
   }

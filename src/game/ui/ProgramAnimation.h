@@ -9,16 +9,21 @@ namespace engine {
 class Image;
 class RectTransform;
 class Transform;
+class TweenManager;
 }  // namespace engine
 
 // What an animation can be played on: a transform, a UI rectangle or an image. Each kind takes
 // only the targets of its own kind and ignores the rest.
+//
+// The transform of a UI object is its rectangle: a transform whose object carries a RectTransform
+// is taken as that rectangle, so a caller that passes "its own transform" reaches the vertical
+// kinds too.
 class AnimationTarget {
  public:
   AnimationTarget() = default;
-  AnimationTarget(engine::Transform* transform) : transform_(transform) {}  // NOLINT
-  AnimationTarget(engine::RectTransform* rect);                             // NOLINT
-  AnimationTarget(engine::Image* image) : image_(image) {}                  // NOLINT
+  AnimationTarget(engine::Transform* transform);            // NOLINT
+  AnimationTarget(engine::RectTransform* rect);             // NOLINT
+  AnimationTarget(engine::Image* image) : image_(image) {}  // NOLINT
 
   // The transform of a transform or UI rectangle target; null for an image or no target.
   engine::Transform* transform() const { return transform_; }
@@ -53,6 +58,11 @@ class ProgramAnimation {
   // Starts a run on target; a target of the wrong kind (or none, or one outside a started scene)
   // does nothing at all and never calls OnComplete.
   virtual void Play(AnimationTarget target) = 0;
+
+ protected:
+  // The tweens of the app the transform's object runs in, or null when the object is not part
+  // of a started scene (nothing could advance a run then).
+  static engine::TweenManager* TweensOf(const engine::Transform& transform);
 };
 
 // Sets the local scale to startScale at once when that has a length above 0, then tweens it to

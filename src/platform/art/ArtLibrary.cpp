@@ -97,18 +97,17 @@ std::shared_ptr<const engine::Tile> ArtLibrary::MakeTile(std::string_view name,
 }
 
 std::shared_ptr<const engine::Sprite> ArtLibrary::ElementSprite(std::string_view emoji, int family,
-                                                                int rankIndex,
-                                                                std::string& error) {
+                                                                int rankIndex, std::string& error) {
   if (!fonts_.HasEmojiGlyph(emoji)) {
     error = "art: the emoji font " + fonts_.paths().emoji + " has no glyph for '" +
             std::string(emoji) + "' (U+" + CodePointHex(FontLibrary::FirstCodePoint(emoji)) + ")";
     engine::Log::Error(error);
     return nullptr;
   }
-  const ElementSpec spec{family, rankIndex};
-  auto [it, added] = elements_.try_emplace(std::string(emoji), spec);
+  const ElementRank wanted{family, rankIndex};
+  auto [it, added] = elements_.try_emplace(std::string(emoji), wanted);
   if (!added && (it->second.family != family || it->second.rankIndex != rankIndex)) {
-    it->second = spec;
+    it->second = wanted;
     // Repaint on next demand; sprites already showing it keep their old pixels.
     if (auto px = pixels_.find(emoji); px != pixels_.end()) {
       pixels_.erase(px);
@@ -129,7 +128,7 @@ void ArtLibrary::RegisterAll(engine::SpriteLibrary& library) {
   for (const art_names::ArtInfo& info : art_names::All()) {
     library.Register(std::string(info.name), Sprite(info.name, error));
   }
-  for (const auto& [name, spec] : elements_) {
+  for (const auto& [name, registered] : elements_) {
     if (auto it = sprites_.find(name); it != sprites_.end()) {
       library.Register(name, it->second);
     }
@@ -139,8 +138,8 @@ void ArtLibrary::RegisterAll(engine::SpriteLibrary& library) {
 bool ArtLibrary::RenderEmoji(std::string_view emoji, PixelCanvas& out, std::string& error) {
   TTF_Font* font = fonts_.Get(FontFace::Emoji, FontLibrary::kEmojiStrike);
   const std::string text = WithoutVariationSelectors(emoji);
-  SDL_Surface* glyph = font ? TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255})
-                            : nullptr;
+  SDL_Surface* glyph =
+      font ? TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255}) : nullptr;
   if (!glyph) {
     error = "art: cannot draw emoji '" + std::string(emoji) + "' (" + TTF_GetError() + ")";
     return false;
@@ -166,14 +165,14 @@ const PixelCanvas& ArtLibrary::RankNumber(int rank) {
   return numbers_.emplace(rank, std::move(digits)).first->second;
 }
 
-bool ArtLibrary::PaintElement(std::string_view emoji, const ElementSpec& spec, PixelCanvas& out,
+bool ArtLibrary::PaintElement(std::string_view emoji, const ElementRank& rank, PixelCanvas& out,
                               std::string& error) {
   PixelCanvas glyph;
   if (!RenderEmoji(emoji, glyph, error)) {
     return false;
   }
-  const art::DiscStyle style = art::ElementDiscStyle(palette_, spec.family, spec.rankIndex);
-  out = art::PaintElement(style, glyph, RankNumber(spec.rankIndex + 1), art_names::kElementPixels);
+  const art::DiscStyle style = art::ElementDiscStyle(palette_, rank.family, rank.rankIndex);
+  out = art::PaintElement(style, glyph, RankNumber(rank.rankIndex + 1), art_names::kElementPixels);
   return true;
 }
 

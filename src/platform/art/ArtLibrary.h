@@ -62,14 +62,14 @@ class ArtLibrary final : public SpriteSource {
   size_t paintedCount() const { return pixels_.size(); }
 
  private:
-  struct ElementSpec {
+  struct ElementRank {
     int family = 0;
     int rankIndex = 0;
   };
 
   ArtLibrary(FontLibrary& fonts, Palette palette) : fonts_(fonts), palette_(std::move(palette)) {}
 
-  bool PaintElement(std::string_view emoji, const ElementSpec& spec, PixelCanvas& out,
+  bool PaintElement(std::string_view emoji, const ElementRank& rank, PixelCanvas& out,
                     std::string& error);
   bool RenderEmoji(std::string_view emoji, PixelCanvas& out, std::string& error);
   const PixelCanvas& RankNumber(int rank);
@@ -77,7 +77,7 @@ class ArtLibrary final : public SpriteSource {
   FontLibrary& fonts_;
   Palette palette_{};
   std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> sprites_{};
-  std::map<std::string, ElementSpec, std::less<>> elements_{};
+  std::map<std::string, ElementRank, std::less<>> elements_{};
   std::map<std::string, std::shared_ptr<SpritePixels>, std::less<>> pixels_{};
   std::map<int, PixelCanvas> numbers_{};
 };

@@ -95,13 +95,17 @@ void StarPoints(float cx, float cy, float outer, float inner, int points,
 }
 
 float Hash01(uint32_t a, uint32_t b, uint32_t seed) {
-  uint32_t h = a * 0x8DA6B343u ^ b * 0xD8163841u ^ seed * 0xCB1AB31Fu;
-  h ^= h >> 15;
-  h *= 0x2C1B3C6Du;
-  h ^= h >> 12;
-  h *= 0x297A2D39u;
-  h ^= h >> 15;
-  return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+  // Each input is folded in through a full avalanche, so nearby integers land far apart.
+  auto mix = [](uint32_t h) {
+    h ^= h >> 16;
+    h *= 0x7FEB352Du;
+    h ^= h >> 15;
+    h *= 0x846CA68Bu;
+    h ^= h >> 16;
+    return h;
+  };
+  const uint32_t h = mix(mix(mix(seed ^ 0x9E3779B9u) ^ a) ^ (b * 0x85EBCA6Bu));
+  return static_cast<float>(h >> 8) / static_cast<float>(0xFFFFFF);
 }
 
 float Noise::Lattice(int x, int y) const {

@@ -32,9 +32,9 @@ struct DiscStyle {
   engine::Color inner{};  // centre of the disc
   engine::Color outer{};  // edge of the disc
   engine::Color rim{};
-  float rimWidth = 0.0f;  // pixels
-  float glow = 0.0f;      // 0..1
-  bool goldRim = false;   // rank index 9 and up (rank 10)
+  float rimWidth = 0.0f;   // pixels
+  float glow = 0.0f;       // 0..1
+  bool goldRim = false;    // rank index 9 and up (rank 10)
   bool doubleRim = false;  // rank index 19 and up (rank 20)
 };
 DiscStyle ElementDiscStyle(const Palette& palette, int family, int rankIndex);

@@ -15,8 +15,8 @@ void DrawFitted(PixelCanvas& c, const PixelCanvas& src, float cx, float cy, floa
   if (src.width() == 0 || src.height() == 0) {
     return;
   }
-  const float scale = std::min(boxW / static_cast<float>(src.width()),
-                               boxH / static_cast<float>(src.height()));
+  const float scale =
+      std::min(boxW / static_cast<float>(src.width()), boxH / static_cast<float>(src.height()));
   const float w = static_cast<float>(src.width()) * scale;
   const float h = static_cast<float>(src.height()) * scale;
   c.Draw(src, cx - w / 2 + dx, cy - h / 2 + dy, w, h, opacity);
@@ -58,7 +58,10 @@ PixelCanvas PaintElement(const DiscStyle& s, const PixelCanvas& emoji, const Pix
            [&](float, float) { return WithAlpha(Shade(s.outer, 1.3f), 0.6f * s.glow); }, 14 * k);
   }
   c.Fill([&](float x, float y) { return Circle(x, y, cx, cy + 4 * k, r); },
-         [](float, float) { return Color{0, 0, 0, 0.35f}; }, 4 * k);
+         [](float, float) {
+           return Color{0, 0, 0, 0.35f};
+         },
+         4 * k);
   // The disc, lit from the upper left.
   c.Fill([&](float x, float y) { return Circle(x, y, cx, cy, r); },
          [&](float x, float y) {
@@ -88,13 +91,17 @@ PixelCanvas PaintElement(const DiscStyle& s, const PixelCanvas& emoji, const Pix
       const float sy = cy + std::sin(a) * (r - rw / 2);
       c.Fill([&](float x, float y) { return Circle(x, y, sx, sy, rw * 0.45f + 0.8f * k); },
              [&](float x, float y) {
-               return Mix(Color::White(), Color::Hex(0xE89B1A), Smoothstep(-3 * k, 3 * k, (x - sx) + (y - sy)));
+               return Mix(Color::White(), Color::Hex(0xE89B1A),
+                          Smoothstep(-3 * k, 3 * k, (x - sx) + (y - sy)));
              });
     }
   }
   // Gloss over the top.
   c.Fill([&](float x, float y) { return Ellipse(x, y, cx - 4 * k, cy - 28 * k, 30 * k, 13 * k); },
-         [](float, float) { return Color{1, 1, 1, 0.28f}; }, 8 * k);
+         [](float, float) {
+           return Color{1, 1, 1, 0.28f};
+         },
+         8 * k);
 
   // The emoji with a soft shadow.
   const float box = 74 * k;
@@ -108,7 +115,10 @@ PixelCanvas PaintElement(const DiscStyle& s, const PixelCanvas& emoji, const Pix
   const float by = 104 * k;
   const float br = 16 * k;
   c.Fill([&](float x, float y) { return Circle(x, y, bx, by + 1.5f * k, br); },
-         [](float, float) { return Color{0, 0, 0, 0.4f}; }, 3 * k);
+         [](float, float) {
+           return Color{0, 0, 0, 0.4f};
+         },
+         3 * k);
   c.Fill([&](float x, float y) { return Circle(x, y, bx, by, br); },
          [&](float, float y) {
            return Mix(Color::Hex(0x3A3F52), Color::Hex(0x161922), (y - (by - br)) / (2 * br));

@@ -11,13 +11,14 @@ using engine::Color;
 using engine::Vector2;
 
 void Sparkle(PixelCanvas& c, float cx, float cy, float r) {
-  c.Fill(cx - r - 2, cy - r - 2, cx + r + 2, cy + r + 2,
-         [&](float x, float y) {
-           const float dx = std::abs(x - cx);
-           const float dy = std::abs(y - cy);
-           return std::min(dx * 4.0f + dy - r, dy * 4.0f + dx - r) * 0.35f;
-         },
-         [](float, float) { return Color::White(); });
+  c.Fill(
+      cx - r - 2, cy - r - 2, cx + r + 2, cy + r + 2,
+      [&](float x, float y) {
+        const float dx = std::abs(x - cx);
+        const float dy = std::abs(y - cy);
+        return std::min(dx * 4.0f + dy - r, dy * 4.0f + dx - r) * 0.35f;
+      },
+      [](float, float) { return Color::White(); });
 }
 
 // A cut gem: a flat table on top, a crown of facets and a pointed pavilion below, each facet its
@@ -33,12 +34,12 @@ void PaintCrystal(PixelCanvas& c, float hue) {
   // Soft glow behind.
   c.Fill([](float x, float y) { return Circle(x, y, 48, 52, 34); },
          [&](float, float) { return Hsv(hue, 0.6f, 1.0f, 0.35f); }, 18.0f);
-  facet({tl, tr, mr, ml}, 0.35f, 1.0f);           // table
-  facet({ol, tl, ml}, 0.55f, 0.95f);              // crown left
-  facet({tr, orr, mr}, 0.75f, 0.8f);              // crown right
-  facet({ol, ml, tip}, 0.7f, 0.85f);              // pavilion left
-  facet({ml, mr, tip}, 0.6f, 0.95f);              // pavilion middle
-  facet({mr, orr, tip}, 0.9f, 0.6f);              // pavilion right
+  facet({tl, tr, mr, ml}, 0.35f, 1.0f);  // table
+  facet({ol, tl, ml}, 0.55f, 0.95f);     // crown left
+  facet({tr, orr, mr}, 0.75f, 0.8f);     // crown right
+  facet({ol, ml, tip}, 0.7f, 0.85f);     // pavilion left
+  facet({ml, mr, tip}, 0.6f, 0.95f);     // pavilion middle
+  facet({mr, orr, tip}, 0.9f, 0.6f);     // pavilion right
   const std::vector<Vector2> outline{tl, tr, orr, tip, ol};
   c.Fill([&](float x, float y) { return std::abs(Polygon(x, y, outline)) - 1.2f; },
          [&](float, float) { return Hsv(hue, 0.9f, 0.35f); });
@@ -49,7 +50,10 @@ void PaintCrystal(PixelCanvas& c, float hue) {
 void PaintCoin(PixelCanvas& c) {
   const Color gold = Color::Hex(0xF0B83A);
   c.Fill([](float x, float y) { return Circle(x, y, 49, 52, 40); },
-         [](float, float) { return Color{0, 0, 0, 0.3f}; }, 4.0f);
+         [](float, float) {
+           return Color{0, 0, 0, 0.3f};
+         },
+         4.0f);
   // Edge: a darker disc shifted down gives the coin its thickness.
   c.Fill([](float x, float y) { return Circle(x, y, 48, 51, 40); },
          [](float, float) { return Color::Hex(0xA8701A); });
@@ -65,10 +69,15 @@ void PaintCoin(PixelCanvas& c) {
   c.Fill([&](float x, float y) { return Polygon(x - 1.0f, y - 1.5f, star); },
          [](float, float) { return Color::Hex(0xA26B16); });
   c.Fill([&](float x, float y) { return Polygon(x, y, star); },
-         [](float, float y) { return Mix(Color::Hex(0xFFF2B8), Color::Hex(0xF6C64C), (y - 28) / 40); });
+         [](float, float y) {
+           return Mix(Color::Hex(0xFFF2B8), Color::Hex(0xF6C64C), (y - 28) / 40);
+         });
   // Shine across the upper left.
   c.Fill([](float x, float y) { return Ellipse(x, y, 34, 28, 16, 8); },
-         [](float, float) { return Color{1, 1, 1, 0.35f}; }, 6.0f);
+         [](float, float) {
+           return Color{1, 1, 1, 0.35f};
+         },
+         6.0f);
   Sparkle(c, 70, 24, 8);
 }
 

@@ -12,8 +12,7 @@ engine::Color PixelCanvas::ColorAt(int x, int y) const {
   return {p.r / p.a, p.g / p.a, p.b / p.a, p.a};
 }
 
-void PixelCanvas::Draw(const PixelCanvas& src, float x, float y, float w, float h,
-                       float opacity) {
+void PixelCanvas::Draw(const PixelCanvas& src, float x, float y, float w, float h, float opacity) {
   if (src.width_ <= 0 || src.height_ <= 0 || w <= 0.0f || h <= 0.0f) {
     return;
   }
@@ -26,7 +25,8 @@ void PixelCanvas::Draw(const PixelCanvas& src, float x, float y, float w, float 
   for (int dy = iy0; dy < iy1; ++dy) {
     // The source span under this destination pixel, clipped to the picture.
     const float fy0 = std::max(0.0f, (static_cast<float>(dy) - y) * sy);
-    const float fy1 = std::min(static_cast<float>(src.height_), (static_cast<float>(dy) + 1 - y) * sy);
+    const float fy1 =
+        std::min(static_cast<float>(src.height_), (static_cast<float>(dy) + 1 - y) * sy);
     if (fy1 <= fy0) {
       continue;
     }
@@ -40,11 +40,11 @@ void PixelCanvas::Draw(const PixelCanvas& src, float x, float y, float w, float 
       Pixel sum{};
       float area = 0.0f;
       for (int syi = static_cast<int>(fy0); syi < static_cast<int>(std::ceil(fy1)); ++syi) {
-        const float wy = std::min(fy1, static_cast<float>(syi + 1)) -
-                         std::max(fy0, static_cast<float>(syi));
+        const float wy =
+            std::min(fy1, static_cast<float>(syi + 1)) - std::max(fy0, static_cast<float>(syi));
         for (int sxi = static_cast<int>(fx0); sxi < static_cast<int>(std::ceil(fx1)); ++sxi) {
-          const float wx = std::min(fx1, static_cast<float>(sxi + 1)) -
-                           std::max(fx0, static_cast<float>(sxi));
+          const float wx =
+              std::min(fx1, static_cast<float>(sxi + 1)) - std::max(fx0, static_cast<float>(sxi));
           const float wgt = wx * wy;
           const Pixel& p = src.at(sxi, syi);
           sum.r += p.r * wgt;
@@ -114,8 +114,8 @@ SDL_Surface* PixelCanvas::ToSurface() const {
     return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
   };
   for (int y = 0; y < height_; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                            y * surface->pitch);
+    auto* row =
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
     for (int x = 0; x < width_; ++x) {
       const Pixel& p = at(x, y);
       uint32_t value = 0;

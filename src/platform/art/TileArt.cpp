@@ -32,7 +32,10 @@ void CellEdge(PixelCanvas& c, float strength) {
       [](float x, float y) {
         return -RoundRect(x, y, kS / 2, kS / 2, kS / 2 - 1.0f, kS / 2 - 1.0f, 10.0f);
       },
-      [&](float, float) { return Color{0.0f, 0.0f, 0.0f, strength}; }, 7.0f);
+      [&](float, float) {
+        return Color{0.0f, 0.0f, 0.0f, strength};
+      },
+      7.0f);
 }
 
 // Small dots scattered over a lattice of `step` pixel cells.
@@ -49,9 +52,10 @@ void Speckles(PixelCanvas& c, uint32_t seed, int step, float chance, float rMin,
       const float cy = (static_cast<float>(gy) + 0.2f + 0.6f * Hash01(ux, uy, seed + 2)) * step;
       const float r = rMin + (rMax - rMin) * Hash01(ux, uy, seed + 3);
       const Color col = Hash01(ux, uy, seed + 4) < 0.5f ? light : dark;
-      c.Fill(cx - r - 2, cy - r - 2, cx + r + 2, cy + r + 2,
-             [&](float x, float y) { return Circle(x, y, cx, cy, r); },
-             [&](float, float) { return col; });
+      c.Fill(
+          cx - r - 2, cy - r - 2, cx + r + 2, cy + r + 2,
+          [&](float x, float y) { return Circle(x, y, cx, cy, r); },
+          [&](float, float) { return col; });
     }
   }
 }
@@ -65,46 +69,58 @@ void Pebbles(PixelCanvas& c, uint32_t seed, int count, Color base) {
     const float cx = 14.0f + (kS - 28.0f) * Hash01(u, 3, seed);
     const float cy = 14.0f + (kS - 28.0f) * Hash01(u, 4, seed);
     const Color stone = Shade(base, 0.85f + 0.4f * Hash01(u, 5, seed));
-    c.Fill(cx - rx - 4, cy - ry - 4, cx + rx + 4, cy + ry + 5,
-           [&](float x, float y) { return Ellipse(x, y, cx + 1.0f, cy + 2.0f, rx, ry); },
-           [](float, float) { return Color{0.0f, 0.0f, 0.0f, 0.35f}; }, 2.0f);
-    c.Fill(cx - rx - 2, cy - ry - 2, cx + rx + 2, cy + ry + 2,
-           [&](float x, float y) { return Ellipse(x, y, cx, cy, rx, ry); },
-           [&](float, float y) { return Mix(Shade(stone, 1.25f), Shade(stone, 0.8f),
-                                            Smoothstep(cy - ry, cy + ry, y)); });
+    c.Fill(
+        cx - rx - 4, cy - ry - 4, cx + rx + 4, cy + ry + 5,
+        [&](float x, float y) { return Ellipse(x, y, cx + 1.0f, cy + 2.0f, rx, ry); },
+        [](float, float) {
+          return Color{0.0f, 0.0f, 0.0f, 0.35f};
+        },
+        2.0f);
+    c.Fill(
+        cx - rx - 2, cy - ry - 2, cx + rx + 2, cy + ry + 2,
+        [&](float x, float y) { return Ellipse(x, y, cx, cy, rx, ry); },
+        [&](float, float y) {
+          return Mix(Shade(stone, 1.25f), Shade(stone, 0.8f), Smoothstep(cy - ry, cy + ry, y));
+        });
   }
 }
 
 void Blades(PixelCanvas& c, const Palette& p, uint32_t seed, int count) {
   for (int i = 0; i < count; ++i) {
     const auto u = static_cast<uint32_t>(i);
-    const float bx = 6.0f + (kS - 12.0f) * Hash01(u, 1, seed);
-    const float by = 12.0f + (kS - 16.0f) * Hash01(u, 2, seed);
-    const float len = 7.0f + 8.0f * Hash01(u, 3, seed);
-    const float lean = (Hash01(u, 4, seed) - 0.5f) * 7.0f;
+    const float bx = 5.0f + (kS - 10.0f) * Hash01(u, 1, seed);
+    const float by = 10.0f + (kS - 13.0f) * Hash01(u, 2, seed);
+    const float len = 5.0f + 6.0f * Hash01(u, 3, seed);
+    const float lean = (Hash01(u, 4, seed) - 0.5f) * 8.0f;
     const float t = Hash01(u, 5, seed);
-    const Color col = t < 0.3f ? p.grassDark : Mix(p.grassBlade, Shade(p.grassBlade, 1.2f), t);
+    const Color col = t < 0.45f ? Mix(p.grassDark, p.grass, t * 2.0f)
+                                : Mix(p.grass, p.grassBlade, (t - 0.45f) / 0.55f);
+    // A curved blade: the tip bends further than the middle.
+    const float mx = bx + lean * 0.35f;
+    const float my = by - len * 0.55f;
     const float tx = bx + lean;
     const float ty = by - len;
-    c.Fill(std::min(bx, tx) - 3, ty - 3, std::max(bx, tx) + 3, by + 3,
-           [&](float x, float y) {
-             // Thicker at the root than at the tip.
-             const float along = std::clamp((by - y) / len, 0.0f, 1.0f);
-             return Segment(x, y, bx, by, tx, ty, 1.6f - 1.1f * along);
-           },
-           [&](float, float) { return col; });
+    c.Fill(
+        std::min(bx, tx) - 3, ty - 3, std::max(bx, tx) + 3, by + 3,
+        [&](float x, float y) {
+          const float along = std::clamp((by - y) / len, 0.0f, 1.0f);
+          const float w = 1.5f - 1.1f * along;
+          return std::min(Segment(x, y, bx, by, mx, my, w), Segment(x, y, mx, my, tx, ty, w));
+        },
+        [&](float, float) { return col; });
   }
 }
 
 void Glint(PixelCanvas& c, float cx, float cy, float r, Color col) {
-  c.Fill(cx - r - 2, cy - r - 2, cx + r + 2, cy + r + 2,
-         [&](float x, float y) {
-           const float dx = std::abs(x - cx);
-           const float dy = std::abs(y - cy);
-           // A four-pointed sparkle: two thin diamonds crossed.
-           return std::min(dx * 4.0f + dy - r, dy * 4.0f + dx - r) * 0.35f;
-         },
-         [&](float, float) { return col; });
+  c.Fill(
+      cx - r - 2, cy - r - 2, cx + r + 2, cy + r + 2,
+      [&](float x, float y) {
+        const float dx = std::abs(x - cx);
+        const float dy = std::abs(y - cy);
+        // A four-pointed sparkle: two thin diamonds crossed.
+        return std::min(dx * 4.0f + dy - r, dy * 4.0f + dx - r) * 0.35f;
+      },
+      [&](float, float) { return col; });
 }
 
 void PaintGround(PixelCanvas& c, const Palette& p) {
@@ -117,7 +133,7 @@ void PaintGround(PixelCanvas& c, const Palette& p) {
 void PaintGrass(PixelCanvas& c, const Palette& p) {
   NoisyBase(c, p.grassDark, p.grass, 12, 1.0f);
   Speckles(c, 22, 8, 0.3f, 0.7f, 1.4f, Shade(p.grass, 1.15f), p.grassDark);
-  Blades(c, p, 32, 90);
+  Blades(c, p, 32, 170);
   CellEdge(c, 0.25f);
 }
 
@@ -129,10 +145,11 @@ void PaintGold(PixelCanvas& c, const Palette& p) {
     return WithAlpha(p.goldLight, 0.35f * (1.0f - Smoothstep(0.0f, 26.0f, d)));
   });
   // Bevel: lit top-left, shaded bottom-right.
-  c.Fill([](float x, float y) { return -RoundRect(x, y, kS / 2, kS / 2, kS / 2 - 5, kS / 2 - 5, 8); },
-         [&](float x, float y) {
-           return (x + y < kS) ? WithAlpha(p.goldLight, 0.55f) : Color{0.3f, 0.15f, 0.0f, 0.4f};
-         });
+  c.Fill(
+      [](float x, float y) { return -RoundRect(x, y, kS / 2, kS / 2, kS / 2 - 5, kS / 2 - 5, 8); },
+      [&](float x, float y) {
+        return (x + y < kS) ? WithAlpha(p.goldLight, 0.55f) : Color{0.3f, 0.15f, 0.0f, 0.4f};
+      });
   Speckles(c, 23, 16, 0.35f, 0.7f, 1.2f, p.goldLight, Shade(p.gold, 0.7f));
   Glint(c, 38, 34, 9, WithAlpha(Color::White(), 0.9f));
   Glint(c, 92, 84, 6, WithAlpha(Color::White(), 0.75f));
@@ -154,31 +171,33 @@ void PaintShallow(PixelCanvas& c, const Palette& p) {
 }
 
 void PaintWater(PixelCanvas& c, const Palette& p, int frame) {
-  const float phase = 2.0f * kPi * static_cast<float>(frame % art_names::kTileFrames) /
-                      static_cast<float>(art_names::kTileFrames);
-  // The noise drifts one full period over the animation, so the last frame leads into the first.
-  const float drift = 4.0f * static_cast<float>(frame % art_names::kTileFrames) /
-                      static_cast<float>(art_names::kTileFrames);
-  const Noise noise(15, 4);
+  const int f = frame % art_names::kTileFrames;
+  // Both noise fields drift one full period over the animation, so the last frame leads into
+  // the first.
+  const float drift = 4.0f * static_cast<float>(f) / static_cast<float>(art_names::kTileFrames);
+  const Noise depth(15, 4);
   c.Fill(Everywhere(), [&](float x, float y) {
-    const float n = noise.Fractal(x / 32.0f + drift, y / 32.0f, 3);
+    const float n = depth.Fractal(x / 32.0f + drift, y / 32.0f, 3);
     return Mix(p.waterDeep, p.waterLight, std::clamp((n - 0.3f) * 1.6f, 0.0f, 1.0f));
   });
-  const Noise wobble(25, 4);
+  // Caustics: bright wavy lines where two drifting noise fields meet.
+  const Noise a(25, 4);
+  const Noise b(26, 4);
   c.Fill(Everywhere(), [&](float x, float y) {
-    const float w = wobble.At(x / 32.0f, y / 32.0f + drift) * 12.0f;
-    const float s1 = std::sin(2.0f * kPi * (x + w) / 64.0f + 2.0f * kPi * y / 128.0f + phase);
-    const float s2 = std::sin(2.0f * kPi * (y - w) / 42.67f - 2.0f * kPi * x / 128.0f - phase);
-    const float crest = Smoothstep(0.86f, 0.99f, s1 * 0.6f + s2 * 0.5f);
-    return WithAlpha(p.waterGlint, 0.7f * crest);
+    const float na = a.Fractal(x / 32.0f + drift, y / 32.0f, 2);
+    const float nb = b.Fractal(x / 32.0f, y / 32.0f - drift, 2);
+    const float line = 1.0f - Smoothstep(0.0f, 0.035f, std::abs(na - nb));
+    return WithAlpha(p.waterGlint, 0.55f * line);
   });
 }
 
 void PaintSelection(PixelCanvas& c, const Palette& p) {
   const float half = kS / 2 - 6.0f;
-  c.Fill([&](float x, float y) { return std::abs(RoundRect(x, y, kS / 2, kS / 2, half, half, 14)) - 3; },
+  c.Fill([&](float x,
+             float y) { return std::abs(RoundRect(x, y, kS / 2, kS / 2, half, half, 14)) - 3; },
          [&](float, float) { return WithAlpha(p.selection, 0.35f); }, 8.0f);
-  c.Fill([&](float x, float y) { return std::abs(RoundRect(x, y, kS / 2, kS / 2, half, half, 14)) - 2.2f; },
+  c.Fill([&](float x,
+             float y) { return std::abs(RoundRect(x, y, kS / 2, kS / 2, half, half, 14)) - 2.2f; },
          [&](float, float) { return p.selection; });
   // Brackets over the corners.
   c.Fill(
@@ -228,16 +247,23 @@ void PaintAdd(PixelCanvas& c, const Palette& p) {
     return std::min(h, v);
   };
   c.Fill([&](float x, float y) { return plus(x, y, 1.5f, 3.0f); },
-         [](float, float) { return Color{0, 0, 0, 0.35f}; }, 2.5f);
+         [](float, float) {
+           return Color{0, 0, 0, 0.35f};
+         },
+         2.5f);
   c.Fill([&](float x, float y) { return plus(x, y, 0, 0); },
          [&](float, float y) { return Mix(Shade(p.addCell, 1.3f), p.addCell, y / kS); });
 }
 
 void PaintInvisible(PixelCanvas& c, const Palette& p) {
+  const Noise noise(16, 4);
   c.Fill(Everywhere(), [&](float x, float y) {
-    // Diagonal hatching with a period that divides the tile, so it runs on across cells.
+    // Diagonal hatching with a period that divides the tile, so it runs on across cells, over a
+    // faint cloudy wash.
     const float s = std::sin(2.0f * kPi * (x + y) / 16.0f);
-    return WithAlpha(p.invisible, 0.12f + 0.16f * Smoothstep(0.3f, 0.9f, s));
+    const float n = noise.Fractal(x / 32.0f, y / 32.0f, 2);
+    return WithAlpha(Shade(p.invisible, 0.8f + 0.5f * n),
+                     0.1f + 0.1f * n + 0.16f * Smoothstep(0.3f, 0.9f, s));
   });
 }
 

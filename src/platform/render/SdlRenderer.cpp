@@ -26,8 +26,7 @@ Uint8 To8(float v) {
 }
 
 bool Overlaps(const engine::Rect& a, const engine::Rect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-         b.y < a.y + a.height;
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 TextHAlign HorizontalOf(engine::TextAlignment a) {
@@ -77,9 +76,21 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SpriteSource& sprites, FontLibr
       kPlainRadius);
   vertices_.reserve(64);
   list_.items.reserve(1024);
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 SdlRenderer::~SdlRenderer() = default;
+
+engine::Vector2 SdlRenderer::DrawableScale(SDL_Window* window, SDL_Renderer* renderer) {
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window, &ww, &wh);
+  if (SDL_GetRendererOutputSize(renderer, &dw, &dh) != 0 || ww <= 0 || wh <= 0) {
+    return {1.0f, 1.0f};
+  }
+  return {static_cast<float>(dw) / static_cast<float>(ww),
+          static_cast<float>(dh) / static_cast<float>(wh)};
+}
 
 void SdlRenderer::Render(const engine::Scene& scene, const engine::Camera* camera,
                          const engine::Screen& screen) {
@@ -90,11 +101,13 @@ void SdlRenderer::Render(const engine::Scene& scene, const engine::Camera* camer
 void SdlRenderer::Draw(const engine::Scene& scene, const engine::Camera* camera,
                        const engine::Screen& screen) {
   screen_ = &screen;
+  ++frame_;
   int ow = 0;
   int oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   map_ = {static_cast<float>(ow) / static_cast<float>(screen.width()),
-          static_cast<float>(oh) / static_cast<float>(screen.height()), static_cast<float>(oh)};
+          static_cast<float>(oh) / static_cast<float>(screen.height()), static_cast<float>(ow),
+          static_cast<float>(oh)};
 
   SDL_RenderSetClipRect(renderer_, nullptr);
   const Color bg = camera ? camera->backgroundColor : Color::Hex(0x1E2A38);
@@ -142,6 +155,25 @@ SdlRenderer::Resolved SdlRenderer::Resolve(const engine::Sprite& sprite) {
           pixels->height()};
 }
 
+SDL_Texture* SdlRenderer::Sized(const engine::Sprite& sprite, SDL_Texture* texture, SDL_FRect& dst,
+                                const Resolved& r) {
+  if (!software_) {
+    return texture;
+  }
+  const int w = static_cast<int>(std::lround(dst.w));
+  const int h = static_cast<int>(std::lround(dst.h));
+  if (w > r.width || h > r.height || (w == r.width && h == r.height) || w <= 0 || h <= 0) {
+    return texture;
+  }
+  SDL_Texture* sized = textures_.GetResampled(
+      static_cast<const SpritePixels*>(sprite.texture.get()), sprite.texture, w, h, frame_);
+  if (!sized) {
+    return texture;
+  }
+  dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(w), static_cast<float>(h)};
+  return sized;
+}
+
 void SdlRenderer::SetTint(SDL_Texture* texture, Color color) {
   SDL_SetTextureColorMod(texture, To8(color.r), To8(color.g), To8(color.b));
   SDL_SetTextureAlphaMod(texture, To8(color.a));
@@ -150,12 +182,41 @@ void SdlRenderer::SetTint(SDL_Texture* texture, Color color) {
 void SdlRenderer::Blit(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_FPoint pivot,
                        bool flipX, bool flipY) {
   if (angle == 0.0 && !flipX && !flipY) {
-    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    if (software_ && (dst.x < 0.0f || dst.y < 0.0f || dst.x + dst.w > map_.outputWidth ||
+                      dst.y + dst.h > map_.outputHeight)) {
+      BlitVisible(texture, dst);
+    } else {
+      SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    }
     return;
   }
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, &pivot,
                     static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::BlitVisible(SDL_Texture* texture, const SDL_FRect& dst) {
+  int tw = 0;
+  int th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  if (tw <= 0 || th <= 0 || dst.w <= 0.0f || dst.h <= 0.0f) {
+    return;
+  }
+  const float kx = static_cast<float>(tw) / dst.w;  // texels per output pixel
+  const float ky = static_cast<float>(th) / dst.h;
+  // The texels under the visible part, widened to whole texels; the output rectangle follows
+  // them exactly, so the picture keeps its place and scale.
+  const auto tx0 = std::clamp(static_cast<int>(std::floor((0.0f - dst.x) * kx)), 0, tw);
+  const auto ty0 = std::clamp(static_cast<int>(std::floor((0.0f - dst.y) * ky)), 0, th);
+  const auto tx1 = std::clamp(static_cast<int>(std::ceil((map_.outputWidth - dst.x) * kx)), 0, tw);
+  const auto ty1 = std::clamp(static_cast<int>(std::ceil((map_.outputHeight - dst.y) * ky)), 0, th);
+  if (tx1 <= tx0 || ty1 <= ty0) {
+    return;
+  }
+  const SDL_Rect src{tx0, ty0, tx1 - tx0, ty1 - ty0};
+  const SDL_FRect to{dst.x + static_cast<float>(tx0) / kx, dst.y + static_cast<float>(ty0) / ky,
+                     static_cast<float>(src.w) / kx, static_cast<float>(src.h) / ky};
+  SDL_RenderCopyF(renderer_, texture, &src, &to);
 }
 
 void SdlRenderer::DrawWorldItem(const DrawItem& item, const engine::Rect& view,
@@ -174,9 +235,13 @@ void SdlRenderer::DrawWorldItem(const DrawItem& item, const engine::Rect& view,
   // A mirrored picture hangs from the mirrored pivot; y counts down from the top in the output.
   const float px = item.flipX ? 1.0f - item.pivot.x : item.pivot.x;
   const float py = item.flipY ? item.pivot.y : 1.0f - item.pivot.y;
-  const SDL_FRect dst{p.x - px * w, p.y - py * h, w, h};
-  SetTint(r.texture, item.color);
-  Blit(r.texture, dst, -item.rotation, {px * w, py * h}, item.flipX, item.flipY);
+  SDL_FRect dst{p.x - px * w, p.y - py * h, w, h};
+  SDL_Texture* texture = r.texture;
+  if (item.rotation == 0.0f && !item.flipX && !item.flipY) {
+    texture = Sized(*item.sprite, texture, dst, r);
+  }
+  SetTint(texture, item.color);
+  Blit(texture, dst, -item.rotation, {px * w, py * h}, item.flipX, item.flipY);
   ++stats_.drawn;
 }
 
@@ -327,9 +392,14 @@ void SdlRenderer::DrawImage(const DrawItem& item) {
     if (r.border > 0 && corner > 0.0f && item.rotation == 0.0f) {
       NineSlice(r, dst, corner);
     } else {
+      SDL_FRect to = dst;
+      SDL_Texture* texture = r.texture;
+      if (item.sprite && item.rotation == 0.0f && !item.flipX && !item.flipY) {
+        texture = Sized(*item.sprite, texture, to, r);
+        SetTint(texture, item.color);
+      }
       const SDL_FPoint pivot = map_.ToOutput(item.position.x, item.position.y);
-      Blit(r.texture, dst, -item.rotation, {pivot.x - dst.x, pivot.y - dst.y}, item.flipX,
-           item.flipY);
+      Blit(texture, to, -item.rotation, {pivot.x - to.x, pivot.y - to.y}, item.flipX, item.flipY);
     }
   }
   ++stats_.drawn;
@@ -354,9 +424,8 @@ void SdlRenderer::DrawText(const DrawItem& item) {
   if (!e) {
     return;
   }
-  const float scale = target / static_cast<float>(raster);
-  const float w = static_cast<float>(e->width) * scale;
-  const float ht = static_cast<float>(e->height) * scale;
+  const auto w = static_cast<float>(e->width);
+  const auto ht = static_cast<float>(e->height);
   const SDL_FRect box = map_.ToOutput(ItemRect(item));
   const float x = h == TextHAlign::Left     ? box.x
                   : h == TextHAlign::Center ? box.x + (box.w - w) / 2.0f

@@ -12,10 +12,6 @@
 #include "platform/render/TextureCache.h"
 #include "platform/text/FontLibrary.h"
 
-namespace engine {
-class Image;
-}
-
 namespace platform {
 
 // Draws a scene with an SDL_Renderer: a window's accelerated renderer, or a software renderer on
@@ -31,8 +27,8 @@ namespace platform {
 class SdlRenderer final : public engine::Renderer {
  public:
   struct Stats {
-    int drawn = 0;   // items drawn in the last frame
-    int culled = 0;  // world items outside the camera's view in the last frame
+    int drawn = 0;               // items drawn in the last frame
+    int culled = 0;              // world items outside the camera's view in the last frame
     size_t texturesCreated = 0;  // so far
     size_t textsRendered = 0;    // so far
   };
@@ -49,10 +45,14 @@ class SdlRenderer final : public engine::Renderer {
   void Render(const engine::Scene& scene, const engine::Camera* camera,
               const engine::Screen& screen) override;
   // Draws the frame without presenting (a screenshot reads the target afterwards).
-  void Draw(const engine::Scene& scene, const engine::Camera* camera,
-            const engine::Screen& screen);
+  void Draw(const engine::Scene& scene, const engine::Camera* camera, const engine::Screen& screen);
 
   const Stats& stats() const { return stats_; }
+
+  // Drawable pixels per window point of a window's renderer (2 on a typical HiDPI display, 1
+  // elsewhere). SDL reports pointer positions in window points; multiply them by this when the
+  // Screen is given the drawable size.
+  static engine::Vector2 DrawableScale(SDL_Window* window, SDL_Renderer* renderer);
   SDL_Renderer* sdl() const { return renderer_; }
 
  private:
@@ -60,6 +60,7 @@ class SdlRenderer final : public engine::Renderer {
   struct Mapping {
     float scaleX = 1.0f;
     float scaleY = 1.0f;
+    float outputWidth = 0.0f;
     float outputHeight = 0.0f;
     SDL_FRect ToOutput(const engine::Rect& r) const {
       return {r.x * scaleX, outputHeight - (r.y + r.height) * scaleY, r.width * scaleX,
@@ -76,13 +77,20 @@ class SdlRenderer final : public engine::Renderer {
   };
 
   Resolved Resolve(const engine::Sprite& sprite);
+  // On the software renderer, a copy of the sprite's pixels at the size it is drawn (when that
+  // is smaller), placed on whole pixels; otherwise the texture itself.
+  SDL_Texture* Sized(const engine::Sprite& sprite, SDL_Texture* texture, SDL_FRect& dst,
+                     const Resolved& r);
   void DrawWorldItem(const engine::DrawItem& item, const engine::Rect& view, float pixelsPerUnit);
   void DrawImage(const engine::DrawItem& item);
   void DrawText(const engine::DrawItem& item);
   // Draws the texture into the (unrotated) output rectangle, turned by `angle` degrees
   // (clockwise on screen) about `pivot` (relative to the rectangle).
-  void Blit(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_FPoint pivot,
-            bool flipX, bool flipY);
+  void Blit(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_FPoint pivot, bool flipX,
+            bool flipY);
+  // Draws only the texels that land in the output: the software renderer scales the whole
+  // rectangle it is given, however much of it is off screen.
+  void BlitVisible(SDL_Texture* texture, const SDL_FRect& dst);
   void NineSlice(const Resolved& r, const SDL_FRect& dst, float corner);
   void RadialFill(SDL_Texture* texture, const SDL_FRect& dst, float amount, SDL_Color color);
   void SetClip(bool clipped, const engine::Rect& clip, const SDL_FRect* extra);
@@ -99,6 +107,8 @@ class SdlRenderer final : public engine::Renderer {
   std::shared_ptr<void> plain_{};    // white rounded rectangle for plain images
   std::vector<SDL_Vertex> vertices_{};
   Stats stats_{};
+  uint64_t frame_ = 0;
+  bool software_ = false;
 };
 
 }  // namespace platform

@@ -16,7 +16,8 @@ class SpritePixels {
   // Takes ownership of the surface, which may be null for a picture that could not be made (the
   // slot then remembers the failure, so it is reported once). `border` is the 9-slice border in
   // pixels on every side (0: the picture stretches whole).
-  explicit SpritePixels(SDL_Surface* surface, int border = 0) : surface_(surface), border_(border) {}
+  explicit SpritePixels(SDL_Surface* surface, int border = 0)
+      : surface_(surface), border_(border) {}
   SpritePixels(const SpritePixels&) = delete;
   SpritePixels& operator=(const SpritePixels&) = delete;
   ~SpritePixels() { SDL_FreeSurface(surface_); }

@@ -25,19 +25,13 @@ TextCache::~TextCache() {
 }
 
 int TextCache::RasterSize(float pixels) {
-  if (!(pixels > 0.0f)) {
+  if (!(pixels > 1.0f)) {
     return 1;
   }
-  if (pixels <= 16.0f) {
-    return std::max(1, static_cast<int>(std::ceil(pixels - 0.01f)));
-  }
-  // Steps of 6 % above 16 px.
-  const double steps = std::ceil(std::log(pixels / 16.0) / std::log(1.06) - 1e-6);
-  return static_cast<int>(std::ceil(16.0 * std::pow(1.06, steps) - 1e-6));
+  return static_cast<int>(std::lround(pixels));
 }
 
-uint64_t TextCache::KeyOf(std::string_view text, int rasterSize, int wrapWidth,
-                          TextHAlign align) {
+uint64_t TextCache::KeyOf(std::string_view text, int rasterSize, int wrapWidth, TextHAlign align) {
   uint64_t h = std::hash<std::string_view>{}(text);
   auto mix = [&h](uint64_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
   mix(static_cast<uint64_t>(rasterSize));
@@ -93,6 +87,9 @@ bool TextCache::Render(Node& node) {
 
 const TextCache::Entry* TextCache::Get(std::string_view text, int rasterSize, int wrapWidth,
                                        TextHAlign align) {
+  if (text.empty()) {
+    return nullptr;  // nothing to draw, and SDL_ttf refuses it
+  }
   const uint64_t key = KeyOf(text, rasterSize, wrapWidth, align);
   if (auto it = index_.find(key); it != index_.end()) {
     Node& n = *it->second;

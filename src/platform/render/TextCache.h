@@ -21,7 +21,7 @@ class TextCache {
  public:
   struct Entry {
     SDL_Texture* texture = nullptr;
-    int width = 0;   // pixels at the raster size
+    int width = 0;  // pixels at the raster size
     int height = 0;
   };
 
@@ -40,9 +40,9 @@ class TextCache {
   // Renders so far (cache misses).
   size_t rendered() const { return rendered_; }
 
-  // The raster size used for a wanted pixel size: sizes are snapped to a ladder a few percent
-  // apart (never below the wanted size), so a label that scales in a tween reuses a handful of
-  // textures instead of one per frame.
+  // The raster size used for a wanted pixel size: the nearest whole pixel size. Texts are drawn
+  // at their raster size, never resampled, so they stay crisp; a label that scales in a tween
+  // goes through one texture per pixel size, which the cache keeps for the next time.
   static int RasterSize(float pixels);
 
  private:

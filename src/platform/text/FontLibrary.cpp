@@ -83,9 +83,9 @@ TTF_Font* FontLibrary::Get(FontFace face, int pixelSize) {
     return nullptr;
   }
   if (fonts_.size() >= kMaxOpenFonts) {
-    auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const Entry& a, const Entry& b) {
-      return a.lastUse < b.lastUse;
-    });
+    auto oldest =
+        std::min_element(fonts_.begin(), fonts_.end(),
+                         [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
     TTF_CloseFont(oldest->font);
     fonts_.erase(oldest);
   }

@@ -26,15 +26,15 @@ class FullFieldTest : public ::testing::TestWithParam<FullFieldCase> {};
 TEST_P(FullFieldTest, PicksTheBuyCellDialogBySizeAndEdition) {
   const FullFieldCase c = GetParam();
   GameSceneFixture game(c.skin, c.width, c.height);
-  game.Run(field_test::kFrame);
+  game.Start();
   for (auto& row : game.field->rows) {
     for (auto& cell : row) {
       cell->type = CellType::Gold;  // counts as a cell, takes no element
     }
   }
   ASSERT_EQ(game.field->GetNumberOfCells(), c.width * c.height);
-  EventRecorder log(*game.bus,
-                    {GameEvent::SHOW_BUY_TILE_MESSAGEBOX, GameEvent::SHOW_BUY_TILE_MESSAGEBOX_ADMODE});
+  EventRecorder log(
+      *game.bus, {GameEvent::SHOW_BUY_TILE_MESSAGEBOX, GameEvent::SHOW_BUY_TILE_MESSAGEBOX_ADMODE});
   EXPECT_FALSE(game.gameManager->NewElement(std::nullopt, BoxType::CHEST));
   EXPECT_EQ(log.events, c.raised);
 }
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         FullFieldCase{SKINS::BRIMVALE, 5, 3, {}}));
 
 struct PayCellTest : ::testing::Test {
-  PayCellTest() { game.Run(field_test::kFrame); }
+  PayCellTest() { game.Start(); }
 
   std::vector<PayCell*> PayCells() const { return game.scene->FindObjectsOfType<PayCell>(); }
 

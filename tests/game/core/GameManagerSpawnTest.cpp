@@ -41,8 +41,8 @@ struct SpawnTest : ::testing::Test {
   GameSceneFixture game;
 
   void SetUp() override {
-    game.Run(field_test::kFrame);  // the managers start
-    game.OnlyFree(0, 0);           // a Ground cell: the Inanimate family
+    game.Start();         // the managers start
+    game.OnlyFree(0, 0);  // a Ground cell: the Inanimate family
   }
 
   Element& Spawned() {

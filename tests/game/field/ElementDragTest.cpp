@@ -16,11 +16,11 @@ enum class Outcome { Moved, Merged, Swapped, Returned, Destroyed, AskedToDestroy
 
 struct DropCase {
   const char* name;
-  int32_t draggedIndex;                 // an Inanimate element dragged from (0, 0)
-  std::optional<ElementId> targetId;    // what stands on the target cell (1, 1)
+  int32_t draggedIndex;               // an Inanimate element dragged from (0, 0)
+  std::optional<ElementId> targetId;  // what stands on the target cell (1, 1)
   BoxType targetBox;
   CellType targetType;
-  bool outside;  // dropped beside the field instead of on (1, 1)
+  bool outside;   // dropped beside the field instead of on (1, 1)
   bool sameCell;  // dropped back on (0, 0)
   bool tutorialComplete;
   Outcome outcome;
@@ -31,7 +31,7 @@ constexpr ElementType kI = ElementType::Inanimate;
 
 class DropTest : public ::testing::TestWithParam<DropCase> {
  protected:
-  DropTest() { game.Run(field_test::kFrame); }
+  DropTest() { game.Start(); }
   GameSceneFixture game;
 };
 
@@ -108,36 +108,121 @@ TEST_P(DropTest, TheDropDecidesBetweenMoveMergeSwapReturnAndDestroy) {
 using GE = GameEvent;
 const CellType kGround = CellType::Ground;
 
-INSTANTIATE_TEST_SUITE_P(
-    Drops, DropTest,
-    ::testing::Values(
-        DropCase{"empty cell", 2, std::nullopt, BoxType::NONE, kGround, false, false, true,
-                 Outcome::Moved, {GE::ELEMENT_MOVED}},
-        DropCase{"own cell", 2, std::nullopt, BoxType::NONE, kGround, false, true, true,
-                 Outcome::Moved, {GE::ELEMENT_MOVED}},
-        DropCase{"equal element", 2, ElementId{kI, 2}, BoxType::NONE, kGround, false, false,
-                 true, Outcome::Merged, {GE::MERGE}},
-        DropCase{"higher rank", 2, ElementId{kI, 3}, BoxType::NONE, kGround, false, false, true,
-                 Outcome::Swapped, {GE::ELEMENT_MOVED, GE::ELEMENT_MOVED}},
-        DropCase{"other family", 2, ElementId{ElementType::Life, 2}, BoxType::NONE,
-                 CellType::Grass, false, false, true, Outcome::Swapped,
-                 {GE::ELEMENT_MOVED, GE::ELEMENT_MOVED}},
-        DropCase{"equal but boxed", 2, ElementId{kI, 2}, BoxType::BOX, kGround, false, false,
-                 true, Outcome::Returned, {GE::ELEMENT_MOVED}},
-        DropCase{"gold cell", 2, std::nullopt, BoxType::NONE, CellType::Gold, false, false, true,
-                 Outcome::Returned, {GE::ELEMENT_MOVED}},
-        DropCase{"outside, rank 0", 0, std::nullopt, BoxType::NONE, kGround, true, false, true,
-                 Outcome::Destroyed, {GE::ELEMENT_DESTROYED}},
-        DropCase{"outside, rank 1", 1, std::nullopt, BoxType::NONE, kGround, true, false, true,
-                 Outcome::AskedToDestroy, {GE::ASK_TO_DESTROY_ELEMENT}},
-        DropCase{"outside in the tutorial, rank 0", 0, std::nullopt, BoxType::NONE, kGround,
-                 true, false, false, Outcome::Returned, {GE::ELEMENT_MOVED}},
-        DropCase{"outside in the tutorial, rank 4", 4, std::nullopt, BoxType::NONE, kGround,
-                 true, false, false, Outcome::Returned, {GE::ELEMENT_MOVED}}));
+INSTANTIATE_TEST_SUITE_P(Drops, DropTest,
+                         ::testing::Values(DropCase{"empty cell",
+                                                    2,
+                                                    std::nullopt,
+                                                    BoxType::NONE,
+                                                    kGround,
+                                                    false,
+                                                    false,
+                                                    true,
+                                                    Outcome::Moved,
+                                                    {GE::ELEMENT_MOVED}},
+                                           DropCase{"own cell",
+                                                    2,
+                                                    std::nullopt,
+                                                    BoxType::NONE,
+                                                    kGround,
+                                                    false,
+                                                    true,
+                                                    true,
+                                                    Outcome::Moved,
+                                                    {GE::ELEMENT_MOVED}},
+                                           DropCase{"equal element",
+                                                    2,
+                                                    ElementId{kI, 2},
+                                                    BoxType::NONE,
+                                                    kGround,
+                                                    false,
+                                                    false,
+                                                    true,
+                                                    Outcome::Merged,
+                                                    {GE::MERGE}},
+                                           DropCase{"higher rank",
+                                                    2,
+                                                    ElementId{kI, 3},
+                                                    BoxType::NONE,
+                                                    kGround,
+                                                    false,
+                                                    false,
+                                                    true,
+                                                    Outcome::Swapped,
+                                                    {GE::ELEMENT_MOVED, GE::ELEMENT_MOVED}},
+                                           DropCase{"other family",
+                                                    2,
+                                                    ElementId{ElementType::Life, 2},
+                                                    BoxType::NONE,
+                                                    CellType::Grass,
+                                                    false,
+                                                    false,
+                                                    true,
+                                                    Outcome::Swapped,
+                                                    {GE::ELEMENT_MOVED, GE::ELEMENT_MOVED}},
+                                           DropCase{"equal but boxed",
+                                                    2,
+                                                    ElementId{kI, 2},
+                                                    BoxType::BOX,
+                                                    kGround,
+                                                    false,
+                                                    false,
+                                                    true,
+                                                    Outcome::Returned,
+                                                    {GE::ELEMENT_MOVED}},
+                                           DropCase{"gold cell",
+                                                    2,
+                                                    std::nullopt,
+                                                    BoxType::NONE,
+                                                    CellType::Gold,
+                                                    false,
+                                                    false,
+                                                    true,
+                                                    Outcome::Returned,
+                                                    {GE::ELEMENT_MOVED}},
+                                           DropCase{"outside, rank 0",
+                                                    0,
+                                                    std::nullopt,
+                                                    BoxType::NONE,
+                                                    kGround,
+                                                    true,
+                                                    false,
+                                                    true,
+                                                    Outcome::Destroyed,
+                                                    {GE::ELEMENT_DESTROYED}},
+                                           DropCase{"outside, rank 1",
+                                                    1,
+                                                    std::nullopt,
+                                                    BoxType::NONE,
+                                                    kGround,
+                                                    true,
+                                                    false,
+                                                    true,
+                                                    Outcome::AskedToDestroy,
+                                                    {GE::ASK_TO_DESTROY_ELEMENT}},
+                                           DropCase{"outside in the tutorial, rank 0",
+                                                    0,
+                                                    std::nullopt,
+                                                    BoxType::NONE,
+                                                    kGround,
+                                                    true,
+                                                    false,
+                                                    false,
+                                                    Outcome::Returned,
+                                                    {GE::ELEMENT_MOVED}},
+                                           DropCase{"outside in the tutorial, rank 4",
+                                                    4,
+                                                    std::nullopt,
+                                                    BoxType::NONE,
+                                                    kGround,
+                                                    true,
+                                                    false,
+                                                    false,
+                                                    Outcome::Returned,
+                                                    {GE::ELEMENT_MOVED}}));
 
 struct DragTest : ::testing::Test {
   DragTest() {
-    game.Run(field_test::kFrame);
+    game.Start();
     game.app.store().SetInt("tutorial_complete", 1);
   }
   GameSceneFixture game;
@@ -201,21 +286,36 @@ TEST_F(DragTest, APackedElementDoesNotMoveAndTheReleaseUnpacksIt) {
   EXPECT_EQ(chest.spriteRenderer->sortingOrder, Element::kRestingOrder);
 }
 
-TEST_F(DragTest, ADragRefusedWhileAnElementMovesLeavesTheCellsAgreeing) {
+// The cell under a moving element is not the cell it stands on, so picking it up on its way
+// would move it off a cell that still holds it.
+TEST_F(DragTest, AnElementOnItsWayToACellCannotBePickedUp) {
   Element& a = game.Place(0, 0, kI, 1);
   Element& b = game.Place(1, 0, kI, 2);
-  game.DragElement(a, game.CentreOf(1, 0));  // a swap: both move for 0.15 s
-  game.Run(0.05f);
-  // The player grabs a again on its way and lets go over another cell.
-  a.OnBeginDrag(game.PointerAt(a.transform().position()));
-  a.OnDrag(game.PointerAt(game.CentreOf(2, 2)));
-  a.OnEndDrag(game.PointerAt(game.CentreOf(2, 2)));
+  Element& c = game.Place(0, 1, kI, 3);
+  game.DragElement(a, game.CentreOf(2, 0));  // a move
+  game.DragElement(b, game.CentreOf(1, 1));  // b too
+  game.DragElement(c, game.CentreOf(1, 1));  // c swaps with b, which is still on its way
+  game.Run(0.02f);
+  for (Element* e : {&a, &b, &c}) {
+    const engine::Vector3 at = e->transform().position();
+    e->OnBeginDrag(game.PointerAt(at));
+    e->OnDrag(game.PointerAt(game.CentreOf(2, 2)));
+    e->OnEndDrag(game.PointerAt(at));
+    EXPECT_EQ(e->draggedItem(), nullptr);
+  }
   game.Run(0.3f);
-  EXPECT_EQ(game.field->GetCell(0, 0)->element, &b);
-  EXPECT_EQ(game.field->GetCell(1, 0)->element, &a);
+  EXPECT_EQ(game.field->GetCell(0, 0)->element, nullptr);
+  EXPECT_EQ(game.field->GetCell(1, 0)->element, nullptr);
+  EXPECT_EQ(game.field->GetCell(2, 0)->element, &a);
+  EXPECT_EQ(game.field->GetCell(1, 1)->element, &c);
+  EXPECT_EQ(game.field->GetCell(0, 1)->element, &b);
   EXPECT_EQ(game.field->GetCell(2, 2)->element, nullptr);
-  EXPECT_EQ(a.transform().position(), game.CentreOf(1, 0));
-  EXPECT_EQ(b.transform().position(), game.CentreOf(0, 0));
+  EXPECT_EQ(a.transform().position(), game.CentreOf(2, 0));
+  EXPECT_EQ(b.transform().position(), game.CentreOf(0, 1));
+  EXPECT_EQ(c.transform().position(), game.CentreOf(1, 1));
+  for (Element* e : {&a, &b, &c}) {
+    EXPECT_TRUE(e->dragEnabled);
+  }
 }
 
 TEST_F(DragTest, ReturningAfterTheDestroyQuestionPutsTheElementBack) {

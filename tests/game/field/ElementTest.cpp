@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProfitCase{ElementType::Life, 16, std::pow(2.15, 14.5)}));
 
 struct ElementTest : ::testing::Test {
-  ElementTest() { game.Run(field_test::kFrame); }
+  ElementTest() { game.Start(); }
 
   GameSceneFixture game;
 };
@@ -111,9 +111,8 @@ TEST_F(ElementTest, TheSpriteFollowsTheBoxAndTheRank) {
 }
 
 TEST_F(ElementTest, TapsUnpackBoxesAndOpenChests) {
-  EventRecorder log(*game.bus,
-                    {GameEvent::ELEMENT_UNBOXED, GameEvent::BONUS_CHEST_OPENED,
-                     GameEvent::CROSS_PROMO_CHEST_OPENED});
+  EventRecorder log(*game.bus, {GameEvent::ELEMENT_UNBOXED, GameEvent::BONUS_CHEST_OPENED,
+                                GameEvent::CROSS_PROMO_CHEST_OPENED});
   Element& chest = game.Place(0, 0, ElementType::Inanimate, 2, BoxType::CHEST);
   chest.dragEnabled = false;
   game.Tap(chest);

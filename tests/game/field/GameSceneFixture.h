@@ -41,8 +41,7 @@ class EventRecorder {
   EventRecorder(EventManager& bus, std::initializer_list<GameEvent> watched) {
     for (GameEvent e : watched) {
       taps_.push_back(std::make_unique<Tap>(Tap{this, e}));
-      listeners_.emplace_back(bus, e,
-                              EventManager::Listener::Of(taps_.back().get(), [](Tap& tap) {
+      listeners_.emplace_back(bus, e, EventManager::Listener::Of(taps_.back().get(), [](Tap& tap) {
                                 tap.recorder->events.push_back(tap.event);
                               }));
     }
@@ -69,13 +68,12 @@ class EventRecorder {
 
 // A small game scene with the real composition: the game manager, the element pool with its
 // template, the field grid, the catalogue and skins of an edition, the resources and the merge
-// effects, bound by DefaultInstaller. The field is built by hand (loading's job) before the
-// first frame.
+// effects, bound by DefaultInstaller. Nothing runs until Start.
 class GameSceneFixture {
  public:
   explicit GameSceneFixture(SKINS skin = SKINS::LUMENTA, int fieldWidth = 3, int fieldHeight = 3,
                             int pooledElements = 4)
-      : skin_(skin), pooled_(pooledElements) {
+      : skin_(skin), width_(fieldWidth), height_(fieldHeight), pooled_(pooledElements) {
     config.profitPeriod = 5.0f;
     wobble.scale = {0.15f, 0.15f, 0.0f};
     wobble.duration = 0.35f;
@@ -94,7 +92,13 @@ class GameSceneFixture {
     bus = &scene->container().Get<EventManager>();
     field = &scene->container().Get<FieldData>();
     boosts = &scene->container().Get<BoostManager>();
-    field->BuildEmpty(fieldWidth, fieldHeight);
+  }
+
+  // The first frame: the managers start and loading builds a fresh 3 x 3 field, which is then
+  // rebuilt at the fixture's size.
+  void Start() {
+    app.Step(kFrame);
+    field->BuildEmpty(width_, height_);
   }
 
   // Runs frames for seconds of game time.
@@ -257,26 +261,13 @@ class GameSceneFixture {
       return root;
     };
 
-    engine::Container& c = s.container();
-    DefaultInstaller::InstallBindings(c);
-    // Kinds whose bindings the composition does not have yet.
-    if (!c.IsBound<FieldData>()) {
-      c.BindMade<FieldData>([](engine::Container& k) {
-        return std::make_unique<FieldData>(k.Get<EventManager>(), k.Get<GameConfig>(),
-                                           k.Resolve<GameManager>(), k.scene()->app().random(),
-                                           k.scene()->app().tweens());
-      });
-    }
-    if (!c.IsBound<ElementDataManager>()) {
-      c.BindFromScene<ElementDataManager>(true);
-    }
-    if (!c.IsBound<SkinController>()) {
-      c.BindFromScene<SkinController>(true);
-    }
+    DefaultInstaller::InstallBindings(s.container());
   }
 
  private:
   SKINS skin_ = SKINS::LUMENTA;
+  int width_ = 3;
+  int height_ = 3;
   int pooled_ = 4;
 };
 

@@ -1,0 +1,193 @@
+#include "app/GameSession.h"
+
+#include "app/scenes/GameScene.h"
+#include "app/scenes/HeadlessGameScene.h"
+#include "app/scenes/MainMenuScene.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/services/Clock.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/ui/SkinController.h"
+#include "platform/audio/SoundBank.h"
+
+namespace {
+
+constexpr int kMainMenuScene = 0;
+constexpr int kGameScene = 1;
+constexpr const char* kLanguage = "English";
+
+// The clip names the element effects ask for, and the synthesised sounds they play.
+struct ClipAlias {
+  const char* clip;
+  const char* sound;
+};
+constexpr ClipAlias kClipAliases[] = {
+    {HeadlessGameScene::kMoveClip, "move"},
+    {HeadlessGameScene::kMergeClip, "merge"},
+    {HeadlessGameScene::kDestroyClip, "destroy"},
+};
+
+}  // namespace
+
+GameSession::GameSession() : app_(std::make_unique<engine::App>()) {}
+
+GameSession::~GameSession() {
+  // Scenes first: their components still talk to the services below while they go.
+  app_.reset();
+}
+
+bool GameSession::Open(const SessionOptions& options, std::unique_ptr<engine::KeyValueStore> store,
+                       std::unique_ptr<engine::Clock> clock,
+                       std::unique_ptr<engine::AudioDevice> audio, AppError& error) {
+  const std::optional<SKINS> skin = SkinFromFileName(options.edition);
+  if (!skin) {
+    error = {"mergegame: unknown edition \"" + options.edition + "\"", false};
+    return false;
+  }
+  skin_ = *skin;
+  edition_ = options.edition;
+
+  engine::App& app = *app_;
+  app.resources().AddRoot(MERGEGAME_RESOURCE_DIR);
+  app.resources().AddRoot(MERGEGAME_ASSET_DIR);
+  app.info().dataPath = options.dataDir;
+  if (store) {
+    app.SetStore(std::move(store));
+  }
+  if (clock) {
+    app.SetClock(std::move(clock));
+  }
+  if (options.seed) {
+    app.random().Seed(*options.seed);
+  }
+  audio_ = std::move(audio);
+
+  screen_.SetSize(options.width, options.height);
+  screen_.SetDpi(options.dpi);
+  if (options.safeArea) {
+    const SafeAreaInsets& s = *options.safeArea;
+    screen_.SetSafeAreaInsets(s.left, s.top, s.right, s.bottom);
+  }
+
+  if (!LoadAssets(options, error)) {
+    return false;
+  }
+
+  engine::Container& project = app.projectContainer();
+  settings_.InstallBindings(project);
+  project.BindInstance<CommodityCatalog>(commodities_);
+  project.BindInstance<AudioLibrary>(sounds_);
+  if (audio_) {
+    project.BindInstance<engine::AudioDevice>(*audio_);
+  }
+  project.BindInstance<engine::Input>(input_);
+  project.BindInstance<engine::Screen>(screen_);
+  project.BindInstance<SimulatedAds>(ads_);
+
+  app.scenes().Register(kMainMenuScene, "MainMenu",
+                        [this](engine::Scene& s) { BuildScene(kMainMenuScene, s); });
+  app.scenes().Register(kGameScene, "Game", [this](engine::Scene& s) { BuildScene(kGameScene, s); });
+  app.SetInputHook([this] { DeliverInput(); });
+  return true;
+}
+
+bool GameSession::LoadAssets(const SessionOptions& options, AppError& error) {
+  engine::App& app = *app_;
+  std::string reason;
+  if (!settings_.Load(app.resources(), options.edition, reason)) {
+    error = {reason, false};
+    return false;
+  }
+  if (!commodities_.Load(app.resources(), settings_.config.commodities, reason)) {
+    error = {reason, false};
+    return false;
+  }
+  // Both editions' skins are read by every game scene; a broken one stops the game here rather
+  // than when Play is pressed.
+  SkinController skins;
+  if (!skins.LoadSkins(app.resources(), reason)) {
+    error = {reason, true};
+    return false;
+  }
+  skins.skin = skin_;
+  skins.updateVisible();
+  if (!app.localization().Load(app.resources(), kLanguage)) {
+    error = {"i18n: the " + std::string(kLanguage) + " texts cannot be read", true};
+    return false;
+  }
+
+  art_ = platform::ArtLibrary::Create(fonts_, SkinFileName(skin_), reason);
+  if (!art_) {
+    error = {reason, true};
+    return false;
+  }
+  // Every rank of the edition gets its picture now, so the scenes only register them.
+  for (const ElementData& family : skins.currentSkin->data) {
+    for (size_t i = 0; i < family.elements.size(); ++i) {
+      if (!art_->ElementSprite(family.elements[i].sprite, static_cast<int>(family.type),
+                               static_cast<int>(i), reason)) {
+        error = {reason, true};
+        return false;
+      }
+    }
+  }
+
+  for (const auto& clip : platform::SynthesizeAllSounds()) {
+    sounds_.Add(clip);
+  }
+  for (const ClipAlias& alias : kClipAliases) {
+    if (const auto sound = sounds_.Find(alias.sound)) {
+      auto copy = std::make_shared<engine::AudioClip>(*sound);
+      copy->name = alias.clip;
+      sounds_.Add(std::move(copy));
+    }
+  }
+  return true;
+}
+
+bool GameSession::StartScene(int index, AppError& error) {
+  app_->scenes().LoadSceneNow(index);
+  // Input given before the first frame is for this scene.
+  lastScene_ = app_->scenes().active();
+  if (failure_) {
+    error = *failure_;
+    return false;
+  }
+  return true;
+}
+
+void GameSession::BuildScene(int index, engine::Scene& scene) {
+  std::string reason;
+  bool built = false;
+  if (index == kMainMenuScene) {
+    MainMenuSceneOptions menu;
+    menu.skin = skin_;
+    menu.art = art_.get();
+    built = BuildMainMenuScene(scene, menu, reason);
+  } else {
+    GameSceneOptions game;
+    game.skin = skin_;
+    game.art = art_.get();
+    built = BuildGameScene(scene, game, reason);
+  }
+  if (!built && !failure_) {
+    // A builder has no way to refuse; the front end sees this after the frame and stops.
+    failure_ = AppError{reason, false};
+    app_->Quit();
+  }
+}
+
+void GameSession::DeliverInput() {
+  engine::Scene* scene = app_->scenes().active();
+  if (scene != lastScene_) {
+    // Presses and the selection belonged to the scene that went.
+    input_.Reset();
+    lastScene_ = scene;
+  }
+  if (scene == nullptr) {
+    input_.SkipFrame();
+    return;
+  }
+  input_.Dispatch(*scene, engine::Camera::Main(*scene), screen_);
+}

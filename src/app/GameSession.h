@@ -1,0 +1,95 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/AppError.h"
+#include "app/CommandLine.h"
+#include "app/SimulatedAds.h"
+#include "engine/core/App.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "game/core/SettingsInstaller.h"
+#include "game/services/AudioLibrary.h"
+#include "game/shops/CommodityCatalog.h"
+#include "game/ui/SKINS.h"
+#include "platform/art/ArtLibrary.h"
+#include "platform/text/FontLibrary.h"
+
+namespace engine {
+class AudioDevice;
+class Clock;
+class KeyValueStore;
+class Scene;
+}  // namespace engine
+
+struct SessionOptions {
+  std::string edition = "lumenta";
+  int width = 540;  // screen pixels
+  int height = 960;
+  float dpi = 160.0f;
+  std::optional<SafeAreaInsets> safeArea;
+  std::optional<uint32_t> seed;
+  std::string dataDir;  // reported to the game as the application's data path
+};
+
+// One run of the game, whatever front end shows it: the app with the edition's settings, shop
+// goods, art, sounds and texts, the screen and the player's input, and the builders of both
+// scenes. The desktop loop and the headless driver each make one, hand it their services, start a
+// scene and step the app.
+//
+// Input reaches the active scene at the start of every frame; a scene change forgets pointers
+// and the selection of the scene that went.
+class GameSession {
+ public:
+  GameSession();
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // Installs the store, clock and sound device, reads the edition's settings, shop goods, both
+  // skins and the texts, opens the fonts, prepares the art and sounds and registers the scene
+  // builders. False with the reason when any of it is missing or malformed; nothing has run then.
+  bool Open(const SessionOptions& options, std::unique_ptr<engine::KeyValueStore> store,
+            std::unique_ptr<engine::Clock> clock, std::unique_ptr<engine::AudioDevice> audio,
+            AppError& error);
+
+  // Builds and starts scene 0 (main menu) or 1 (game) before the first frame.
+  bool StartScene(int index, AppError& error);
+
+  engine::App& app() { return *app_; }
+  engine::Input& input() { return input_; }
+  engine::Screen& screen() { return screen_; }
+  platform::FontLibrary& fonts() { return fonts_; }
+  platform::ArtLibrary& art() { return *art_; }
+  engine::AudioDevice& audio() { return *audio_; }
+  SimulatedAds& ads() { return ads_; }
+  SKINS skin() const { return skin_; }
+  const std::string& edition() const { return edition_; }
+
+  // Set when a scene could not be built while the game ran; the front end stops with it.
+  const std::optional<AppError>& failure() const { return failure_; }
+
+ private:
+  bool LoadAssets(const SessionOptions& options, AppError& error);
+  void BuildScene(int index, engine::Scene& scene);
+  void DeliverInput();
+
+  // Services the scenes refer to; they outlive the app, which goes first.
+  engine::Input input_{};
+  engine::Screen screen_{};
+  SimulatedAds ads_{};
+  SettingsInstaller settings_{};
+  CommodityCatalog commodities_{};
+  AudioLibrary sounds_{};
+  std::unique_ptr<engine::AudioDevice> audio_{};
+  platform::FontLibrary fonts_{};
+  std::unique_ptr<platform::ArtLibrary> art_{};
+  std::unique_ptr<engine::App> app_{};
+
+  SKINS skin_ = SKINS::LUMENTA;
+  std::string edition_ = "lumenta";
+  const engine::Scene* lastScene_ = nullptr;
+  std::optional<AppError> failure_{};
+};

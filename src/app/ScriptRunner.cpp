@@ -1,0 +1,394 @@
+#include "app/ScriptRunner.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "app/GameDump.h"
+#include "app/GameSession.h"
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/di/Container.h"
+#include "engine/input/PointerRaycast.h"
+#include "engine/render/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/services/Clock.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameManager.h"
+#include "game/field/Cell.h"
+#include "game/field/FieldData.h"
+#include "platform/render/Screenshot.h"
+
+namespace {
+
+constexpr int kDriverPointer = 0;
+
+std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
+
+std::string CellName(int x, int y) {
+  return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+
+bool IsWithin(const engine::GameObject* inner, const engine::GameObject* outer) {
+  for (const engine::GameObject* o = inner; o != nullptr; o = o->parent()) {
+    if (o == outer) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The press lands on the object when what catches it is the object, a part of it, or the
+// control the object is a part of.
+bool Related(const engine::GameObject* hit, const engine::GameObject* target) {
+  return hit != nullptr && (IsWithin(hit, target) || IsWithin(target, hit));
+}
+
+// An object of that name or path whether active or not, to tell a hidden object from a missing
+// one.
+const engine::GameObject* FindAny(const engine::Scene& scene, const std::string& nameOrPath) {
+  if (const auto slash = nameOrPath.find('/'); slash != std::string::npos) {
+    for (const auto& root : scene.roots()) {
+      if (root->name() == nameOrPath.substr(0, slash)) {
+        if (const engine::GameObject* found = root->FindChild(nameOrPath.substr(slash + 1))) {
+          return found;
+        }
+      }
+    }
+    return nullptr;
+  }
+  const engine::GameObject* found = nullptr;
+  auto search = [&](auto& self, const engine::GameObject& o) -> void {
+    if (found == nullptr && !o.destroyed() && o.name() == nameOrPath) {
+      found = &o;
+    }
+    for (const auto& child : o.children()) {
+      self(self, *child);
+    }
+  };
+  for (const auto& root : scene.roots()) {
+    search(search, *root);
+  }
+  return found;
+}
+
+// The active object a tap names; null with the reason when it is missing, hidden or not unique.
+engine::GameObject* FindTarget(const engine::Scene& scene, const std::string& target,
+                               std::string& reason) {
+  bool ambiguous = false;
+  engine::GameObject* object = scene.Find(target, &ambiguous);
+  if (ambiguous) {
+    reason = "more than one active object is named " + Quoted(target) +
+             "; name it by its path (Parent/Child)";
+    return nullptr;
+  }
+  if (object == nullptr) {
+    reason = FindAny(scene, target) != nullptr ? Quoted(target) + " is hidden (not active)"
+                                               : "no object " + Quoted(target) + " in the scene";
+    return nullptr;
+  }
+  for (const engine::GameObject* o = object; o != nullptr; o = o->parent()) {
+    if (const auto* canvas = o->GetComponent<engine::Canvas>(); canvas && !canvas->enabled()) {
+      reason = Quoted(target) + " is hidden (its canvas " + Quoted(o->name()) + " is off)";
+      return nullptr;
+    }
+  }
+  return object;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(GameSession& session, engine::FakeClock& clock, FrameHost& host,
+                           std::FILE* out)
+    : session_(&session), clock_(&clock), host_(&host), out_(out) {}
+
+ScriptRunner::~ScriptRunner() = default;
+
+bool ScriptRunner::Run(const std::vector<ScriptStep>& steps, AppError& error) {
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const ScriptStep& step = steps[i];
+    std::string reason;
+    bool logged = false;
+    const bool done = Do(step.action, reason, logged);
+    if (session_->failure()) {
+      error = *session_->failure();
+      return false;
+    }
+    if (!done) {
+      error = {"script: step " + std::to_string(step.number) + ": " + reason, logged};
+      return false;
+    }
+    if (closed_) {
+      // The player closed the window: the game has quit and the rest of the script is dropped.
+      quit_ = true;
+      return true;
+    }
+    if (session_->app().quitRequested()) {
+      quit_ = true;
+      if (i + 1 < steps.size()) {
+        error = {"script: step " + std::to_string(step.number) +
+                     ": the game quit here, so the steps after it cannot run",
+                 false};
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool ScriptRunner::Do(const ScriptStep::Action& action, std::string& reason, bool& logged) {
+  engine::App& app = session_->app();
+  if (const auto* frames = std::get_if<ScriptStep::Frames>(&action)) {
+    return Frames(frames->count, reason);
+  }
+  if (const auto* wait = std::get_if<ScriptStep::Wait>(&action)) {
+    // Enough whole frames to cover the time; the tolerance keeps 0.5 s at 30 frames.
+    const int count = static_cast<int>(std::ceil(wait->seconds / kStep - 1e-6));
+    return Frames(count, reason);
+  }
+  if (const auto* tap = std::get_if<ScriptStep::Tap>(&action)) {
+    return Tap(tap->target, reason);
+  }
+  if (const auto* cell = std::get_if<ScriptStep::TapCell>(&action)) {
+    return TapCell(cell->x, cell->y, reason);
+  }
+  if (const auto* drag = std::get_if<ScriptStep::Drag>(&action)) {
+    return Drag(*drag, reason);
+  }
+  if (std::holds_alternative<ScriptStep::Back>(action)) {
+    session_->input().PressBack();
+    return Frames(1, reason);
+  }
+  if (const auto* focus = std::get_if<ScriptStep::Focus>(&action)) {
+    app.SetFocus(focus->hasFocus);
+    return true;
+  }
+  if (const auto* pause = std::get_if<ScriptStep::Pause>(&action)) {
+    app.SetPause(pause->paused);
+    return true;
+  }
+  if (const auto* advance = std::get_if<ScriptStep::AdvanceClock>(&action)) {
+    clock_->Advance(std::chrono::duration<double>(advance->seconds));
+    return true;
+  }
+  if (const auto* ads = std::get_if<ScriptStep::Ads>(&action)) {
+    if (ads->interstitial) {
+      session_->ads().interstitial = *ads->interstitial;
+    }
+    if (ads->rewarded) {
+      session_->ads().rewarded = *ads->rewarded;
+    }
+    return true;
+  }
+  if (const auto* dump = std::get_if<ScriptStep::Dump>(&action)) {
+    const std::string line = DumpGame(dump->tag, app, session_->ads());
+    std::fwrite(line.data(), 1, line.size(), out_);
+    std::fputc('\n', out_);
+    std::fflush(out_);
+    return true;
+  }
+  if (const auto* shot = std::get_if<ScriptStep::Screenshot>(&action)) {
+    return Screenshot(shot->file, reason, logged);
+  }
+  // Quit: progress is stored by the game's own quit handlers, then flushed.
+  app.Quit();
+  app.FlushStore();
+  quit_ = true;
+  return true;
+}
+
+bool ScriptRunner::Frames(int count, std::string& reason) {
+  for (int i = 0; i < count; ++i) {
+    if (!host_->RunFrame()) {
+      closed_ = true;
+      return true;
+    }
+    clock_->Advance(std::chrono::duration<double>(kStep));
+    if (session_->failure()) {
+      reason = session_->failure()->line;
+      return false;
+    }
+    if (session_->app().quitRequested()) {
+      // Nothing runs after the game has quit; the caller decides whether that was expected.
+      return true;
+    }
+  }
+  return true;
+}
+
+bool ScriptRunner::OnScreen(engine::Vector2 p) const {
+  const engine::Screen& screen = session_->screen();
+  return p.x >= 0.0f && p.y >= 0.0f && p.x <= static_cast<float>(screen.width()) &&
+         p.y <= static_cast<float>(screen.height());
+}
+
+bool ScriptRunner::Press(engine::Vector2 at, std::string& reason) {
+  session_->input().PointerDown(kDriverPointer, at);
+  if (!Frames(1, reason)) {
+    return false;
+  }
+  if (closed_ || session_->app().quitRequested()) {
+    return true;
+  }
+  session_->input().PointerUp(kDriverPointer, at);
+  return Frames(1, reason);
+}
+
+bool ScriptRunner::Tap(const std::string& target, std::string& reason) {
+  engine::Scene* scene = session_->app().scenes().active();
+  if (scene == nullptr) {
+    reason = "tap " + Quoted(target) + ": no scene is running";
+    return false;
+  }
+  engine::GameObject* object = FindTarget(*scene, target, reason);
+  if (object == nullptr) {
+    reason = "tap: " + reason;
+    return false;
+  }
+  engine::Vector2 point{};
+  const engine::GameObject* hit = nullptr;
+  if (const auto* rect = object->GetComponent<engine::RectTransform>()) {
+    const engine::Rect area = rect->WorldRect();
+    if (area.width <= 0.0f || area.height <= 0.0f) {
+      reason = "tap: " + Quoted(target) + " has no area on the screen";
+      return false;
+    }
+    point = area.Center();
+    hit = engine::RaycastUi(*scene, point);
+  } else if (const auto* collider = object->GetComponent<engine::BoxCollider>()) {
+    const engine::Camera* camera = engine::Camera::Main(*scene);
+    if (camera == nullptr) {
+      reason = "tap: " + Quoted(target) + " is in the world and the scene has no camera";
+      return false;
+    }
+    const engine::Rect box = collider->bounds();
+    const engine::Vector2 centre = box.Center();
+    point = camera->WorldToScreenPoint({centre.x, centre.y, 0.0f}, session_->screen());
+    hit = engine::RaycastUi(*scene, point);
+    if (hit == nullptr) {
+      hit = engine::RaycastWorld(*scene, centre);
+    }
+  } else {
+    reason = "tap: " + Quoted(target) + " is neither a UI object nor a touchable world object";
+    return false;
+  }
+  if (!OnScreen(point)) {
+    reason = "tap: " + Quoted(target) + " is outside the screen";
+    return false;
+  }
+  if (hit == nullptr) {
+    reason = "tap: " + Quoted(target) + " does not take presses";
+    return false;
+  }
+  if (!Related(hit, object)) {
+    reason = "tap: " + Quoted(target) + " is covered by " + Quoted(hit->name());
+    return false;
+  }
+  return Press(point, reason);
+}
+
+bool ScriptRunner::CellPoint(int x, int y, bool mustExist, engine::Vector2& out,
+                             std::string& reason) {
+  engine::Scene* scene = session_->app().scenes().active();
+  engine::Container* container = scene != nullptr ? &scene->container() : nullptr;
+  GameManager* manager = container != nullptr ? container->Resolve<GameManager>() : nullptr;
+  FieldData* field = container != nullptr ? container->Resolve<FieldData>() : nullptr;
+  const engine::Camera* camera = scene != nullptr ? engine::Camera::Main(*scene) : nullptr;
+  if (manager == nullptr || field == nullptr || camera == nullptr) {
+    reason = "the field is not on the screen (the game scene is not running)";
+    return false;
+  }
+  if (mustExist && field->GetCell(x, y) == nullptr) {
+    reason = "the field has no cell " + CellName(x, y);
+    return false;
+  }
+  out = camera->WorldToScreenPoint(manager->CellWorldPosition({x, y, 0}), session_->screen());
+  return true;
+}
+
+bool ScriptRunner::TapCell(int x, int y, std::string& reason) {
+  engine::Vector2 point{};
+  if (!CellPoint(x, y, true, point, reason)) {
+    reason = "tapCell: " + reason;
+    return false;
+  }
+  engine::Scene& scene = *session_->app().scenes().active();
+  const Cell* cell = scene.container().Resolve<FieldData>()->GetCell(x, y);
+  const GameManager* manager = scene.container().Resolve<GameManager>();
+  const bool payCell = manager->buyCell == cell && manager->payCellInstance != nullptr;
+  if (cell->element == nullptr && !payCell) {
+    reason = "tapCell: nothing stands on cell " + CellName(x, y);
+    return false;
+  }
+  if (!OnScreen(point)) {
+    reason = "tapCell: cell " + CellName(x, y) + " is outside the screen";
+    return false;
+  }
+  return Press(point, reason);
+}
+
+bool ScriptRunner::Drag(const ScriptStep::Drag& drag, std::string& reason) {
+  engine::Vector2 from{};
+  engine::Vector2 to{};
+  if (!CellPoint(drag.fromX, drag.fromY, true, from, reason)) {
+    reason = "drag: " + reason;
+    return false;
+  }
+  const Cell* start =
+      session_->app().scenes().active()->container().Resolve<FieldData>()->GetCell(drag.fromX,
+                                                                                   drag.fromY);
+  if (start->element == nullptr) {
+    reason = "drag: no element stands on cell " + CellName(drag.fromX, drag.fromY);
+    return false;
+  }
+  // Beside the field: where a column left of the first one would be, on the same row.
+  const bool toOk = drag.outside ? CellPoint(-1, drag.fromY, false, to, reason)
+                                 : CellPoint(drag.toX, drag.toY, true, to, reason);
+  if (!toOk) {
+    reason = "drag: " + reason;
+    return false;
+  }
+  if (!OnScreen(from)) {
+    reason = "drag: cell " + CellName(drag.fromX, drag.fromY) + " is outside the screen";
+    return false;
+  }
+  engine::Input& input = session_->input();
+  input.PointerDown(kDriverPointer, from);
+  if (!Frames(1, reason)) {
+    return false;
+  }
+  for (int i = 1; i <= kDragFrames; ++i) {
+    if (closed_ || session_->app().quitRequested()) {
+      return true;
+    }
+    const float t = static_cast<float>(i) / static_cast<float>(kDragFrames);
+    input.PointerMove(kDriverPointer, from + (to - from) * t);
+    if (!Frames(1, reason)) {
+      return false;
+    }
+  }
+  if (closed_ || session_->app().quitRequested()) {
+    return true;
+  }
+  input.PointerUp(kDriverPointer, to);
+  return Frames(1, reason);
+}
+
+bool ScriptRunner::Screenshot(const std::string& file, std::string& reason, bool& logged) {
+  engine::Scene* scene = session_->app().scenes().active();
+  if (scene == nullptr) {
+    reason = "screenshot: no scene is running";
+    return false;
+  }
+  if (!screenshotter_) {
+    screenshotter_ =
+        std::make_unique<platform::Screenshotter>(session_->art(), session_->fonts());
+  }
+  // The screenshotter logs its own reason.
+  logged = true;
+  return screenshotter_->Save(*scene, engine::Camera::Main(*scene), session_->screen(), file,
+                              reason);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class App;
+class Input;
+}  // namespace engine
+
+// Turns the desktop's SDL events into the game's input and application notifications:
+// - the left mouse button, and touches (which SDL also reports as that button), are the one
+//   pointer; window points are mapped to drawable pixels (HiDPI) with y flipped to count up;
+// - Escape, the Android back key and a controller's B are Back;
+// - arrows, a controller's D-pad, Enter/Space and a controller's A move along button links and
+//   press the selected button;
+// - focus gained or lost, minimise and restore, and the system's background notifications reach
+//   App::SetFocus and App::SetPause.
+// Controllers are opened when they are plugged in and closed when they go.
+class SdlEventRouter {
+ public:
+  enum class Outcome { None, Quit, Resized };
+
+  SdlEventRouter() = default;
+  SdlEventRouter(const SdlEventRouter&) = delete;
+  SdlEventRouter& operator=(const SdlEventRouter&) = delete;
+  ~SdlEventRouter();
+
+  // The window's size in points and its drawable's size in pixels.
+  void SetWindowSize(int pointsWidth, int pointsHeight, int pixelsWidth, int pixelsHeight);
+
+  Outcome Handle(const SDL_Event& event, engine::Input& input, engine::App& app);
+
+  // Window points (top-left origin) to screen pixels (bottom-left origin).
+  engine::Vector2 ToScreen(int x, int y) const;
+
+  bool minimised() const { return minimised_; }
+
+ private:
+  void HandleWindow(const SDL_WindowEvent& window, engine::App& app);
+  void Pause(engine::App& app, bool paused);
+
+  float scaleX_ = 1.0f;
+  float scaleY_ = 1.0f;
+  float pixelsHeight_ = 0.0f;
+  bool pointerDown_ = false;
+  bool minimised_ = false;
+  bool paused_ = false;
+  std::map<SDL_JoystickID, SDL_GameController*> controllers_{};
+};

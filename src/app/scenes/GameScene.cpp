@@ -1,0 +1,35 @@
+#include "app/scenes/GameScene.h"
+
+#include "app/scenes/ArtAliases.h"
+#include "app/scenes/FreshField.h"
+#include "app/scenes/HeadlessGameScene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/di/Container.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteLibrary.h"
+#include "game/field/FieldDrawer.h"
+#include "platform/art/ArtLibrary.h"
+
+bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::string& error) {
+  HeadlessGameSceneOptions logic;
+  logic.skin = options.skin;
+  HeadlessGameScene parts;
+  if (!HeadlessGameScene::Build(scene, logic, parts, error)) {
+    return false;
+  }
+  if (options.art != nullptr) {
+    // Before the scene starts: elements and the drawer take their sprites and tiles on waking.
+    if (auto* sprites = scene.container().Resolve<engine::SpriteLibrary>()) {
+      RegisterArt(*options.art, *sprites);
+    }
+    if (parts.fieldDrawer != nullptr) {
+      parts.fieldDrawer->tileFactory = ArtTileFactory(*options.art);
+    }
+    if (parts.camera != nullptr) {
+      parts.camera->backgroundColor = options.art->palette().backgroundBottom;
+    }
+  }
+  scene.CreateObject("FreshField").AddComponent<FreshField>();
+  return true;
+}

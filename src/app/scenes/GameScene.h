@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "game/ui/SKINS.h"
+
+namespace engine {
+class Scene;
+}
+namespace platform {
+class ArtLibrary;
+}
+
+struct GameSceneOptions {
+  SKINS skin = SKINS::LUMENTA;
+  // The edition's pictures, registered for the scene's sprites; null leaves every picture a
+  // plain placeholder (logic does not need them).
+  platform::ArtLibrary* art = nullptr;
+};
+
+// Scene 1, the game: the field and its managers (HeadlessGameScene), the edition's pictures
+// for every sprite of the scene, and a first 3 x 3 field when start-up finds none. False with one
+// line in error when the skins cannot be read.
+bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::string& error);

@@ -1,0 +1,393 @@
+#include "app/scenes/HudView.h"
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/di/Container.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/DoubleExtension.h"
+#include "game/economy/ResourceManager.h"
+#include "game/services/SoundFX.h"
+#include "game/ui/Background.h"
+#include "game/ui/ChestButton.h"
+#include "game/ui/CoinsIndicator.h"
+#include "game/ui/Footer.h"
+#include "game/ui/FooterFitter.h"
+#include "game/ui/HeaderFitter.h"
+#include "game/ui/LevelIndicator.h"
+#include "game/ui/MultiplierIndicator.h"
+#include "game/ui/OrientationChange.h"
+#include "game/ui/ProfitRateIndicator.h"
+#include "game/ui/ProgramAnimation.h"
+#include "game/ui/RectTransformVerticalAnimation.h"
+#include "game/ui/ResourceLabel.h"
+#include "game/ui/ScreenResizeDetector.h"
+#include "game/ui/StretchWithMaxWidth.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+const Color kInk = Color::Hex(0x2B2B2B);
+const Color kPanelTint = Color::Hex(0xFFFFFF, 0.88f);
+const Color kBarBack = Color::Hex(0x000000, 0.22f);
+const Color kBarFill = Color::Hex(0x5CB85C);
+const Color kBadge = Color::Hex(0xF0A030);
+const Color kWindow = Color::Hex(0x000000, 0.18f);
+
+// Sizes of the header's pieces.
+constexpr float kMargin = 24.0f;
+constexpr float kRowOneTop = 24.0f;
+constexpr float kRowTwoTop = 140.0f;
+constexpr float kBigText = 52;
+constexpr float kIcon = 80.0f;
+
+constexpr Vector2 kChestButtonSize{260.0f, 290.0f};
+constexpr float kChestWindow = 200.0f;
+// In landscape the chest button leaves the bottom row for the right side of the field, at the
+// height of the screen's middle (the landscape canvas is always 1920 units high).
+constexpr Vector2 kChestPortrait{0.0f, HudLayout::kFooterHeight * 0.5f};
+constexpr Vector2 kChestLandscape{1050.0f, 860.0f};
+
+class Builder {
+ public:
+  Builder(engine::Scene& scene, engine::SpriteLibrary* sprites) : scene_(scene), sprites_(sprites) {}
+
+  std::shared_ptr<const engine::Sprite> Sprite(std::string_view name) const {
+    return sprites_ != nullptr ? sprites_->Get(name) : nullptr;
+  }
+
+  GameObject& Object(const char* name, GameObject& parent) {
+    return scene_.CreateObject(name, &parent);
+  }
+
+  // A rectangle with its anchors and pivot, placed at pos from its anchor reference.
+  static engine::RectTransform& Rect(GameObject& o, Vector2 anchorMin, Vector2 anchorMax,
+                                     Vector2 pivot, Vector2 pos, Vector2 size) {
+    auto& rect = o.AddComponent<engine::RectTransform>();
+    rect.anchorMin = anchorMin;
+    rect.anchorMax = anchorMax;
+    rect.pivot = pivot;
+    rect.sizeDelta = size;
+    // A fresh rectangle takes its local position as its anchored position.
+    o.transform().localPosition = {pos.x, pos.y, 0.0f};
+    return rect;
+  }
+  static engine::RectTransform& At(GameObject& o, Vector2 anchor, Vector2 pivot, Vector2 pos,
+                                   Vector2 size) {
+    return Rect(o, anchor, anchor, pivot, pos, size);
+  }
+  static engine::RectTransform& Fill(GameObject& o) {
+    return Rect(o, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {});
+  }
+
+  engine::Image& Picture(GameObject& o, std::string_view sprite, Color color,
+                         bool catchesPresses = false) {
+    auto& image = o.AddComponent<engine::Image>();
+    image.sprite = Sprite(sprite);
+    image.color = color;
+    image.raycastTarget = catchesPresses;
+    return image;
+  }
+
+  static engine::Text& Label(GameObject& o, std::string text, float size,
+                             engine::TextAlignment alignment, Color color = kInk) {
+    auto& label = o.AddComponent<engine::Text>();
+    label.fontSize = static_cast<int>(size);
+    label.color = color;
+    label.alignment = alignment;
+    label.role = engine::TextRole::Label;
+    label.SetText(std::move(text));
+    return label;
+  }
+
+  engine::Scene& scene() { return scene_; }
+
+ private:
+  engine::Scene& scene_;
+  engine::SpriteLibrary* sprites_ = nullptr;
+};
+
+const char* FamilyName(ElementType type) {
+  return type == ElementType::Inanimate ? "Inanimate" : "Life";
+}
+
+void BuildLevel(Builder& b, GameObject& row, HudView& view) {
+  GameObject& o = b.Object("LevelIndicator", row);
+  Builder::At(o, {0.0f, 1.0f}, {0.0f, 1.0f}, {kMargin, -kRowOneTop}, {110.0f, 110.0f});
+  b.Picture(o, "button", kBadge);
+  engine::Text& label = Builder::Label(o, "1", 56, engine::TextAlignment::MiddleCenter,
+                                       Color::White());
+
+  GameObject& back = b.Object("LevelProgressBack", o);
+  Builder::At(back, {1.0f, 0.5f}, {0.0f, 0.5f}, {12.0f, 0.0f}, {220.0f, 36.0f});
+  b.Picture(back, "panel", kBarBack);
+  GameObject& fill = b.Object("LevelProgressBar", back);
+  Builder::Fill(fill);
+  engine::Image& bar = b.Picture(fill, "panel", kBarFill);
+  bar.type = engine::ImageType::Filled;
+  bar.fillMethod = engine::FillMethod::Horizontal;
+  bar.SetFillAmount(0.0f);
+
+  auto& indicator = o.AddComponent<LevelIndicator>();
+  indicator.levelLabel = &label;
+  indicator.progressBar = &bar;
+  view.level = &indicator;
+}
+
+void BuildMultiplier(Builder& b, GameObject& row, const HudAssets& assets, HudView& view) {
+  GameObject& o = b.Object("MultiplierIndicator", row);
+  Builder::At(o, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -kRowOneTop}, {150.0f, 90.0f});
+  engine::Image& background = b.Picture(o, "button", kBadge);
+  engine::Text& label =
+      Builder::Label(o, "x1", kBigText, engine::TextAlignment::MiddleCenter, Color::White());
+
+  // The badge spins, so its countdown is a sibling drawn over the row rather than its child.
+  GameObject& badge = b.Object("TemporaryMultiplierTimer", o);
+  Builder::At(badge, {1.0f, 0.5f}, {0.5f, 0.5f}, {70.0f, 0.0f}, {90.0f, 90.0f});
+  b.Picture(badge, "icon_coin", kBadge);
+  GameObject& timer = b.Object("TemporaryMultiplierTimerLabel", o);
+  Builder::At(timer, {0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -6.0f}, {220.0f, 50.0f});
+  engine::Text& timerLabel =
+      Builder::Label(timer, "00:00", 42, engine::TextAlignment::MiddleCenter);
+  badge.SetActive(false);
+  timer.SetActive(false);
+
+  auto& indicator = o.AddComponent<MultiplierIndicator>();
+  indicator.multiplierLabel = &label;
+  indicator.background = &background;
+  indicator.temporaryMultiplierTimer = &badge;
+  indicator.temporaryMultiplierTimerLabel = &timerLabel;
+  indicator.appearAnimation = assets.timerAppear;
+  indicator.disappearAnimation = assets.timerDisappear;
+  view.multiplier = &indicator;
+}
+
+void BuildCoins(Builder& b, GameObject& row, HudView& view) {
+  GameObject& o = b.Object("CoinsIndicator", row);
+  Builder::At(o, {1.0f, 1.0f}, {1.0f, 1.0f}, {-kMargin, -kRowOneTop}, {210.0f, 90.0f});
+  Builder::Label(o, "0", kBigText, engine::TextAlignment::MiddleLeft);
+  GameObject& icon = b.Object("CoinIcon", o);
+  Builder::At(icon, {0.0f, 0.5f}, {1.0f, 0.5f}, {-8.0f, 0.0f}, {kIcon, kIcon});
+  b.Picture(icon, "icon_coin", Color::White());
+  view.coins = &o.AddComponent<CoinsIndicator>();
+}
+
+// One family's balance with its icon and, beneath it, its income per second. The left column
+// holds the blue crystals, the right one the violet.
+void BuildCrystals(Builder& b, GameObject& row, ElementType type, Resource* record,
+                   HudView& view) {
+  const bool left = type == ElementType::Inanimate;
+  const std::string family = FamilyName(type);
+  GameObject& o = b.Object(("ResourceLabel" + family).c_str(), row);
+  const Vector2 anchor{left ? 0.0f : 1.0f, 1.0f};
+  const float x = left ? kMargin + kIcon + 16.0f : -kMargin;
+  Builder::At(o, anchor, {left ? 0.0f : 1.0f, 1.0f}, {x, -kRowTwoTop}, {260.0f, 60.0f});
+  Builder::Label(o, "0", 48, engine::TextAlignment::MiddleLeft);
+  GameObject& icon = b.Object(left ? "CrystalBlueIcon" : "CrystalVioletIcon", o);
+  Builder::At(icon, {0.0f, 0.5f}, {1.0f, 0.5f}, {-8.0f, 0.0f}, {72.0f, 72.0f});
+  b.Picture(icon, left ? "icon_crystal_blue" : "icon_crystal_violet", Color::White());
+  auto& balance = o.AddComponent<ResourceLabel>();
+  balance.value = record;
+
+  GameObject& rate = b.Object(("ProfitRateIndicator" + family).c_str(), o);
+  Builder::At(rate, {0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -2.0f}, {260.0f, 42.0f});
+  const std::string perSecond = b.scene().app().localization().Get("per_second");
+  Builder::Label(rate, DoubleExtension::ToShortenedString(0.0) + perSecond, 36,
+                 engine::TextAlignment::MiddleLeft);
+  auto& rateIndicator = rate.AddComponent<ProfitRateIndicator>();
+  rateIndicator.type = type;
+
+  view.crystals[static_cast<int>(type)] = &balance;
+  view.profitRates[static_cast<int>(type)] = &rateIndicator;
+}
+
+void BuildChestButton(Builder& b, GameObject& row, const HudAssets& assets, HudView& view) {
+  GameObject& o = b.Object("ChestButton", row);
+  Builder::At(o, {0.5f, 0.0f}, {0.5f, 0.5f}, kChestPortrait, kChestButtonSize);
+  b.Picture(o, "button", Color::White(), /*catchesPresses=*/true);
+  // The percentage sits under the chest's window, so the window (a child, drawn later) never
+  // covers it.
+  engine::Text& percent =
+      Builder::Label(o, ChestButton::FormatPercent(0.0f), 48, engine::TextAlignment::LowerCenter);
+  o.AddComponent<engine::Button>();
+
+  GameObject& window = b.Object("ChestWindow", o);
+  Builder::At(window, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -18.0f}, {kChestWindow, kChestWindow});
+  b.Picture(window, "", kWindow);
+  window.AddComponent<engine::RectMask>();
+  // Empty, the chest hangs just below the window; full, it fills it.
+  GameObject& chestObject = b.Object("Chest", window);
+  engine::RectTransform& chest = Builder::At(chestObject, {0.5f, 0.0f}, {0.5f, 1.0f}, {},
+                                             {kChestWindow, kChestWindow});
+  b.Picture(chestObject, "chest", Color::White());
+
+  auto& button = o.AddComponent<ChestButton>();
+  button.chest = &chest;
+  button.percentLabel = &percent;
+  button.wobbleAnimation = assets.chestWobble;
+  button.clickSound = assets.chestClick;
+  button.chestPos = {0.0f, 0.0f};
+
+  auto& move = o.AddComponent<MoveOnOrientationChange>();
+  move.positionVertical = kChestPortrait;
+  move.positionHorizontal = kChestLandscape;
+  view.chestButton = &button;
+}
+
+void BuildBackground(Builder& b, const HudViewOptions& options, HudView& view) {
+  engine::Camera* camera = options.camera;
+  if (camera == nullptr) {
+    camera = engine::Camera::Main(b.scene());
+  }
+  GameObject& o = camera != nullptr ? b.Object("Background", camera->gameObject())
+                                    : b.scene().CreateObject("Background");
+  // Far behind everything the camera shows; the camera looks along +z.
+  o.transform().localPosition = {0.0f, 0.0f, camera != nullptr ? 20.0f : 10.0f};
+  auto& renderer = o.AddComponent<engine::SpriteRenderer>();
+  renderer.sprite = b.Sprite("background");
+  renderer.sortingOrder = HudLayout::kBackgroundSortingOrder;
+  auto& background = o.AddComponent<Background>();
+  background.fitType = FitType::height;
+  view.background = &background;
+}
+
+}  // namespace
+
+HudAssets::HudAssets() {
+  // A tap squashes the button and lets it spring back, a little past its size and back again.
+  auto wobble = std::make_unique<WobbleAnimation>();
+  wobble->scale = {0.14f, -0.1f, 0.0f};
+  wobble->duration = 0.4f;
+  chestWobble = wobble.get();
+  animations_.push_back(std::move(wobble));
+
+  // The countdown hops into view; a scale would fight the badge's endless pulse.
+  auto appear = std::make_unique<JumpAnimation>();
+  appear->target = {0.0f, 24.0f, 0.0f};
+  appear->duration = 0.35f;
+  timerAppear = appear.get();
+  animations_.push_back(std::move(appear));
+
+  // It shrinks away; the indicator switches it off at the end and restores nothing, so the next
+  // show starts from the hop alone.
+  auto disappear = std::make_unique<ScaleAnimation>();
+  disappear->scale = {0.0f, 0.0f, 0.0f};
+  disappear->time = 0.25f;
+  timerDisappear = disappear.get();
+  animations_.push_back(std::move(disappear));
+
+  auto slideIn = std::make_unique<RectTransformVerticalAnimation>();
+  slideIn->duration = 0.35f;
+  footerAppear = slideIn.get();
+  animations_.push_back(std::move(slideIn));
+
+  auto slideOut = std::make_unique<RectTransformVerticalHide>();
+  slideOut->reverse = true;
+  slideOut->duration = 0.25f;
+  footerDisappear = slideOut.get();
+  animations_.push_back(std::move(slideOut));
+
+  click_ = std::make_unique<SoundFX>();
+  click_->variations = {kClickClip};
+  chestClick = click_.get();
+}
+
+HudAssets::~HudAssets() = default;
+
+void BuildHudView(engine::Scene& scene, const HudViewOptions& options, HudView* out) {
+  HudView view;
+  engine::SpriteLibrary* sprites = options.sprites;
+  if (sprites == nullptr) {
+    sprites = scene.container().Resolve<engine::SpriteLibrary>();
+  }
+  Builder b(scene, sprites);
+
+  GameObject& assetObject = scene.CreateObject("HudAssets");
+  view.assets = &assetObject.AddComponent<HudAssets>();
+  view.resizeDetector =
+      &scene.CreateObject("ScreenResizeDetector").AddComponent<ScreenResizeDetector>();
+
+  GameObject& canvasObject = scene.CreateObject("HudCanvas");
+  view.canvas = &canvasObject.AddComponent<engine::Canvas>();
+  view.canvas->sortOrder = HudLayout::kCanvasSortOrder;
+  view.canvas->scaler.referenceResolution = {HudLayout::kReferenceWidth,
+                                             HudLayout::kReferenceHeight};
+  view.canvas->scaler.matchShorterSide = true;
+  canvasObject.AddComponent<engine::RectTransform>();
+
+  // Header: hung from the top edge across the whole width; its row is centred and at most
+  // kMaxRowWidth wide, so in landscape the indicators stay together over the field.
+  GameObject& header = b.Object("Header", canvasObject);
+  Builder::Rect(header, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {},
+                {0.0f, HudLayout::kHeaderHeight});
+  header.AddComponent<HeaderFitter>();
+  GameObject& headerRow = b.Object("HeaderContent", header);
+  Builder::At(headerRow, {0.5f, 1.0f}, {0.5f, 1.0f}, {},
+              {HudLayout::kReferenceWidth, HudLayout::kHeaderHeight});
+  headerRow.AddComponent<StretchWithMaxWidth>().maxWidth = HudLayout::kMaxRowWidth;
+  GameObject& headerPanel = b.Object("HeaderPanel", headerRow);
+  Builder::Fill(headerPanel);
+  b.Picture(headerPanel, "panel", kPanelTint, /*catchesPresses=*/true);
+
+  BuildLevel(b, headerRow, view);
+  BuildMultiplier(b, headerRow, *view.assets, view);
+  BuildCoins(b, headerRow, view);
+  ResourceManager* resources = options.resourceManager;
+  if (resources == nullptr) {
+    resources = scene.FindObjectOfType<ResourceManager>(/*includeInactive=*/true);
+  }
+  if (resources != nullptr) {
+    for (const auto& record : resources->resources) {
+      BuildCrystals(b, headerRow, record->type, record.get(), view);
+    }
+  } else {
+    engine::Log::Error("hud: the scene has no ResourceManager; the crystal labels are left out");
+  }
+
+  // Footer: stands on the bottom edge; the chest button in the middle of its row.
+  GameObject& footer = b.Object("Footer", canvasObject);
+  Builder::Rect(footer, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {},
+                {0.0f, HudLayout::kFooterHeight});
+  footer.AddComponent<FooterFitter>();
+  auto& footerComponent = footer.AddComponent<Footer>();
+  footerComponent.appearAnimation = view.assets->footerAppear;
+  footerComponent.disappearAnimation = view.assets->footerDisappear;
+  // The panel shows in portrait only: in landscape the chest button stands beside the field.
+  GameObject& footerPanel = b.Object("FooterPanel", footer);
+  Builder::Fill(footerPanel);
+  b.Picture(footerPanel, "panel", kPanelTint, /*catchesPresses=*/true);
+  auto& panelSwitch = footerPanel.AddComponent<EnableOnOrientationChange>();
+  panelSwitch.showOnPortrait = true;
+  panelSwitch.showOnLandscape = false;
+  GameObject& footerRow = b.Object("FooterContent", footer);
+  Builder::At(footerRow, {0.5f, 0.0f}, {0.5f, 0.0f}, {},
+              {HudLayout::kReferenceWidth, HudLayout::kFooterHeight});
+  footerRow.AddComponent<StretchWithMaxWidth>().maxWidth = HudLayout::kMaxRowWidth;
+  BuildChestButton(b, footerRow, *view.assets, view);
+
+  BuildBackground(b, options, view);
+
+  view.header = &header;
+  view.headerContent = &headerRow;
+  view.footer = &footer;
+  view.footerContent = &footerRow;
+  view.footerComponent = &footerComponent;
+  if (out != nullptr) {
+    *out = view;
+  }
+}

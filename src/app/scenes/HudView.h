@@ -1,0 +1,103 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Camera;
+class Canvas;
+class GameObject;
+class Scene;
+class SpriteLibrary;
+}  // namespace engine
+
+class Background;
+class ChestButton;
+class CoinsIndicator;
+class Footer;
+class LevelIndicator;
+class MultiplierIndicator;
+class ProfitRateIndicator;
+class ProgramAnimation;
+class ResourceLabel;
+class ResourceManager;
+class ScreenResizeDetector;
+class SoundFX;
+
+// The animations and the click sound the HUD refers to. One component owns them, so they live
+// exactly as long as the HUD that plays them.
+class HudAssets : public engine::Component {
+ public:
+  // Clip name of the chest button's tap.
+  static constexpr const char* kClickClip = "click";
+
+  ProgramAnimation* chestWobble = nullptr;
+  ProgramAnimation* timerAppear = nullptr;
+  ProgramAnimation* timerDisappear = nullptr;
+  ProgramAnimation* footerAppear = nullptr;
+  ProgramAnimation* footerDisappear = nullptr;
+  SoundFX* chestClick = nullptr;
+
+  // Makes the assets with the game's values.
+  HudAssets();
+  ~HudAssets() override;
+
+ private:
+  std::vector<std::unique_ptr<ProgramAnimation>> animations_{};
+  std::unique_ptr<SoundFX> click_{};
+};
+
+struct HudViewOptions {
+  // The camera the background sits under (and follows). Null: the scene's main camera, and
+  // without one the background is a root object.
+  engine::Camera* camera = nullptr;
+  // Where the pictures come from. Null: the scene container's SpriteLibrary (register the art
+  // with it before building); without one every picture is a plain placeholder.
+  engine::SpriteLibrary* sprites = nullptr;
+  // The records the crystal labels follow. Null: the scene's ResourceManager.
+  ResourceManager* resourceManager = nullptr;
+};
+
+// What BuildHudView made, for the scene builder and tests. Others add their HUD controls (the
+// shop and options buttons) under headerContent and footerContent: the chest button stands in the
+// middle of the footer, the sides of the footer are free.
+struct HudView {
+  engine::Canvas* canvas = nullptr;
+  engine::GameObject* header = nullptr;         // hung from the top of the safe area
+  engine::GameObject* headerContent = nullptr;  // the header's row, at most kMaxRowWidth wide
+  engine::GameObject* footer = nullptr;         // stands on the bottom of the safe area
+  engine::GameObject* footerContent = nullptr;  // the footer's row, at most kMaxRowWidth wide
+  ScreenResizeDetector* resizeDetector = nullptr;
+  CoinsIndicator* coins = nullptr;
+  ResourceLabel* crystals[2] = {nullptr, nullptr};  // by ElementType
+  ProfitRateIndicator* profitRates[2] = {nullptr, nullptr};
+  LevelIndicator* level = nullptr;
+  MultiplierIndicator* multiplier = nullptr;
+  ChestButton* chestButton = nullptr;
+  Footer* footerComponent = nullptr;
+  Background* background = nullptr;
+  HudAssets* assets = nullptr;
+};
+
+// Layout numbers, in canvas units (the canvas is 1080 wide in portrait and 1920 high in
+// landscape, matching the shorter side of the screen).
+struct HudLayout {
+  static constexpr float kReferenceWidth = 1080.0f;
+  static constexpr float kReferenceHeight = 1920.0f;
+  static constexpr float kHeaderHeight = 250.0f;
+  static constexpr float kFooterHeight = 330.0f;
+  static constexpr float kMaxRowWidth = 1300.0f;
+  static constexpr int kCanvasSortOrder = 0;
+  static constexpr int kBackgroundSortingOrder = -100;
+};
+
+// Adds the game's HUD to a scene being built: the HUD canvas (reference 1080 x 1920, the shorter
+// side matched) with the header (level, multiplier, coins, both crystal balances with their
+// income rates) and the footer (the chest button), the screen-resize detector, and the background
+// under the camera. Every component's references are set as the scene needs them; objects are
+// named after their component (ChestButton, CoinsIndicator, LevelIndicator, ...; the per-family
+// ones end in the family, ResourceLabelInanimate, ProfitRateIndicatorLife). Run it after the
+// scene's installer, with the art registered; the scene is not started.
+void BuildHudView(engine::Scene& scene, const HudViewOptions& options = {}, HudView* out = nullptr);

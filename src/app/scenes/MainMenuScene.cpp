@@ -1,0 +1,132 @@
+#include "app/scenes/MainMenuScene.h"
+
+#include "app/scenes/MenuButton.h"
+#include "app/scenes/UiBuilder.h"
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/MainMenu.h"
+#include "game/core/MainMenuInstaller.h"
+#include "game/economy/ResourceManager.h"
+#include "game/field/ElementDataManager.h"
+#include "game/services/Version.h"
+#include "platform/art/ArtLibrary.h"
+
+namespace {
+
+constexpr const char* kInanimateIcon = "crystal_blue";
+constexpr const char* kLifeIcon = "crystal_violet";
+
+std::shared_ptr<const engine::Sprite> Picture(platform::ArtLibrary* art, const char* name) {
+  std::string unused;
+  return art ? art->Sprite(name, unused) : nullptr;
+}
+
+// The edition's name as the title shows it.
+std::string Title(SKINS skin) {
+  std::string name(SkinFileName(skin));
+  if (!name.empty()) {
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  }
+  return name;
+}
+
+engine::Button& MakeMenuButton(engine::GameObject& parent, const char* name,
+                               const std::string& caption, float y,
+                               const MainMenuSceneOptions& options) {
+  engine::GameObject& object = parent.CreateChild(name);
+  ui::Place(object, {0.5f, y}, {600.0f, 170.0f});
+  auto& image = object.AddComponent<engine::Image>();
+  image.sprite = Picture(options.art, "button");
+  auto& button = object.AddComponent<engine::Button>();
+  auto& look = object.AddComponent<MenuButton>();
+  look.button = &button;
+  look.image = &image;
+  look.normal = image.sprite;
+  look.pressed = Picture(options.art, "button_pressed");
+  engine::Text& label = ui::MakeText(object, "Label", caption, 72);
+  ui::Stretch(label.gameObject());
+  label.color = engine::Color::Hex(0x2B2118);
+  return button;
+}
+
+}  // namespace
+
+bool BuildMainMenuScene(engine::Scene& scene, const MainMenuSceneOptions& options,
+                        std::string& error) {
+  engine::App& app = scene.app();
+  (void)error;
+
+  // The catalogue and balances the menu's composition binds; the menu shows neither.
+  scene.CreateObject("ElementDataManager").AddComponent<ElementDataManager>();
+  auto& resources = scene.CreateObject("ResourceManager").AddComponent<ResourceManager>();
+  resources.resources.push_back(std::make_unique<Resource>(ElementType::Inanimate, kInanimateIcon));
+  resources.resources.push_back(std::make_unique<Resource>(ElementType::Life, kLifeIcon));
+
+  engine::GameObject& canvasObject = scene.CreateObject("Canvas");
+  ui::MakeRootCanvas(canvasObject, 0);
+
+  engine::GameObject& background = canvasObject.CreateChild("Background");
+  ui::Stretch(background);
+  auto& backgroundImage = background.AddComponent<engine::Image>();
+  backgroundImage.sprite = Picture(options.art, "background");
+  backgroundImage.raycastTarget = false;
+
+  engine::Text& title = ui::MakeText(canvasObject, "Title", Title(options.skin), 140);
+  ui::Place(title.gameObject(), {0.5f, 0.72f}, {1000.0f, 220.0f});
+  title.color = engine::Color::White();
+
+  engine::Localization& texts = app.localization();
+  engine::Button& play = MakeMenuButton(canvasObject, "Play", texts.Get("play"), 0.46f, options);
+  engine::Button& exit = MakeMenuButton(canvasObject, "Exit", texts.Get("exit"), 0.34f, options);
+  play.SetNeighbour(engine::MoveDirection::Down, &exit);
+  exit.SetNeighbour(engine::MoveDirection::Up, &play);
+  play.gameObject().GetComponent<MenuButton>()->selectOnStart = true;
+
+  engine::GameObject& bar = canvasObject.CreateChild("ProgressBar");
+  ui::Place(bar, {0.5f, 0.22f}, {700.0f, 36.0f});
+  auto& track = bar.AddComponent<engine::Image>();
+  track.color = engine::Color::Hex(0x000000, 0.35f);
+  track.raycastTarget = false;
+  engine::GameObject& fillObject = bar.CreateChild("Fill");
+  ui::Stretch(fillObject);
+  auto& fill = fillObject.AddComponent<engine::Image>();
+  fill.color = engine::Color::Hex(0xFFD54A);
+  fill.type = engine::ImageType::Filled;
+  fill.fillMethod = engine::FillMethod::Horizontal;
+  fill.SetFillAmount(0.0f);
+  fill.raycastTarget = false;
+
+  engine::Text& version = ui::MakeText(canvasObject, "Version", "", 36);
+  engine::RectTransform& versionRect = *version.gameObject().GetComponent<engine::RectTransform>();
+  versionRect.anchorMin = versionRect.anchorMax = {1.0f, 0.0f};
+  versionRect.pivot = {1.0f, 0.0f};
+  versionRect.sizeDelta = {500.0f, 60.0f};
+  versionRect.SetAnchoredPosition({-30.0f, 30.0f});
+  version.alignment = engine::TextAlignment::LowerRight;
+  version.role = engine::TextRole::Label;
+  version.color = engine::Color::Hex(0xFFFFFF, 0.8f);
+  version.gameObject().AddComponent<Version>();
+
+  auto& menu = scene.CreateObject("MainMenu").AddComponent<MainMenu>();
+  menu.progressBar = &fill;
+  const std::weak_ptr<void> menuLife = menu.gameObject().lifetime();
+  play.onClick.AddListener([&menu, menuLife] {
+    if (!menuLife.expired()) {
+      menu.Play();
+    }
+  });
+  exit.onClick.AddListener([&menu, menuLife] {
+    if (!menuLife.expired()) {
+      menu.Exit();
+    }
+  });
+
+  MainMenuInstaller::InstallBindings(scene.container());
+  return true;
+}

@@ -1,0 +1,167 @@
+#include "game/field/FieldDrawer.h"
+
+#include <algorithm>
+
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/di/Container.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/Grid.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/Tilemap.h"
+#include "engine/tween/TweenManager.h"
+#include "game/core/InverseY.h"
+#include "game/field/CameraLerp.h"
+#include "game/field/Cell.h"
+#include "game/field/Element.h"
+#include "game/field/FieldData.h"
+#include "game/ui/SkinController.h"
+
+namespace {
+
+void Clear(engine::Tilemap* layer) {
+  if (layer != nullptr) {
+    layer->ClearAllTiles();
+  }
+}
+
+void Put(engine::Tilemap* layer, engine::Vector3Int cell, const FieldTiles::Tile& tile) {
+  if (layer != nullptr) {
+    layer->SetTile(cell, tile);
+  }
+}
+
+}  // namespace
+
+void FieldDrawer::Inject(engine::Container& c) {
+  fieldData = c.Resolve<FieldData>();
+  eventManager = c.Resolve<EventManager>();
+  skinController = c.Resolve<SkinController>();
+  sprites = c.Resolve<engine::SpriteLibrary>();
+  screen = c.Resolve<engine::Screen>();
+}
+
+void FieldDrawer::Awake() {
+  grid = gameObject().GetComponent<engine::Grid>();
+  const SkinContainer* skin = skinController != nullptr ? skinController->currentSkin : nullptr;
+  if (skin != nullptr) {
+    tiles_ = FieldTiles::FromSkin(*skin, tileFactory, sprites);
+    if (grid != nullptr) {
+      grid->cellSize = {skin->cellSize.x, skin->cellSize.y, grid->cellSize.z};
+    }
+    for (engine::Tilemap* layer : {groundTilemap, surfaceTilemap}) {
+      if (layer != nullptr) {
+        layer->tileAnchor = {skin->tileAnchor.x, skin->tileAnchor.y, layer->tileAnchor.z};
+      }
+    }
+  }
+  if (eventManager != nullptr) {
+    resizeListener_ = ScopedListener(*eventManager, GameEvent::SCREEN_RESIZED, this,
+                                     &FieldDrawer::UpdateCameraPosition);
+  }
+}
+
+void FieldDrawer::Draw() {
+  Clear(shallowTilemap);
+  Clear(groundTilemap);
+  Clear(surfaceTilemap);
+  Clear(waterTilemap);
+  if (fieldData != nullptr) {
+    for (const FieldData::Row& row : fieldData->rows) {
+      for (const auto& cell : row) {
+        const engine::Vector3Int p = cell->position;
+        const engine::Vector3Int t = InverseY(p);
+        const bool bottom = fieldData->GetCell(p.x, p.y + 1) == nullptr;
+        if (bottom) {
+          Put(shallowTilemap, t, tiles_.shallow);
+        }
+        Put(groundTilemap, t, tiles_.ground);
+        switch (cell->type) {
+          case CellType::Grass:
+            Put(surfaceTilemap, t, tiles_.grass);
+            break;
+          case CellType::Gold:
+            Put(surfaceTilemap, t, tiles_.gold);
+            break;
+          case CellType::PayCell:
+            Put(groundTilemap, t, tiles_.addCell);
+            break;
+          case CellType::Invisible:
+            Put(groundTilemap, t, tiles_.invisibleCell);
+            break;
+          case CellType::Ground:
+            break;
+        }
+        if (bottom && tiles_.water != nullptr) {
+          Put(waterTilemap, t, tiles_.water);
+        }
+      }
+    }
+  }
+  UpdateCameraPosition();
+}
+
+void FieldDrawer::DrawWithDelay(float delay) {
+  app().tweens().DelayedCall(delay, [this] { Draw(); }).SetRealTime().SetLink(gameObject());
+}
+
+void FieldDrawer::DrawTileBase(engine::Vector3Int position) {
+  const engine::Vector3Int t = InverseY(position);
+  if (waterTilemap != nullptr) {
+    waterTilemap->SetTile({t.x, t.y + 1, t.z}, nullptr);
+  }
+  Put(shallowTilemap, t, tiles_.shallow);
+  UpdateCameraPosition();
+}
+
+void FieldDrawer::DrawSelection(engine::Vector3Int position) {
+  Clear(selectionTilemap);
+  Put(selectionTilemap, InverseY(position), tiles_.selection);
+}
+
+void FieldDrawer::HideSelection() {
+  Clear(selectionTilemap);
+}
+
+void FieldDrawer::HighlightSimilarElements(const Cell* cell) {
+  Clear(similarElementsHighlightTilemap);
+  if (cell == nullptr || cell->element == nullptr || fieldData == nullptr) {
+    return;
+  }
+  for (const Cell* similar : fieldData->FindCellsWithElementsWithId(cell->element->id)) {
+    if (similar != cell) {
+      Put(similarElementsHighlightTilemap, InverseY(similar->position), tiles_.similarHighlight);
+    }
+  }
+}
+
+void FieldDrawer::ClearSimilarHighlight() {
+  Clear(similarElementsHighlightTilemap);
+}
+
+engine::Vector3 FieldDrawer::CellWorldPosition(engine::Vector3Int position) const {
+  if (grid == nullptr) {
+    return {};
+  }
+  return grid->GetCellCenterWorld(InverseY(position));
+}
+
+void FieldDrawer::UpdateCameraPosition() {
+  if (cameraLerp == nullptr || shallowTilemap == nullptr || shallowTilemap->tileCount() == 0) {
+    return;
+  }
+  const engine::Bounds bounds = shallowTilemap->localBounds();
+  const engine::Vector3 centre = bounds.center();
+  const engine::Vector3 extent = bounds.size();
+  float size = std::max(extent.y, extent.x) * kFramingMargin;
+  if (screen != nullptr && screen->safeArea().y != 0.0f) {
+    size += kBottomInsetExtraSize;
+  }
+  const engine::Vector3 position{centre.x, centre.y, cameraLerp->transform().position().z};
+  if (smoothCameraMovement) {
+    cameraLerp->SetSmooth(position, size);
+  } else {
+    cameraLerp->SetInstant(position, size);
+  }
+}

@@ -1,0 +1,9 @@
+#include "game/field/FieldUpdater.h"
+
+#include "game/field/FieldDrawer.h"
+
+void FieldUpdater::UpdateField() {
+  if (fieldDrawer != nullptr) {
+    fieldDrawer->Draw();
+  }
+}

@@ -1,0 +1,169 @@
+#include "game/persistence/DoubleText.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+namespace {
+
+constexpr int kSignificantDigits = 15;
+constexpr int kLargestFixedExponent = 14;
+constexpr int kSmallestFixedExponent = -5;
+
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsSpace(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && IsSpace(text.back())) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+// [+-]? digits* (. digits*)? ([eE] [+-]? digits+)? with at least one mantissa digit.
+bool IsDecimalNumber(std::string_view text) {
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    ++i;
+  }
+  size_t mantissaDigits = 0;
+  while (i < text.size() && IsDigit(text[i])) {
+    ++i;
+    ++mantissaDigits;
+  }
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) {
+      ++i;
+      ++mantissaDigits;
+    }
+  }
+  if (mantissaDigits == 0) {
+    return false;
+  }
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+      ++i;
+    }
+    size_t exponentDigits = 0;
+    while (i < text.size() && IsDigit(text[i])) {
+      ++i;
+      ++exponentDigits;
+    }
+    if (exponentDigits == 0) {
+      return false;
+    }
+  }
+  return i == text.size();
+}
+
+}  // namespace
+
+std::string DoubleText::Format(double value) {
+  if (std::isnan(value)) {
+    return "NaN";
+  }
+  if (std::isinf(value)) {
+    return value > 0 ? "Infinity" : "-Infinity";
+  }
+  if (value == 0.0) {
+    return "0";
+  }
+  // Rounded to 15 significant digits first: the exponent that decides the form is the one after
+  // rounding (999999999999999.9 becomes 1E+15).
+  std::array<char, 32> buffer{};
+  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                       std::chars_format::scientific, kSignificantDigits - 1);
+  (void)ec;  // 32 characters always hold "-d.dddddddddddddde-ddd"
+  const std::string_view scientific(buffer.data(), static_cast<size_t>(end - buffer.data()));
+
+  const bool negative = scientific.front() == '-';
+  const std::string_view unsigned_ = negative ? scientific.substr(1) : scientific;
+  const size_t e = unsigned_.find('e');
+  std::string digits;
+  digits.reserve(kSignificantDigits);
+  for (char c : unsigned_.substr(0, e)) {
+    if (c != '.') {
+      digits.push_back(c);
+    }
+  }
+  while (digits.size() > 1 && digits.back() == '0') {
+    digits.pop_back();
+  }
+  const int exponent = std::atoi(std::string(unsigned_.substr(e + 1)).c_str());
+
+  std::string out;
+  out.reserve(24);
+  if (negative) {
+    out.push_back('-');
+  }
+  if (exponent > kLargestFixedExponent || exponent < kSmallestFixedExponent) {
+    out.push_back(digits[0]);
+    if (digits.size() > 1) {
+      out.push_back('.');
+      out.append(digits, 1, std::string::npos);
+    }
+    out.push_back('E');
+    out.push_back(exponent < 0 ? '-' : '+');
+    const int magnitude = std::abs(exponent);
+    if (magnitude < 10) {
+      out.push_back('0');
+    }
+    out.append(std::to_string(magnitude));
+    return out;
+  }
+  if (exponent < 0) {
+    out.append("0.");
+    out.append(static_cast<size_t>(-exponent - 1), '0');
+    out.append(digits);
+    return out;
+  }
+  const size_t integerDigits = static_cast<size_t>(exponent) + 1;
+  if (digits.size() <= integerDigits) {
+    out.append(digits);
+    out.append(integerDigits - digits.size(), '0');
+    return out;
+  }
+  out.append(digits, 0, integerDigits);
+  out.push_back('.');
+  out.append(digits, integerDigits, std::string::npos);
+  return out;
+}
+
+std::optional<double> DoubleText::Parse(std::string_view text) {
+  text = Trim(text);
+  if (text == "NaN") {
+    return std::nan("");
+  }
+  if (text == "Infinity" || text == "+Infinity") {
+    return HUGE_VAL;
+  }
+  if (text == "-Infinity") {
+    return -HUGE_VAL;
+  }
+  if (!IsDecimalNumber(text)) {
+    return std::nullopt;
+  }
+  // from_chars takes no plus sign.
+  if (text.front() == '+') {
+    text.remove_prefix(1);
+  }
+  double value = 0.0;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value,
+                                         std::chars_format::general);
+  if (ec != std::errc() || ptr != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}

@@ -1,0 +1,180 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/core/EventManager.h"
+#include "game/field/ElementType.h"
+
+namespace engine {
+class App;
+class Container;
+class KeyValueStore;
+}  // namespace engine
+
+class AudioManager;
+class BoostManager;
+class CoinsManager;
+class CrystalShop;
+class ElementDataManager;
+class ExperienceManager;
+class FieldData;
+class FieldDrawer;
+class GameManager;
+class ResourceManager;
+class VibrationManager;
+
+// All of the player's progress in the key-value store: each piece under its own key in its own
+// text form, loaded once when the game scene starts and afterwards stored at the moment it
+// changes, mostly on bus events. One per scene, made by the container.
+//
+// Order matters: the managers it is given are made before it, so the defaults their constructors
+// set (level 1, multiplier 0) are raised before it listens and never reach the store. Only Load
+// and later changes write progress.
+//
+// Every collaborator but the bus may be absent (the main menu has no field, shop or game
+// manager); what needs an absent one is skipped.
+class SaveLoad {
+ public:
+  static constexpr const char* FIELD_SAVE_KEY = "field_rows";
+  static constexpr const char* FIELD_TYPES_SAVE_KEY = "field_types";
+  static constexpr const char* ELEMENTS_SAVE_KEY = "elements";
+  static constexpr const char* MAX_UNLOCKED_SAVE_KEY = "max_unlocked";
+  static constexpr const char* LAST_SAVE_TIME = "last_save_time";
+  static constexpr const char* ELEMENTS_PURCHASES = "element_purchases";
+  static constexpr const char* EXPERIENCE = "experience";
+  static constexpr const char* COINS = "coins";
+  static constexpr const char* MULTIPLIER = "multiplier";
+  static constexpr const char* COIN_SHOP_BONUS_CHEST_PURCHASES = "coin_shop_bonus_chest_purchases";
+  static constexpr const char* COIN_SHOP_MULTIPLIER_BOOST_PURCHASES =
+      "coin_shop_multiplier_boost_purchases";
+  static constexpr const char* OPTION_VIBRATION = "option_vibration";
+  static constexpr const char* OPTION_AUDIO = "option_sound";
+  static constexpr const char* CHEST_COUNTER = "chest_counter";
+  // Written by loading: 0 when a new field was built, 1 when a stored one was loaded.
+  static constexpr const char* TUTORIAL_COMPLETE = "tutorial_complete";
+
+  // Subscribes the stores to the bus (see the class comment for why the order of making
+  // matters). fieldDrawer is not used by any store or load. The store and the clock are the app's,
+  // looked up at every use.
+  SaveLoad(GameManager* gameManager, FieldData* fieldData, FieldDrawer* fieldDrawer,
+           ResourceManager* resourceManager, ElementDataManager* elementDataManager,
+           EventManager& eventManager, CrystalShop* crystalShop,
+           ExperienceManager* experienceManager, CoinsManager* coinsManager,
+           BoostManager* boostManager, VibrationManager* vibrationManager,
+           AudioManager* audioManager, engine::App& app);
+  // Unsubscribes.
+  ~SaveLoad();
+  SaveLoad(const SaveLoad&) = delete;
+  SaveLoad& operator=(const SaveLoad&) = delete;
+
+  // The container's way of making it: every collaborator the scene binds, in constructor order.
+  static std::unique_ptr<SaveLoad> Make(engine::Container& container);
+
+  // The moment of the last store, packed (PackedDate).
+  int64_t lastSaveTime = 0;
+  // The list last written to or read from "max_unlocked".
+  std::vector<int32_t> maxUnlocked{};
+
+  // ---- Storing. Each store of the field, the elements, the unlocks or a balance ends with
+  // UpdateSaveTime. ----
+
+  // "field_rows": each row's cell count; "field_types": each cell's type, row by row.
+  void SaveField();
+  // "elements": x, y, family, index and box of every element on the field, in reading order.
+  void SaveElements();
+  // "max_unlocked": every family's highest unlocked index as a JSON array, catalogue order.
+  void SaveMaxUnlocked();
+  // The family's balance as double text under the family's name ("Inanimate", "Life").
+  void SaveResource(ElementType type);
+  // lastSaveTime = now, written to "last_save_time".
+  void UpdateSaveTime();
+  // "element_purchases": the crystal shop's purchase registry as JSON.
+  void SaveElementsPurchases();
+  // "experience": {"level":L,"experience":E}.
+  void SaveExperience();
+  // "coins": the coin balance as double text.
+  void SaveCoins();
+  // "multiplier": the permanent multiplier.
+  void SaveMultiplier();
+  // Read the count (0 when none) and write it back plus 1.
+  void IncrementCrystalShopBonusChestPurchases();
+  void IncrementCrystalShopMultiplierBoostPurchases();
+  // The stored counts (0 when none); the crystal shop prices these goods by them.
+  int32_t GetCrystalShopBonusChestPurchases() const;
+  int32_t GetCrystalShopMultiplierBoostPurchases() const;
+  // 1 when on, 0 when off.
+  void SaveOptionVibration();
+  void SaveOptionAudio();
+  // "chest_counter": the game manager's chest counter.
+  void SaveChestCounter();
+  // The field, then the elements, then the unlocks: at quit and before leaving for the main menu.
+  void Save();
+
+  // ---- Loading ----
+
+  // Everything, in this order: save time, field, balances, experience, elements, unlocks,
+  // purchases, coins, multiplier, sound, vibration, chest counter; then LOADNIG_COMPLETED. The
+  // setters used write their values straight back, so afterwards the store holds what was loaded
+  // (and "last_save_time" the time of the load).
+  //
+  // Values are read leniently, each on its own: a malformed value never stops the rest from
+  // loading. Where no rule says what a malformed value means (a balance, "last_save_time", a JSON
+  // list), it counts as missing, one error line names its key, and the stored text is left as it
+  // is until the game has a real value to store there.
+  void Load();
+  // lastSaveTime from "last_save_time"; now when missing, 0 or malformed.
+  void LoadLastSaveTime();
+  // The stored field, or a new 3 x 3 one (BuildEmpty) when "field_rows" is missing or empty;
+  // writes "tutorial_complete" 1 or 0 accordingly. Pay cells get their pay-cell object.
+  void LoadField();
+  // LoadResource for every record of the resource manager, in its order.
+  void LoadResources();
+  // The balance from its double text; 0 when missing.
+  void LoadResource(ElementType type);
+  // Level 1 with 0 experience unless "experience" holds a readable pair; repaired by the
+  // experience manager.
+  void LoadExperience();
+  // Elements from the pool onto the stored cells; groups on missing or unusable cells are skipped.
+  void LoadElements();
+  // Every family's highest unlocked index; -1 for every family when nothing is stored.
+  void LoadMaxUnlocked();
+  // The stored counts over the registry's common part with the stored rows.
+  void LoadElementsPurchases();
+  // 0 when missing or not a number; a negative balance is ignored by the coins manager.
+  void LoadCoins();
+  void LoadMultiplier();
+  // Sound is on unless "option_sound" holds something other than 1.
+  void LoadOptionAudio();
+  // Vibration is off unless "option_vibration" is 1.
+  void LoadOptionVibration();
+  void LoadChestCounter();
+
+  // Re-reads "last_save_time" and answers the seconds from it to now (negative when it lies
+  // ahead).
+  double GetTimeSinceLastSave();
+
+ private:
+  // The MERGE store: the unlocks, then the elements.
+  void OnMerge();
+  engine::KeyValueStore& store() const;
+  int64_t Now() const;
+
+  GameManager* gameManager = nullptr;
+  FieldData* fieldData = nullptr;
+  FieldDrawer* fieldDrawer = nullptr;  // kept for the scene; no store or load draws
+  ResourceManager* resourceManager = nullptr;
+  ElementDataManager* elementDataManager = nullptr;
+  EventManager* eventManager = nullptr;
+  CrystalShop* crystalShop = nullptr;
+  ExperienceManager* experienceManager = nullptr;
+  CoinsManager* coinsManager = nullptr;
+  BoostManager* boostManager = nullptr;
+  VibrationManager* vibrationManager = nullptr;
+  AudioManager* audioManager = nullptr;
+  engine::App* app = nullptr;
+  std::array<ScopedListener, 11> listeners{};
+};

@@ -1,0 +1,308 @@
+#include "game/shops/CrystalShop.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/App.h"
+#include "engine/core/Scene.h"
+#include "engine/di/Container.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/tween/TweenManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameConfig.h"
+#include "game/core/GameManager.h"
+#include "game/economy/ExperienceManager.h"
+#include "game/economy/ResourceManager.h"
+#include "game/field/Cell.h"
+#include "game/field/ElementDataManager.h"
+#include "game/field/FXManager.h"
+#include "game/field/FieldData.h"
+#include "game/field/FieldDrawer.h"
+#include "game/services/VibrationManager.h"
+
+namespace {
+
+// The shop tutorial's key: 1 once the shop tutorial is complete.
+constexpr const char* kShopTutorialCompleteKey = "tutorial05";
+
+const char* CurrencyName(ElementType type) {
+  return type == ElementType::Life ? "violet" : "blue";
+}
+
+}  // namespace
+
+CrystalShop::CrystalShop(ElementDataManager* elementDataManager)
+    : elementDataManager(elementDataManager) {
+  FitRegistryToCatalogue();
+}
+
+CrystalShop::~CrystalShop() = default;
+
+void CrystalShop::Inject(engine::Container& c) {
+  gameManager = c.Resolve<GameManager>();
+  config = c.Resolve<GameConfig>();
+  fieldData = c.Resolve<FieldData>();
+  fieldDrawer = c.Resolve<FieldDrawer>();
+  fxManager = c.Resolve<FXManager>();
+  resourceManager = c.Resolve<ResourceManager>();
+  eventManager = c.Resolve<EventManager>();
+  experienceManager = c.Resolve<ExperienceManager>();
+  vibrationManager = c.Resolve<VibrationManager>();
+  app = c.scene() != nullptr ? &c.scene()->app() : nullptr;
+  // CheatManager and TutorialManager are not written yet; their pointers stay null.
+}
+
+// ---- Registry ----
+
+void CrystalShop::FitRegistryToCatalogue() {
+  if (elementDataManager == nullptr) {
+    elementsPurchaseRegistry.clear();
+    return;
+  }
+  const std::vector<ElementData>& ladders = elementDataManager->data;
+  elementsPurchaseRegistry.resize(ladders.size());
+  for (size_t i = 0; i < ladders.size(); ++i) {
+    elementsPurchaseRegistry[i].resize(ladders[i].elements.size(), 0);
+  }
+}
+
+int32_t CrystalShop::RegistryRow(ElementType type) const {
+  if (elementDataManager == nullptr) {
+    return -1;
+  }
+  // The last ladder of a family is the one the catalogue looks up.
+  const std::vector<ElementData>& ladders = elementDataManager->data;
+  for (size_t i = ladders.size(); i-- > 0;) {
+    if (ladders[i].type == type) {
+      return static_cast<int32_t>(i);
+    }
+  }
+  return -1;
+}
+
+int32_t CrystalShop::GetElementPurchaseCount(ElementId elementId) const {
+  const int32_t row = RegistryRow(elementId.type);
+  if (row < 0 || static_cast<size_t>(row) >= elementsPurchaseRegistry.size()) {
+    return 0;
+  }
+  const std::vector<int32_t>& counts = elementsPurchaseRegistry[static_cast<size_t>(row)];
+  if (elementId.index < 0 || static_cast<size_t>(elementId.index) >= counts.size()) {
+    return 0;
+  }
+  return counts[static_cast<size_t>(elementId.index)];
+}
+
+void CrystalShop::IncrementPurchases(ElementId elementId) {
+  FitRegistryToCatalogue();
+  const int32_t row = RegistryRow(elementId.type);
+  if (row < 0) {
+    return;
+  }
+  std::vector<int32_t>& counts = elementsPurchaseRegistry[static_cast<size_t>(row)];
+  if (elementId.index < 0 || static_cast<size_t>(elementId.index) >= counts.size()) {
+    return;
+  }
+  ++counts[static_cast<size_t>(elementId.index)];
+}
+
+// ---- Elements ----
+
+CrystalPrice CrystalShop::GetElementPrice(ElementId elementId) const {
+  const bool life = elementId.type == ElementType::Life;
+  const double base = life ? kLifeBase : kInanimateBase;
+  const double growth = life ? kLifeGrowth : kInanimateGrowth;
+  const double step = elementId.index <= kLastLowRank ? kLowRankStep : kHighRankStep;
+  const int32_t bought = GetElementPurchaseCount(elementId);
+  const double value = (base * std::pow(step, elementId.index - 1)) * std::pow(growth, bought);
+  return CrystalPrice(value, OtherType(elementId.type));
+}
+
+void CrystalShop::BuyElement(ElementId elementId) {
+  assert(gameManager && resourceManager && "the shop sells in the game scene only");
+  const CrystalPrice price = GetElementPrice(elementId);
+  if (!resourceManager->CanAfford(price) && !CheatEnabled()) {
+    return;
+  }
+  if (!gameManager->NewElement(elementId, BoxType::BOX)) {
+    return;
+  }
+  // In cheat mode an unaffordable price is refused here and so simply not taken.
+  resourceManager->SubtractResourceValue(price);
+  IncrementPurchases(elementId);
+  if (experienceManager != nullptr) {
+    experienceManager->AddExperience(elementId.index);
+  }
+  if (eventManager != nullptr) {
+    if (!IsShopTutorialComplete()) {
+      eventManager->TriggerEvent(GameEvent::ELEMENT_PURCHASED_TUTORIAL_SHOP);
+    }
+    eventManager->TriggerEvent(GameEvent::ELEMENT_PURCHASED);
+  }
+  const ElementDataItem* item =
+      elementDataManager ? elementDataManager->GetElementData(elementId) : nullptr;
+  SendSoftCurrency("item", (item ? item->key : std::string()) + "_" + std::to_string(elementId.index),
+                   "shop", price);
+}
+
+bool CrystalShop::ElementsCanPurchased() const {
+  if (resourceManager == nullptr) {
+    return false;
+  }
+  return std::any_of(elementCommodities.begin(), elementCommodities.end(),
+                     [this](const ElementCommodity* commodity) {
+                       return resourceManager->CanAfford(
+                           GetElementPrice(commodity->GetElementId()));
+                     });
+}
+
+// ---- Cells ----
+
+CrystalPrice CrystalShop::GetNextCellPrice() const {
+  assert(fieldData && "cell prices need the field");
+  const CellType type = fieldData->GetNextCellType();
+  const int32_t n = fieldData->GetNumberOfCellsOfType(type);
+  const double value = kCellBase * std::pow(kCellStep, n - kCellBaseCount);
+  return CrystalPrice(value, type == CellType::Grass ? ElementType::Inanimate : ElementType::Life);
+}
+
+bool CrystalShop::BuyCell(engine::Vector3Int cellPosition) {
+  assert(fieldData && resourceManager && gameManager && "cells are sold in the game scene only");
+  const CrystalPrice price = GetNextCellPrice();
+  if (!CheatEnabled() && !resourceManager->SubtractResourceValue(price)) {
+    return false;
+  }
+  fieldData->ActivateCell(gameManager->buyCell);
+  AfterCellAppeared(cellPosition);
+  SendStatsEventCell(price);
+  return true;
+}
+
+bool CrystalShop::BuyCell(bool free) {
+  assert(fieldData && resourceManager && "cells are sold in the game scene only");
+  if (free) {
+    ProcessBuyCell();
+    return true;
+  }
+  const CrystalPrice price = GetNextCellPrice();
+  if (!CheatEnabled() && !resourceManager->SubtractResourceValue(price)) {
+    return false;
+  }
+  ProcessBuyCell();
+  SendStatsEventCell(price);
+  return true;
+}
+
+void CrystalShop::ProcessBuyCell() {
+  AfterCellAppeared(fieldData->NewCell(false));
+}
+
+void CrystalShop::AfterCellAppeared(engine::Vector3Int position) {
+  if (fieldDrawer != nullptr) {
+    fieldDrawer->DrawTileBase(position);
+  }
+  if (fxManager != nullptr) {
+    fxManager->ShowTileAppearFX(position);
+  }
+  if (fieldDrawer != nullptr) {
+    fieldDrawer->DrawWithDelay(kRedrawDelay);
+  }
+  if (vibrationManager != nullptr) {
+    vibrationManager->Haptic(engine::HapticKind::HeavyImpact);
+  }
+}
+
+// ---- Advertising cooldown ----
+
+void CrystalShop::SetElementForAdAllowed(bool value) {
+  elementForAdAllowed = value;
+  if (value) {
+    return;
+  }
+  if (eventManager != nullptr) {
+    eventManager->TriggerEvent(GameEvent::ELEMENT_FOR_AD_USED);
+  }
+  if (app == nullptr || config == nullptr) {
+    return;
+  }
+  // Real time: the recharge goes on while the game runs slowed down or sped up.
+  app->tweens()
+      .DelayedCall(config->elementForAdRechargeTime, [this] { AllowElementForAd(); })
+      .SetRealTime()
+      .SetLink(std::weak_ptr<int>(lifetime));
+}
+
+void CrystalShop::AllowElementForAd() {
+  elementForAdAllowed = true;
+  if (eventManager != nullptr) {
+    eventManager->TriggerEvent(GameEvent::ELEMENT_FOR_AD_ALLOWED);
+  }
+}
+
+int32_t CrystalShop::NumOfElementsAvailableForAd() const {
+  return static_cast<int32_t>(
+      std::count_if(elementCommodities.begin(), elementCommodities.end(),
+                    [](const ElementCommodity* commodity) { return commodity->IsInAdMode(); }));
+}
+
+void CrystalShop::RegisterElementCommodity(ElementCommodity& commodity) {
+  if (std::find(elementCommodities.begin(), elementCommodities.end(), &commodity) ==
+      elementCommodities.end()) {
+    elementCommodities.push_back(&commodity);
+  }
+}
+
+void CrystalShop::UnregisterElementCommodity(ElementCommodity& commodity) {
+  elementCommodities.erase(
+      std::remove(elementCommodities.begin(), elementCommodities.end(), &commodity),
+      elementCommodities.end());
+}
+
+// ---- Collaborators that do not exist yet ----
+
+bool CrystalShop::CheatEnabled() const {
+  // CheatManager is not written yet: cheatManager->cheatEnable. Without it cheat mode is off.
+  return false;
+}
+
+bool CrystalShop::IsShopTutorialComplete() const {
+  // TutorialManager is not written yet; its IsShopTutorialComplete reads this very key.
+  return app != nullptr && app->store().GetInt(kShopTutorialCompleteKey, 0) == 1;
+}
+
+// ---- Statistics ----
+
+std::string CrystalShop::PriceStatValue(double value) {
+  // Fixed notation without decimals writes an integral double exactly, all its digits.
+  if (!std::isfinite(value)) {
+    return "-0";  // there is no integer part to show
+  }
+  std::array<char, 400> buffer{};
+  const double whole = std::trunc(std::fabs(value));
+  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), whole,
+                                       std::chars_format::fixed, 0);
+  (void)ec;  // 400 characters hold the 309 digits of the largest double
+  return "-" + std::string(buffer.data(), end);
+}
+
+void CrystalShop::SendStatsEventCell(const CrystalPrice& price) {
+  SendSoftCurrency("tiles", "tiles_" + std::to_string(fieldData->GetNumberOfCells()), "main_scene",
+                   price);
+}
+
+void CrystalShop::SendSoftCurrency(std::string category, std::string itemId, std::string screen,
+                                   const CrystalPrice& price) {
+  if (!statSink) {
+    return;
+  }
+  StatParameters parameters;
+  parameters.reserve(5);
+  parameters.emplace_back("category", std::move(category));
+  parameters.emplace_back("item_id", std::move(itemId));
+  parameters.emplace_back("screen", std::move(screen));
+  parameters.emplace_back("value", PriceStatValue(price.value));
+  parameters.emplace_back("type", std::string(CurrencyName(price.type)));
+  statSink("soft_currency", std::move(parameters));
+}

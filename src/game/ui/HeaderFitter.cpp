@@ -1,0 +1,69 @@
+#include "game/ui/HeaderFitter.h"
+
+#include <cassert>
+
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/di/Container.h"
+#include "engine/render/Screen.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/MyDebug.h"
+#include "game/ui/SafeAreaLayout.h"
+
+void HeaderFitter::Inject(engine::Container& c) {
+  eventManager = &c.Get<EventManager>();
+  screen_ = c.Resolve<engine::Screen>();
+}
+
+void HeaderFitter::Awake() {
+  rectTransform = gameObject().GetComponent<engine::RectTransform>();
+  m_mainCanvas = engine::Canvas::Of(gameObject());
+  assert(rectTransform && m_mainCanvas && "HeaderFitter needs a rectangle inside a canvas");
+  m_canvasRectTransform =
+      m_mainCanvas->rootCanvas()->gameObject().GetComponent<engine::RectTransform>();
+  if (screen_ == nullptr) {
+    engine::Log::Error("layout: no screen is bound; the header stays where it is");
+  }
+  resized_ = ScopedListener(*eventManager, GameEvent::SCREEN_RESIZED, this, &HeaderFitter::Fit);
+  bannerShown_ =
+      ScopedListener(*eventManager, GameEvent::BANNER_SHOWN, this, &HeaderFitter::OnBannerShown);
+  bannerHidden_ =
+      ScopedListener(*eventManager, GameEvent::BANNER_HIDDEN, this, &HeaderFitter::OnBannerHidden);
+  useBannerOffset = false;
+  Fit();
+}
+
+void HeaderFitter::OnBannerShown() {
+  engine::Log::Info("Banner on");
+  useBannerOffset = true;
+  Fit();
+}
+
+void HeaderFitter::OnBannerHidden() {
+  engine::Log::Info("Banner off");
+  useBannerOffset = false;
+  Fit();
+}
+
+void HeaderFitter::Fit() {
+  MyDebug::Log("Banner fit");
+  if (screen_ == nullptr) {
+    return;
+  }
+  const float canvasHeight = m_canvasRectTransform != nullptr
+                                 ? m_canvasRectTransform->height()
+                                 : safe_area::CanvasHeight(*m_mainCanvas);
+  const float banner = useBannerOffset && bannerHeight ? bannerHeight() : 0.0f;
+  const float y = safe_area::HeaderY(*screen_, canvasHeight, banner);
+  safe_area::FitSides(*rectTransform, *screen_, canvasHeight);
+  engine::RectTransform* rect = rectTransform;
+  app()
+      .tweens()
+      .AnchorPosY([rect] { return rect->anchoredPosition(); },
+                  [rect](engine::Vector2 p) { rect->SetAnchoredPosition(p); }, y, kFitTime)
+      .SetLink(gameObject())
+      .SetTarget(rect);
+}

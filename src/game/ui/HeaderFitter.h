@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "game/core/EventManager.h"
+
+namespace engine {
+class Canvas;
+class RectTransform;
+class Screen;
+}  // namespace engine
+
+class AdProvider;
+
+// Hangs the HUD header from the top of the safe area, and below the advert banner while one
+// shows. Also keeps a header stretched across the screen clear of side cut-outs.
+class HeaderFitter : public engine::Component {
+ public:
+  static constexpr float kFitTime = 0.01f;
+
+  // The banner's height in screen pixels. The ad provider's BannerHeight once that exists (not
+  // wired yet: the kind does not exist); unset, the banner takes no room.
+  using BannerHeightSource = std::function<float()>;
+
+  engine::RectTransform* rectTransform = nullptr;  // its own
+  bool useBannerOffset = false;
+  EventManager* eventManager = nullptr;
+  AdProvider* adProvider = nullptr;  // not wired yet: the kind does not exist
+  BannerHeightSource bannerHeight{};
+  engine::Canvas* m_mainCanvas = nullptr;                   // the canvas it belongs to
+  engine::RectTransform* m_canvasRectTransform = nullptr;  // that canvas's rectangle, if any
+
+  void Inject(engine::Container& c) override;
+  // Takes the rectangles and canvas, listens for SCREEN_RESIZED, BANNER_SHOWN and BANNER_HIDDEN,
+  // and fits without the banner.
+  void Awake() override;
+
+  void OnBannerShown();
+  void OnBannerHidden();
+  // Glides (for 0.01 seconds) to the top of the safe area, minus the banner when it shows.
+  void Fit();
+
+ private:
+  const engine::Screen* screen_ = nullptr;
+  ScopedListener resized_{};
+  ScopedListener bannerShown_{};
+  ScopedListener bannerHidden_{};
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+#include "game/core/EventManager.h"
+
+namespace engine {
+class Image;
+class RectTransform;
+class Screen;
+}  // namespace engine
+
+// Pieces of the HUD that take one shape in portrait and another in landscape. Each applies
+// itself on every SCREEN_RESIZED and does nothing at start: the first resize event, just after
+// the scene starts, sets it up. They listen from when they are created, so their objects must be
+// active when the scene starts (EnableOnOrientationChange switches its own object off and on).
+
+// Its object is active exactly when the orientation's flag says so.
+class EnableOnOrientationChange : public engine::Component {
+ public:
+  bool showOnLandscape = false;
+  bool showOnPortrait = true;
+  EventManager* eventManager = nullptr;
+
+  void Inject(engine::Container& c) override;
+  void Awake() override;
+
+  void Apply();
+
+ private:
+  const engine::Screen* screen_ = nullptr;
+  ScopedListener resized_{};
+};
+
+// Its anchored position is positionHorizontal in landscape and positionVertical in portrait.
+class MoveOnOrientationChange : public engine::Component {
+ public:
+  engine::Vector2 positionHorizontal{};
+  engine::Vector2 positionVertical{};
+  engine::RectTransform* rectTransform = nullptr;  // its own, taken when created
+  EventManager* eventManager = nullptr;
+
+  void Inject(engine::Container& c) override;
+  void Awake() override;
+
+  void Apply();
+
+ private:
+  const engine::Screen* screen_ = nullptr;
+  ScopedListener resized_{};
+};
+
+// Its image shows horizontalSprite in landscape and verticalSprite in portrait.
+class ReplaceSpriteOnOrientationChange : public engine::Component {
+ public:
+  std::shared_ptr<const engine::Sprite> horizontalSprite{};
+  std::shared_ptr<const engine::Sprite> verticalSprite{};
+  engine::Image* image = nullptr;  // the image on its own object, taken when created
+  EventManager* eventManager = nullptr;
+
+  void Inject(engine::Container& c) override;
+  void Awake() override;
+
+  void Apply();
+
+ private:
+  const engine::Screen* screen_ = nullptr;
+  ScopedListener resized_{};
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "game/economy/ChangeDelegate.h"
+
+namespace engine {
+class Text;
+}
+
+class EventManager;
+class Resource;
+
+// One crystal balance on the HUD, in the shortened number format. Follows its record's change
+// callback rather than the bus, so it sees every change, loading included.
+class ResourceLabel : public engine::Component {
+ public:
+  Resource* value = nullptr;      // set in the scene: the record of one family
+  engine::Text* label = nullptr;  // the label on its own object, taken when created
+  EventManager* eventManager = nullptr;
+
+  void Inject(engine::Container& c) override;
+  // Takes the label and follows the record's OnChange.
+  void Awake() override;
+  // Shows the balance once.
+  void Start() override;
+
+  void OnValueChange();
+
+ private:
+  // The record may go before or after this label when the scene is torn down, so the handler
+  // stays on the record and only checks that the label still lives.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  bool following_ = false;
+};

@@ -1,0 +1,25 @@
+#include "game/ui/UIScaler.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/di/Container.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/SafeAreaLayout.h"
+
+void UIScaler::Inject(engine::Container& c) {
+  eventManager = &c.Get<EventManager>();
+  screen_ = c.Resolve<engine::Screen>();
+}
+
+void UIScaler::Start() {
+  rectTransform = gameObject().GetComponent<engine::RectTransform>();
+  resized_ = ScopedListener(*eventManager, GameEvent::SCREEN_RESIZED, this, &UIScaler::Apply);
+  Apply();
+}
+
+void UIScaler::Apply() {
+  if (screen_ == nullptr) {
+    return;
+  }
+  transform().localScale = safe_area::IsLandscape(*screen_) ? horizontalScale : vecticalScale;
+}

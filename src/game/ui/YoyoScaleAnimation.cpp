@@ -1,0 +1,17 @@
+#include "game/ui/YoyoScaleAnimation.h"
+
+#include "engine/core/Transform.h"
+#include "engine/tween/TweenManager.h"
+
+void YoyoScaleAnimation::Play(AnimationTarget target) {
+  engine::Transform* t = target.transform();
+  engine::TweenManager* tweens = t ? TweensOf(*t) : nullptr;
+  if (tweens == nullptr) {
+    return;
+  }
+  transform = t;
+  engine::TweenHandle run = tweens->Scale(*t, scale, duration);
+  if (loop) {
+    run.SetLoops(-1, engine::LoopType::Yoyo);
+  }
+}

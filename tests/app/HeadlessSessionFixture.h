@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "app/HeadlessRunner.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/services/Clock.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace app_test {
+
+// A real game session without a window, on an in-memory store and a clock that stands at
+// 2026-01-01 12:00 UTC, with a driver that follows scripts written inline. Dump lines are kept.
+class HeadlessSession {
+ public:
+  explicit HeadlessSession(int scene = 0, const std::string& edition = "lumenta") {
+    engine::Clock::TimePoint start{};
+    engine::ParseIso8601("2026-01-01T12:00:00Z", start);
+    auto clock = std::make_unique<engine::FakeClock>(start);
+    clock_ = clock.get();
+    auto audio = std::make_unique<engine::RecordingAudioDevice>();
+    audio_ = audio.get();
+    SessionOptions options;
+    options.edition = edition;
+    options.seed = 7;
+    opened = session.Open(options, engine::KeyValueStore::InMemory(), std::move(clock),
+                          std::move(audio), error) &&
+             session.StartScene(scene, error);
+    frames_ = std::make_unique<HeadlessFrames>(session, *audio_);
+  }
+
+  ~HeadlessSession() {
+    if (out_ != nullptr) {
+      std::fclose(out_);
+    }
+    std::free(buffer_);
+  }
+
+  // Parses and runs steps; false with error (also kept in `error`).
+  bool Run(const std::string& script) {
+    std::vector<ScriptStep> steps;
+    std::string reason;
+    if (!ParseScript(script, steps, reason)) {
+      error = {reason, false};
+      return false;
+    }
+    if (out_ == nullptr) {
+      out_ = open_memstream(&buffer_, &size_);
+    }
+    ScriptRunner runner(session, *clock_, *frames_, out_);
+    return runner.Run(steps, error);
+  }
+
+  // Every dump line so far.
+  std::vector<std::string> Dumps() {
+    std::vector<std::string> lines;
+    if (out_ == nullptr) {
+      return lines;
+    }
+    std::fflush(out_);
+    std::string text(buffer_, size_);
+    size_t start = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+      lines.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    return lines;
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      frames_->RunFrame();
+    }
+  }
+
+  GameSession session;
+  AppError error;
+  bool opened = false;
+
+ private:
+  engine::FakeClock* clock_ = nullptr;
+  engine::RecordingAudioDevice* audio_ = nullptr;
+  std::unique_ptr<HeadlessFrames> frames_;
+  std::FILE* out_ = nullptr;
+  char* buffer_ = nullptr;
+  size_t size_ = 0;
+};
+
+}  // namespace app_test

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "../field/GameSceneFixture.h"
+#include "engine/services/Clock.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/core/GameManager.h"
+#include "game/core/PackedDate.h"
+
+namespace {
+
+using field_test::EventRecorder;
+using field_test::GameSceneFixture;
+using namespace std::chrono_literals;
+
+// 2024-01-01 00:00:00 UTC, whose tick count since year one is 638396640000000000.
+const engine::Clock::TimePoint kNewYear = engine::Clock::TimePoint(1704067200s);
+constexpr int64_t kNewYearTicks = 638396640000000000;
+constexpr const char* kNewYearPacked = "-8584975396854775808";  // the ticks with bit 63 set
+
+TEST(PackedDateTest, PacksTheUtcMomentAsALocalTime) {
+  const int64_t packed = PackedDate::Pack(kNewYear);
+  EXPECT_EQ(PackedDate::ToText(packed), kNewYearPacked);
+  EXPECT_EQ(static_cast<uint64_t>(packed) & PackedDate::kTicksMask,
+            static_cast<uint64_t>(kNewYearTicks));
+  EXPECT_NE(static_cast<uint64_t>(packed) & PackedDate::kLocalKindBit, 0u);
+  EXPECT_EQ(static_cast<uint64_t>(packed) & PackedDate::kUtcKindBit, 0u);
+}
+
+TEST(PackedDateTest, ReadsBackEveryKindOfStoredMoment) {
+  engine::FakeClock clock(kNewYear, 2h);
+  struct Case {
+    int64_t packed;
+    engine::Clock::TimePoint moment;
+  };
+  const Case cases[] = {
+      {PackedDate::Pack(kNewYear), kNewYear},
+      {PackedDate::Pack(kNewYear + 1234567us), kNewYear + 1234567us},
+      // Marked UTC: the ticks as they stand.
+      {static_cast<int64_t>(static_cast<uint64_t>(kNewYearTicks) | PackedDate::kUtcKindBit),
+       kNewYear},
+      // Unmarked: a wall-clock reading of the device's zone, two hours ahead of UTC here.
+      {kNewYearTicks, kNewYear - 2h},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PackedDate::Unpack(c.packed, clock), c.moment) << c.packed;
+  }
+}
+
+TEST(PackedDateTest, ParsesOnlyWholeSignedNumbers) {
+  EXPECT_EQ(PackedDate::Parse(kNewYearPacked), PackedDate::Pack(kNewYear));
+  EXPECT_EQ(PackedDate::Parse("0"), 0);
+  EXPECT_EQ(PackedDate::Parse(""), std::nullopt);
+  EXPECT_EQ(PackedDate::Parse("12x"), std::nullopt);
+  EXPECT_EQ(PackedDate::Parse("99999999999999999999"), std::nullopt);
+}
+
+struct TimeAwayTest : ::testing::Test {
+  TimeAwayTest() {
+    auto fake = std::make_unique<engine::FakeClock>(kNewYear, 1h);
+    clock = fake.get();
+    game.app.SetClock(std::move(fake));
+    game.Start();
+  }
+
+  std::string Stored() { return game.app.store().GetString("last_play_time", "none"); }
+
+  GameSceneFixture game;
+  engine::FakeClock* clock = nullptr;
+  EventRecorder log{*game.bus, {GameEvent::GIVE_OFFLINE_EARNINGS}};
+};
+
+TEST_F(TimeAwayTest, LosingFocusStoresThePlayTime) {
+  game.app.SetFocus(false);
+  EXPECT_EQ(Stored(), kNewYearPacked);  // the zone's offset does not change the stored moment
+  clock->Advance(10s);
+  game.app.Quit();
+  EXPECT_EQ(Stored(), PackedDate::ToText(PackedDate::Pack(kNewYear + 10s)));
+}
+
+TEST_F(TimeAwayTest, MeasuresFromTheStoredMomentToNow) {
+  game.gameManager->storeLastPlayTime();
+  clock->Advance(90.5s);
+  EXPECT_DOUBLE_EQ(game.gameManager->getLastPlayTime(), 90.5);
+  game.app.store().SetString("last_play_time", PackedDate::ToText(PackedDate::Pack(kNewYear + 1h)));
+  EXPECT_DOUBLE_EQ(game.gameManager->getLastPlayTime(), -3600.0 + 90.5);
+  game.app.store().DeleteKey("last_play_time");
+  EXPECT_DOUBLE_EQ(game.gameManager->getLastPlayTime(), 0.0);
+  game.app.store().SetString("last_play_time", "garbage");
+  EXPECT_DOUBLE_EQ(game.gameManager->getLastPlayTime(), 0.0);
+}
+
+struct AwayCase {
+  std::chrono::seconds away;
+  bool earnings;
+};
+
+class TimeAwayThresholdTest : public TimeAwayTest,
+                              public ::testing::WithParamInterface<AwayCase> {};
+
+TEST_P(TimeAwayThresholdTest, PaysOnlyForMoreThanAMinuteAway) {
+  game.Place(1, 1, ElementType::Inanimate, 3);
+  game.app.SetFocus(false);
+  clock->Advance(GetParam().away);
+  game.app.time().timeScale = 0.0f;
+  game.app.SetFocus(true);
+  EXPECT_EQ(game.app.time().timeScale, 1.0f);
+  EXPECT_EQ(log.Count(GameEvent::GIVE_OFFLINE_EARNINGS), GetParam().earnings ? 1 : 0);
+  EXPECT_EQ(game.resources->GetResourceEarningsValue(ElementType::Inanimate) > 0.0,
+            GetParam().earnings);
+  // The stored moment is not moved, so the next count measures from it again.
+  game.app.SetFocus(true);
+  EXPECT_EQ(log.Count(GameEvent::GIVE_OFFLINE_EARNINGS), GetParam().earnings ? 2 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seconds, TimeAwayThresholdTest,
+                         ::testing::Values(AwayCase{0s, false}, AwayCase{60s, false},
+                                           AwayCase{61s, true}, AwayCase{3600s, true}));
+
+TEST_F(TimeAwayTest, NothingIsPaidWithoutAStoredTimeOrAField) {
+  clock->Advance(1h);
+  game.app.SetFocus(true);
+  EXPECT_EQ(log.Count(GameEvent::GIVE_OFFLINE_EARNINGS), 0);
+
+  game.app.SetFocus(false);
+  game.field->rows.clear();
+  clock->Advance(1h);
+  game.app.SetFocus(true);
+  EXPECT_EQ(log.Count(GameEvent::GIVE_OFFLINE_EARNINGS), 0);
+}
+
+TEST(GameManagerStartTest, PaysTheTimeAwayWhenTheGameStarts) {
+  GameSceneFixture game;
+  auto fake = std::make_unique<engine::FakeClock>(kNewYear);
+  engine::FakeClock* clock = fake.get();
+  game.app.SetClock(std::move(fake));
+  game.app.store().SetString("last_play_time", PackedDate::ToText(PackedDate::Pack(kNewYear)));
+  clock->Advance(2h);
+  EventRecorder log(*game.bus, {GameEvent::GIVE_OFFLINE_EARNINGS});
+  game.Start();
+  EXPECT_EQ(log.Count(GameEvent::GIVE_OFFLINE_EARNINGS), 1);
+  EXPECT_EQ(game.app.time().targetFrameRate, 60);
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/di/Container.h"
+#include "engine/render/Grid.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/services/Clock.h"
+#include "engine/services/Resources.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/core/DefaultInstaller.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameConfig.h"
+#include "game/core/GameManager.h"
+#include "game/economy/BoostManager.h"
+#include "game/economy/CoinsManager.h"
+#include "game/economy/ExperienceManager.h"
+#include "game/economy/ResourceManager.h"
+#include "game/field/Element.h"
+#include "game/field/ElementDataManager.h"
+#include "game/field/FieldData.h"
+#include "game/field/PayCell.h"
+#include "game/field/Pool.h"
+#include "game/persistence/SaveLoad.h"
+#include "game/services/AudioManager.h"
+#include "game/services/VibrationManager.h"
+#include "game/shops/CrystalShop.h"
+#include "game/ui/SkinController.h"
+
+namespace persistence_test {
+
+using namespace std::chrono_literals;
+using Stored = std::map<std::string, engine::StoreValue>;
+
+// 2024-01-01 00:00:00 UTC and its packed text (the tick count since year one with bit 63 set).
+inline const engine::Clock::TimePoint kNewYear = engine::Clock::TimePoint(1704067200s);
+inline constexpr const char* kNewYearPacked = "-8584975396854775808";
+
+inline Stored Snapshot(const engine::KeyValueStore& store) {
+  Stored out;
+  for (const std::string& key : store.Keys()) {
+    out[key] = *store.Get(key);
+  }
+  return out;
+}
+
+inline void Fill(engine::KeyValueStore& store, const Stored& values) {
+  for (const auto& [key, value] : values) {
+    if (const auto* i = std::get_if<int32_t>(&value)) {
+      store.SetInt(key, *i);
+    } else {
+      store.SetString(key, std::get<std::string>(value));
+    }
+  }
+}
+
+// The game scene with the real composition (DefaultInstaller), on a store holding `stored` and a
+// clock standing at kNewYear. The scene is composed and started but no frame runs, so the game
+// manager's own start-up does not: each test loads when it wants to.
+class PersistenceScene {
+ public:
+  explicit PersistenceScene(const Stored& stored = {}, int pooledElements = 6) : pooled_(pooledElements) {
+    config.profitPeriod = 5.0f;
+    config.elementForAdRechargeTime = 30.0f;
+    auto fake = std::make_unique<engine::FakeClock>(kNewYear);
+    clock = fake.get();
+    app.SetClock(std::move(fake));
+    Fill(app.store(), stored);
+    app.projectContainer().BindInstance<GameConfig>(config);
+    app.resources().AddRoot(MERGEGAME_ASSET_DIR);
+    app.random().Seed(1);
+    app.scenes().Register(1, "game", [this](engine::Scene& s) { Build(s); });
+    app.scenes().LoadSceneNow(1);
+    scene = app.scenes().active();
+    engine::Container& c = scene->container();
+    bus = &c.Get<EventManager>();
+    field = &c.Get<FieldData>();
+    saveLoad = &c.Get<SaveLoad>();
+    shop = &c.Get<CrystalShop>();
+    experience = &c.Get<ExperienceManager>();
+    coins = &c.Get<CoinsManager>();
+    boosts = &c.Get<BoostManager>();
+    vibration = &c.Get<VibrationManager>();
+    audio = &c.Get<AudioManager>();
+  }
+
+  Stored Store() { return Snapshot(app.store()); }
+  std::string Text(const char* key) { return app.store().GetString(key, "<missing>"); }
+
+  // An element put on (x, y) the way spawning leaves one.
+  Element& Place(int32_t x, int32_t y, ElementType type, int32_t index,
+                 BoxType box = BoxType::NONE) {
+    Cell* cell = field->GetCell(x, y);
+    engine::GameObject& object = pool->GetObject();
+    object.transform().SetPosition(gameManager->CellWorldPosition(cell->position));
+    Element& e = *object.GetComponent<Element>();
+    e.SetType(type);
+    e.SetIndex(index);
+    e.SetBox(box);
+    e.startCell = cell;
+    cell->element = &e;
+    return e;
+  }
+
+  int ActiveElements() const {
+    int n = 0;
+    for (engine::GameObject* o : pool->objects) {
+      n += o->activeSelf() ? 1 : 0;
+    }
+    return n;
+  }
+
+  GameConfig config;
+  engine::App app;
+  engine::FakeClock* clock = nullptr;
+  engine::Scene* scene = nullptr;
+  EventManager* bus = nullptr;
+  FieldData* field = nullptr;
+  SaveLoad* saveLoad = nullptr;
+  CrystalShop* shop = nullptr;
+  ExperienceManager* experience = nullptr;
+  CoinsManager* coins = nullptr;
+  BoostManager* boosts = nullptr;
+  VibrationManager* vibration = nullptr;
+  AudioManager* audio = nullptr;
+  GameManager* gameManager = nullptr;
+  Pool* pool = nullptr;
+  ElementDataManager* catalogue = nullptr;
+  ResourceManager* resources = nullptr;
+
+ private:
+  void Build(engine::Scene& s) {
+    auto& skins = s.CreateObject("SkinController").AddComponent<SkinController>();
+    std::string error;
+    const bool loaded = skins.LoadSkins(app.resources(), error);
+    (void)loaded;
+    skins.skin = SKINS::LUMENTA;
+    skins.updateVisible();
+
+    auto& grid = s.CreateObject("Field").AddComponent<engine::Grid>();
+    catalogue = &s.CreateObject("ElementDataManager").AddComponent<ElementDataManager>();
+    resources = &s.CreateObject("ResourceManager").AddComponent<ResourceManager>();
+    resources->resources.push_back(
+        std::make_unique<Resource>(ElementType::Inanimate, "crystal_blue"));
+    resources->resources.push_back(std::make_unique<Resource>(ElementType::Life, "crystal_violet"));
+
+    auto& poolObject = s.CreateObject("ElementsPool");
+    pool = &poolObject.AddComponent<Pool>();
+    pool->prefab = [] {
+      auto root = std::make_unique<engine::GameObject>("Element");
+      root->AddComponent<engine::SpriteRenderer>();
+      root->AddComponent<Element>();
+      return root;
+    };
+    for (int i = 0; i < pooled_; ++i) {
+      poolObject.AddChild(pool->prefab());
+    }
+
+    gameManager = &s.CreateObject("GameManager").AddComponent<GameManager>();
+    gameManager->elementsPool = pool;
+    gameManager->fieldGrid = &grid;
+    gameManager->payCellElement = [] {
+      auto root = std::make_unique<engine::GameObject>("PayCell");
+      root->AddComponent<PayCell>();
+      return root;
+    };
+    DefaultInstaller::InstallBindings(s.container());
+  }
+
+  int pooled_ = 6;
+};
+
+}  // namespace persistence_test
