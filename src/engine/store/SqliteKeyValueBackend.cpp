@@ -70,14 +70,14 @@ int Query(sqlite3* db, const char* sql, std::string* firstValue) {
 }  // namespace
 
 SqliteKeyValueBackend::OpenResult SqliteKeyValueBackend::Open(const std::string& path) {
-  OpenResult result;
   std::unique_ptr<SqliteKeyValueBackend> backend(new SqliteKeyValueBackend());
   backend->path_ = path;
 
-  auto fail = [&](OpenFailure failure, const std::string& what) {
-    result.failure = failure;
-    result.message = what;
-    return std::move(result);
+  auto fail = [](OpenFailure failure, std::string what) {
+    OpenResult failed;
+    failed.failure = failure;
+    failed.message = std::move(what);
+    return failed;
   };
   auto failWithCode = [&](int code, const std::string& what) {
     return fail(MeansUnreadable(code) ? OpenFailure::kUnreadable : OpenFailure::kCannotOpen,
@@ -173,8 +173,9 @@ SqliteKeyValueBackend::OpenResult SqliteKeyValueBackend::Open(const std::string&
   }
 
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  result.backend = std::move(backend);
-  return result;
+  OpenResult opened;
+  opened.backend = std::move(backend);
+  return opened;
 }
 
 SqliteKeyValueBackend::~SqliteKeyValueBackend() {
