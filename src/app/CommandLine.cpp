@@ -70,9 +70,10 @@ bool ParseSafeArea(const std::string& text, CommandLine& c, std::string& error) 
     ok = ParseUnsigned(parts[i], kMaxInsetPixels, v[i]);
   }
   if (!ok) {
-    error = "--safe-area needs four whole pixel insets LEFT,TOP,RIGHT,BOTTOM (e.g. 0,44,0,34), "
-            "got \"" +
-            text + "\"";
+    error =
+        "--safe-area needs four whole pixel insets LEFT,TOP,RIGHT,BOTTOM (e.g. 0,44,0,34), "
+        "got \"" +
+        text + "\"";
     return false;
   }
   c.safeArea = SafeAreaInsets{static_cast<float>(v[0]), static_cast<float>(v[1]),
@@ -167,8 +168,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       }
       engine::Clock::TimePoint at{};
       if (!engine::ParseIso8601(text.c_str(), at)) {
-        error = "--clock needs an ISO-8601 moment such as 2026-03-01T09:30:00Z, got \"" + text +
-                "\"";
+        error =
+            "--clock needs an ISO-8601 moment such as 2026-03-01T09:30:00Z, got \"" + text + "\"";
         return false;
       }
       c.clock = text;

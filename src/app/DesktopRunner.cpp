@@ -90,8 +90,7 @@ bool DesktopWindow::Open(const DesktopOptions& options, AppError& error) {
     error = {std::string("window: cannot open a window (") + SDL_GetError() + ")", false};
     return false;
   }
-  renderer_ =
-      SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (renderer_ == nullptr) {
     // No GPU (a remote or virtual display): draw in software; the loop paces itself then.
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -180,8 +179,8 @@ void DesktopWindow::Pace() {
   const int rate = session_->app().time().targetFrameRate > 0
                        ? session_->app().time().targetFrameRate
                        : kDefaultFrameRate;
-  const Clock::duration frame = std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double>(1.0 / rate));
+  const Clock::duration frame =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
   const Clock::time_point next = frameStart_ + frame;
   const Clock::time_point now = Clock::now();
   if (now < next) {

@@ -120,7 +120,8 @@ std::string DumpGame(const std::string& tag, engine::App& app, const SimulatedAd
 
   Json balances = Json::object();
   auto* resources = container != nullptr ? container->Resolve<ResourceManager>() : nullptr;
-  balances["Inanimate"] = Number(resources ? resources->GetResourceValue(ElementType::Inanimate) : 0.0);
+  balances["Inanimate"] =
+      Number(resources ? resources->GetResourceValue(ElementType::Inanimate) : 0.0);
   balances["Life"] = Number(resources ? resources->GetResourceValue(ElementType::Life) : 0.0);
   const CoinsManager* coins = IfMade<CoinsManager>(container);
   balances["coins"] = Number(coins ? coins->Coins() : 0.0);

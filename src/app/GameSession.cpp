@@ -87,7 +87,8 @@ bool GameSession::Open(const SessionOptions& options, std::unique_ptr<engine::Ke
 
   app.scenes().Register(kMainMenuScene, "MainMenu",
                         [this](engine::Scene& s) { BuildScene(kMainMenuScene, s); });
-  app.scenes().Register(kGameScene, "Game", [this](engine::Scene& s) { BuildScene(kGameScene, s); });
+  app.scenes().Register(kGameScene, "Game",
+                        [this](engine::Scene& s) { BuildScene(kGameScene, s); });
   app.SetInputHook([this] { DeliverInput(); });
   return true;
 }

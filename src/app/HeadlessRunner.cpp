@@ -53,8 +53,8 @@ bool RunHeadlessRealTime(GameSession& session, engine::RecordingAudioDevice& aud
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
     timespec timeout{};
     timeout.tv_sec = static_cast<time_t>(seconds.count());
-    timeout.tv_nsec =
-        static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(wait - seconds).count());
+    timeout.tv_nsec = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(wait - seconds).count());
     if (sigtimedwait(&stops, nullptr, &timeout) > 0) {
       app.Quit();
     }

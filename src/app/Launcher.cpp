@@ -106,8 +106,7 @@ SessionOptions OptionsFor(const GameRun& run) {
 
 // A scripted run plays on a copy of the progress, which goes back to the store only when the
 // whole script succeeded: a failed script changes nothing.
-int Finish(GameSession& session, engine::KeyValueStore* fileStore, bool ok,
-           const AppError& error) {
+int Finish(GameSession& session, engine::KeyValueStore* fileStore, bool ok, const AppError& error) {
   if (!ok) {
     return Fail(error);
   }
@@ -240,8 +239,8 @@ int RunMergegame(const std::vector<std::string>& args) {
       return DumpStoreCommand(*store);
     }
     if (!store->IsPersistent()) {
-      return Fail({"mergegame: cannot import: the store in " + dataDir + " cannot be written",
-                   false});
+      return Fail(
+          {"mergegame: cannot import: the store in " + dataDir + " cannot be written", false});
     }
     return ImportStoreCommand(*store, *cl.importStore);
   }
@@ -256,8 +255,8 @@ int RunMergegame(const std::vector<std::string>& args) {
   run.cl = &cl;
   run.dataDir = dataDir;
   run.steps = cl.script ? &steps : nullptr;
-  const int status = cl.headless ? RunHeadless(run, std::move(store))
-                                 : RunDesktop(run, std::move(store));
+  const int status =
+      cl.headless ? RunHeadless(run, std::move(store)) : RunDesktop(run, std::move(store));
   engine::Log::CloseFile();
   return status;
 }

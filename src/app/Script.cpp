@@ -147,8 +147,7 @@ bool ReadAction(const std::string& key, const Json& v, ScriptStep::Action& out,
         ads.rewarded = f;
       } else if (kind == "interstitial" || kind == "rewarded") {
         error = "\"ads\": " + kind + " is " +
-                (kind == "rewarded" ? "ready, none, fail or abandon"
-                                    : "ready, none or fail") +
+                (kind == "rewarded" ? "ready, none, fail or abandon" : "ready, none or fail") +
                 ", got " + Shown(fill);
         return false;
       } else {

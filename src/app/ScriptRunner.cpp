@@ -29,7 +29,9 @@ std::string Quoted(const std::string& text) {
 }
 
 std::string CellName(int x, int y) {
-  return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  std::string name = "(";
+  name.append(std::to_string(x)).append(", ").append(std::to_string(y)).push_back(')');
+  return name;
 }
 
 bool IsWithin(const engine::GameObject* inner, const engine::GameObject* outer) {
@@ -337,9 +339,8 @@ bool ScriptRunner::Drag(const ScriptStep::Drag& drag, std::string& reason) {
     reason = "drag: " + reason;
     return false;
   }
-  const Cell* start =
-      session_->app().scenes().active()->container().Resolve<FieldData>()->GetCell(drag.fromX,
-                                                                                   drag.fromY);
+  const Cell* start = session_->app().scenes().active()->container().Resolve<FieldData>()->GetCell(
+      drag.fromX, drag.fromY);
   if (start->element == nullptr) {
     reason = "drag: no element stands on cell " + CellName(drag.fromX, drag.fromY);
     return false;
@@ -384,8 +385,7 @@ bool ScriptRunner::Screenshot(const std::string& file, std::string& reason, bool
     return false;
   }
   if (!screenshotter_) {
-    screenshotter_ =
-        std::make_unique<platform::Screenshotter>(session_->art(), session_->fonts());
+    screenshotter_ = std::make_unique<platform::Screenshotter>(session_->art(), session_->fonts());
   }
   // The screenshotter logs its own reason.
   logged = true;

@@ -17,10 +17,10 @@ SdlEventRouter::~SdlEventRouter() {
 
 void SdlEventRouter::SetWindowSize(int pointsWidth, int pointsHeight, int pixelsWidth,
                                    int pixelsHeight) {
-  scaleX_ = pointsWidth > 0 ? static_cast<float>(pixelsWidth) / static_cast<float>(pointsWidth)
-                            : 1.0f;
-  scaleY_ = pointsHeight > 0 ? static_cast<float>(pixelsHeight) / static_cast<float>(pointsHeight)
-                             : 1.0f;
+  scaleX_ =
+      pointsWidth > 0 ? static_cast<float>(pixelsWidth) / static_cast<float>(pointsWidth) : 1.0f;
+  scaleY_ =
+      pointsHeight > 0 ? static_cast<float>(pixelsHeight) / static_cast<float>(pointsHeight) : 1.0f;
   pixelsHeight_ = static_cast<float>(pixelsHeight);
 }
 

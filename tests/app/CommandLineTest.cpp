@@ -60,10 +60,10 @@ TEST(CommandLineTest, ReadsTheOptionsItKnows) {
 TEST(CommandLineTest, ReadsTheGameOptions) {
   CommandLine cl;
   std::string error;
-  ASSERT_TRUE(ParseCommandLine({"--scene", "1", "--window", "1280x720", "--safe-area", "0,44,0,34",
-                                "--headless", "--script", "s.json", "--seed", "4294967295",
-                                "--clock", "2026-03-01T09:30:00+01:00"},
-                               cl, error))
+  ASSERT_TRUE(ParseCommandLine(
+      {"--scene", "1", "--window", "1280x720", "--safe-area", "0,44,0,34", "--headless", "--script",
+       "s.json", "--seed", "4294967295", "--clock", "2026-03-01T09:30:00+01:00"},
+      cl, error))
       << error;
   EXPECT_EQ(cl.scene, 1);
   EXPECT_EQ(cl.windowWidth, 1280);

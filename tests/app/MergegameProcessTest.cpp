@@ -8,8 +8,8 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,8 +84,10 @@ TEST_F(ProcessFixture, ImportThenDumpRoundTripsTheStore) {
 
 TEST_F(ProcessFixture, BadImportChangesNothing) {
   ASSERT_EQ(Run(Store() + " --import-store " + Write("ok.json", R"({"keep":1})")).status, 0);
-  const char* const bad[] = {R"({"keep":)", R"([1,2])", R"({"f":1.5})", R"({"b":true})",
-                             R"({"n":null})", R"({"big":2147483648})", R"({"o":{}})", ""};
+  const char* const bad[] = {R"({"keep":)",   R"([1,2])",
+                             R"({"f":1.5})",  R"({"b":true})",
+                             R"({"n":null})", R"({"big":2147483648})",
+                             R"({"o":{}})",   ""};
   for (const char* text : bad) {
     const Result r = Run(Store() + " --import-store " + Write("bad.json", text));
     EXPECT_EQ(r.status, 2) << text;
@@ -100,11 +102,11 @@ TEST_F(ProcessFixture, BadImportChangesNothing) {
 TEST_F(ProcessFixture, AFailedScriptExitsTwoWithOneLineAndChangesNothing) {
   ASSERT_EQ(Run(Store() + " --import-store " + Write("ok.json", R"({"keep":1})")).status, 0);
   const char* const bad[] = {
-      R"([{"frames": 1},)",                                           // malformed
-      R"([{"jump": 1}])",                                             // unknown step
-      R"([{"tap": "Play"}, {"frames": 3}, {"tap": "Nothing"}])",      // fails after playing
-      R"([{"tap": "Play"}, {"frames": 3}, {"tapCell": [9, 9]}])",     // no such cell
-      R"([{"tap": "Exit"}, {"dump": "never"}])",                      // the game quit first
+      R"([{"frames": 1},)",                                        // malformed
+      R"([{"jump": 1}])",                                          // unknown step
+      R"([{"tap": "Play"}, {"frames": 3}, {"tap": "Nothing"}])",   // fails after playing
+      R"([{"tap": "Play"}, {"frames": 3}, {"tapCell": [9, 9]}])",  // no such cell
+      R"([{"tap": "Exit"}, {"dump": "never"}])",                   // the game quit first
   };
   for (const char* script : bad) {
     const Result r = Run(Store() + " --headless --seed 1 --script " + Write("bad.json", script));
@@ -121,8 +123,8 @@ TEST_F(ProcessFixture, AFailedScriptExitsTwoWithOneLineAndChangesNothing) {
 TEST_F(ProcessFixture, AScriptPrintsOnlyItsDumpsAndKeepsWhatThePlayerDid) {
   const std::string script = Write("s.json", R"([{"dump": "menu"}, {"tap": "Play"},
       {"frames": 3}, {"dump": "game"}, {"quit": true}])");
-  const Result r = Run(Store() + " --headless --seed 3 --clock 2026-02-03T04:05:06Z --script " +
-                       script);
+  const Result r =
+      Run(Store() + " --headless --seed 3 --clock 2026-02-03T04:05:06Z --script " + script);
   ASSERT_EQ(r.status, 0) << r.err;
   std::istringstream lines(r.out);
   std::string line;
@@ -151,7 +153,8 @@ TEST_F(ProcessFixture, AHeadlessScreenshotIsAPng) {
   auto be32 = [&](size_t at) {
     return (static_cast<unsigned char>(head[at]) << 24) |
            (static_cast<unsigned char>(head[at + 1]) << 16) |
-           (static_cast<unsigned char>(head[at + 2]) << 8) | static_cast<unsigned char>(head[at + 3]);
+           (static_cast<unsigned char>(head[at + 2]) << 8) |
+           static_cast<unsigned char>(head[at + 3]);
   };
   EXPECT_EQ(be32(16), 360);
   EXPECT_EQ(be32(20), 640);

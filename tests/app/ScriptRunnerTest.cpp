@@ -125,8 +125,8 @@ TwoElements SpawnPair(HeadlessSession& s) {
   EXPECT_TRUE(manager.NewElement(id, BoxType::BOX));
   const Cell* b = manager.lastCreatedElement->startCell;
   s.Frames(90);  // the falls are over
-  EXPECT_TRUE(s.Run(R"([{"tapCell": )" + Pos(a) + R"(}, {"tapCell": )" + Pos(b) +
-                    R"(}, {"wait": 1}])"))
+  EXPECT_TRUE(
+      s.Run(R"([{"tapCell": )" + Pos(a) + R"(}, {"tapCell": )" + Pos(b) + R"(}, {"wait": 1}])"))
       << s.error.line;
   EXPECT_EQ(a->element->box, BoxType::NONE);
   EXPECT_EQ(b->element->box, BoxType::NONE);
@@ -138,8 +138,8 @@ TEST(ScriptRunnerTest, DraggingAnElementOntoAnEqualOneMergesThem) {
   ASSERT_TRUE(s.opened) << s.error.line;
   const TwoElements pair = SpawnPair(s);
   ASSERT_NE(pair.a, pair.b);
-  const std::string script = R"([{"drag": {"from": )" + Pos(pair.a) + R"(, "to": )" +
-                             Pos(pair.b) + R"(}}, {"wait": 1}, {"dump": "merged"}])";
+  const std::string script = R"([{"drag": {"from": )" + Pos(pair.a) + R"(, "to": )" + Pos(pair.b) +
+                             R"(}}, {"wait": 1}, {"dump": "merged"}])";
   ASSERT_TRUE(s.Run(script)) << s.error.line;
   const Json field = LastDump(s)["field"];
   const Json& target = field[pair.b->position.y][pair.b->position.x]["element"];
@@ -185,8 +185,7 @@ TEST(ScriptRunnerTest, TapCellOpensAChestAndRefusesEmptyOrMissingCells) {
   EXPECT_FALSE(s.Run(R"([{"tapCell": )" + Pos(empty) + "}]"));
   EXPECT_NE(s.error.line.find("nothing stands on cell"), std::string::npos) << s.error.line;
   EXPECT_FALSE(s.Run(R"([{"tapCell": [7, 0]}])"));
-  EXPECT_NE(s.error.line.find("the field has no cell (7, 0)"), std::string::npos)
-      << s.error.line;
+  EXPECT_NE(s.error.line.find("the field has no cell (7, 0)"), std::string::npos) << s.error.line;
   EXPECT_FALSE(s.Run(R"([{"drag": {"from": )" + Pos(empty) + R"(, "to": [0, 0]}}])"));
   EXPECT_NE(s.error.line.find("no element stands on cell"), std::string::npos) << s.error.line;
 }
@@ -195,8 +194,7 @@ TEST(ScriptRunnerTest, FieldStepsNeedTheGameScene) {
   HeadlessSession s(0);
   ASSERT_TRUE(s.opened) << s.error.line;
   EXPECT_FALSE(s.Run(R"([{"tapCell": [0, 0]}])"));
-  EXPECT_NE(s.error.line.find("the game scene is not running"), std::string::npos)
-      << s.error.line;
+  EXPECT_NE(s.error.line.find("the game scene is not running"), std::string::npos) << s.error.line;
 }
 
 TEST(ScriptRunnerTest, DumpHasTheDocumentedMembersInOrder) {
@@ -208,9 +206,9 @@ TEST(ScriptRunnerTest, DumpHasTheDocumentedMembersInOrder) {
   for (const auto& [key, value] : dump.items()) {
     keys.push_back(key);
   }
-  const std::vector<std::string> expected = {
-      "tag",        "frame",   "store",    "field",  "balances", "level", "multiplier",
-      "dialogs",    "labels",  "tutorial", "scene",  "ads"};
+  const std::vector<std::string> expected = {"tag",      "frame",    "store",      "field",
+                                             "balances", "level",    "multiplier", "dialogs",
+                                             "labels",   "tutorial", "scene",      "ads"};
   EXPECT_EQ(keys, expected);
   EXPECT_EQ(dump["tag"], "menu");
   EXPECT_EQ(dump["frame"], 30);  // half a second of 1/60 s frames
@@ -240,8 +238,8 @@ TEST(ScriptRunnerTest, TheLocalClockMovesWithFramesAndAdvanceClock) {
 TEST(ScriptRunnerTest, ScreenshotWritesAPngOrSaysWhyNot) {
   HeadlessSession s(1);
   ASSERT_TRUE(s.opened) << s.error.line;
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("mergegame-shot-" + std::to_string(getpid()) + ".png");
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("mergegame-shot-" + std::to_string(getpid()) + ".png");
   ASSERT_TRUE(s.Run(R"([{"frames": 2}, {"screenshot": ")" + file.string() + "\"}]"))
       << s.error.line;
   std::ifstream in(file, std::ios::binary);

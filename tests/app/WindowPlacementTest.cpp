@@ -44,7 +44,9 @@ TEST_F(WindowPlacementTest, SizeAndPlaceComeBack) {
 }
 
 TEST_F(WindowPlacementTest, ABrokenFileGivesTheDefaults) {
-  const char* broken[] = {"{", "[]", R"({"width": 10, "height": 960})",
+  const char* broken[] = {"{",
+                          "[]",
+                          R"({"width": 10, "height": 960})",
                           R"({"width": 540, "height": "tall"})",
                           R"({"width": 540, "height": 960, "x": 5})",
                           R"({"width": 540, "width": 600, "height": 960})"};

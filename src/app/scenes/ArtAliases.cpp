@@ -51,9 +51,13 @@ void RegisterArt(platform::ArtLibrary& art, engine::SpriteLibrary& sprites) {
     if (alias.art == "tile_water") {
       // The water's frames go by the skin's name too.
       for (int i = 0; i < platform::art_names::kTileFrames; ++i) {
-        const std::string suffix = "_" + std::to_string(i);
-        sprites.Register(std::string(alias.skin) + suffix,
-                         art.Sprite(std::string(alias.art) + suffix, error));
+        std::string skinFrame(alias.skin);
+        std::string artFrame(alias.art);
+        for (std::string* name : {&skinFrame, &artFrame}) {
+          name->push_back('_');
+          name->append(std::to_string(i));
+        }
+        sprites.Register(std::move(skinFrame), art.Sprite(artFrame, error));
       }
     }
   }

@@ -3,6 +3,7 @@
 #include "app/scenes/ArtAliases.h"
 #include "app/scenes/FreshField.h"
 #include "app/scenes/HeadlessGameScene.h"
+#include "app/scenes/HudView.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
@@ -30,6 +31,10 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
       parts.camera->backgroundColor = options.art->palette().backgroundBottom;
     }
   }
+  // The HUD reads the registered pictures; it goes after the art and the installer.
+  HudViewOptions hud;
+  hud.camera = parts.camera;
+  BuildHudView(scene, hud);
   scene.CreateObject("FreshField").AddComponent<FreshField>();
   return true;
 }

@@ -25,7 +25,6 @@
 #include "game/ui/CoinsIndicator.h"
 #include "game/ui/Footer.h"
 #include "game/ui/FooterFitter.h"
-#include "game/ui/HeaderFitter.h"
 #include "game/ui/LevelIndicator.h"
 #include "game/ui/MultiplierIndicator.h"
 #include "game/ui/OrientationChange.h"
@@ -42,12 +41,15 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
-const Color kInk = Color::Hex(0x2B2B2B);
-const Color kPanelTint = Color::Hex(0xFFFFFF, 0.88f);
-const Color kBarBack = Color::Hex(0x000000, 0.22f);
-const Color kBarFill = Color::Hex(0x5CB85C);
-const Color kBadge = Color::Hex(0xF0A030);
-const Color kWindow = Color::Hex(0x000000, 0.18f);
+// Both editions paint their panels dark and their buttons in a middle tone: light text reads
+// on either.
+const Color kInk = Color::Hex(0xF6F3EA);
+const Color kSoftInk = Color::Hex(0xCFE3EA);
+const Color kPanelTint = Color::Hex(0xFFFFFF, 0.92f);
+const Color kBarBack = Color::Hex(0x000000, 0.35f);
+const Color kBarFill = Color::Hex(0x7ED957);
+const Color kBadge = Color::Hex(0xFFB347);
+const Color kWindow = Color::Hex(0x000000, 0.25f);
 
 // Sizes of the header's pieces.
 constexpr float kMargin = 24.0f;
@@ -65,7 +67,8 @@ constexpr Vector2 kChestLandscape{1050.0f, 860.0f};
 
 class Builder {
  public:
-  Builder(engine::Scene& scene, engine::SpriteLibrary* sprites) : scene_(scene), sprites_(sprites) {}
+  Builder(engine::Scene& scene, engine::SpriteLibrary* sprites)
+      : scene_(scene), sprites_(sprites) {}
 
   std::shared_ptr<const engine::Sprite> Sprite(std::string_view name) const {
     return sprites_ != nullptr ? sprites_->Get(name) : nullptr;
@@ -129,9 +132,8 @@ const char* FamilyName(ElementType type) {
 void BuildLevel(Builder& b, GameObject& row, HudView& view) {
   GameObject& o = b.Object("LevelIndicator", row);
   Builder::At(o, {0.0f, 1.0f}, {0.0f, 1.0f}, {kMargin, -kRowOneTop}, {110.0f, 110.0f});
-  b.Picture(o, "button", kBadge);
-  engine::Text& label = Builder::Label(o, "1", 56, engine::TextAlignment::MiddleCenter,
-                                       Color::White());
+  b.Picture(o, "button", Color::White());
+  engine::Text& label = Builder::Label(o, "1", 56, engine::TextAlignment::MiddleCenter);
 
   GameObject& back = b.Object("LevelProgressBack", o);
   Builder::At(back, {1.0f, 0.5f}, {0.0f, 0.5f}, {12.0f, 0.0f}, {220.0f, 36.0f});
@@ -153,8 +155,7 @@ void BuildMultiplier(Builder& b, GameObject& row, const HudAssets& assets, HudVi
   GameObject& o = b.Object("MultiplierIndicator", row);
   Builder::At(o, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -kRowOneTop}, {150.0f, 90.0f});
   engine::Image& background = b.Picture(o, "button", kBadge);
-  engine::Text& label =
-      Builder::Label(o, "x1", kBigText, engine::TextAlignment::MiddleCenter, Color::White());
+  engine::Text& label = Builder::Label(o, "x1", kBigText, engine::TextAlignment::MiddleCenter);
 
   // The badge spins, so its countdown is a sibling drawn over the row rather than its child.
   GameObject& badge = b.Object("TemporaryMultiplierTimer", o);
@@ -189,8 +190,7 @@ void BuildCoins(Builder& b, GameObject& row, HudView& view) {
 
 // One family's balance with its icon and, beneath it, its income per second. The left column
 // holds the blue crystals, the right one the violet.
-void BuildCrystals(Builder& b, GameObject& row, ElementType type, Resource* record,
-                   HudView& view) {
+void BuildCrystals(Builder& b, GameObject& row, ElementType type, Resource* record, HudView& view) {
   const bool left = type == ElementType::Inanimate;
   const std::string family = FamilyName(type);
   GameObject& o = b.Object(("ResourceLabel" + family).c_str(), row);
@@ -208,7 +208,7 @@ void BuildCrystals(Builder& b, GameObject& row, ElementType type, Resource* reco
   Builder::At(rate, {0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -2.0f}, {260.0f, 42.0f});
   const std::string perSecond = b.scene().app().localization().Get("per_second");
   Builder::Label(rate, DoubleExtension::ToShortenedString(0.0) + perSecond, 36,
-                 engine::TextAlignment::MiddleLeft);
+                 engine::TextAlignment::MiddleLeft, kSoftInk);
   auto& rateIndicator = rate.AddComponent<ProfitRateIndicator>();
   rateIndicator.type = type;
 
@@ -232,8 +232,8 @@ void BuildChestButton(Builder& b, GameObject& row, const HudAssets& assets, HudV
   window.AddComponent<engine::RectMask>();
   // Empty, the chest hangs just below the window; full, it fills it.
   GameObject& chestObject = b.Object("Chest", window);
-  engine::RectTransform& chest = Builder::At(chestObject, {0.5f, 0.0f}, {0.5f, 1.0f}, {},
-                                             {kChestWindow, kChestWindow});
+  engine::RectTransform& chest =
+      Builder::At(chestObject, {0.5f, 0.0f}, {0.5f, 1.0f}, {}, {kChestWindow, kChestWindow});
   b.Picture(chestObject, "chest", Color::White());
 
   auto& button = o.AddComponent<ChestButton>();
@@ -283,8 +283,8 @@ HudAssets::HudAssets() {
   timerAppear = appear.get();
   animations_.push_back(std::move(appear));
 
-  // It shrinks away; the indicator switches it off at the end and restores nothing, so the next
-  // show starts from the hop alone.
+  // It shrinks away; the indicator switches it off at the end and gives it back its size at the
+  // next show.
   auto disappear = std::make_unique<ScaleAnimation>();
   disappear->scale = {0.0f, 0.0f, 0.0f};
   disappear->time = 0.25f;
@@ -335,7 +335,8 @@ void BuildHudView(engine::Scene& scene, const HudViewOptions& options, HudView* 
   GameObject& header = b.Object("Header", canvasObject);
   Builder::Rect(header, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {},
                 {0.0f, HudLayout::kHeaderHeight});
-  header.AddComponent<HeaderFitter>();
+  view.headerFitter = &header.AddComponent<HeaderFitter>();
+  view.headerFitter->bannerHeight = options.bannerHeight;
   GameObject& headerRow = b.Object("HeaderContent", header);
   Builder::At(headerRow, {0.5f, 1.0f}, {0.5f, 1.0f}, {},
               {HudLayout::kReferenceWidth, HudLayout::kHeaderHeight});

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/ui/HeaderFitter.h"
 
 namespace engine {
 class Camera;
@@ -58,6 +59,9 @@ struct HudViewOptions {
   engine::SpriteLibrary* sprites = nullptr;
   // The records the crystal labels follow. Null: the scene's ResourceManager.
   ResourceManager* resourceManager = nullptr;
+  // The advert banner's height in screen pixels, which the header moves below while a banner
+  // shows. Unset: the banner takes no room.
+  HeaderFitter::BannerHeightSource bannerHeight{};
 };
 
 // What BuildHudView made, for the scene builder and tests. Others add their HUD controls (the
@@ -65,7 +69,8 @@ struct HudViewOptions {
 // middle of the footer, the sides of the footer are free.
 struct HudView {
   engine::Canvas* canvas = nullptr;
-  engine::GameObject* header = nullptr;         // hung from the top of the safe area
+  engine::GameObject* header = nullptr;  // hung from the top of the safe area
+  HeaderFitter* headerFitter = nullptr;
   engine::GameObject* headerContent = nullptr;  // the header's row, at most kMaxRowWidth wide
   engine::GameObject* footer = nullptr;         // stands on the bottom of the safe area
   engine::GameObject* footerContent = nullptr;  // the footer's row, at most kMaxRowWidth wide

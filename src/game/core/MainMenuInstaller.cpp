@@ -5,6 +5,7 @@
 #include "game/core/EventManager.h"
 #include "game/economy/ResourceManager.h"
 #include "game/field/ElementDataManager.h"
+#include "game/field/FXManager.h"
 #include "game/persistence/SaveLoad.h"
 #include "game/services/AudioLibrary.h"
 #include "game/services/AudioManager.h"
@@ -12,6 +13,7 @@
 void MainMenuInstaller::InstallBindings(engine::Container& container) {
   container.BindFromScene<ElementDataManager>(/*eager=*/true);
   container.BindFromScene<ResourceManager>(/*eager=*/true);
+  container.BindFromScene<FXManager>();
   container.BindMade<EventManager>(/*eager=*/true);
   container.BindMade<SaveLoad>(&SaveLoad::Make);
   container.BindMade<AudioManager>(

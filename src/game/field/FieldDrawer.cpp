@@ -103,7 +103,7 @@ void FieldDrawer::Draw() {
 }
 
 void FieldDrawer::DrawWithDelay(float delay) {
-  app().tweens().DelayedCall(delay, [this] { Draw(); }).SetRealTime().SetLink(gameObject());
+  app().tweens().DelayedCall(delay, [this] { Draw(); }).SetRealTime().SetLink(lifetime_);
 }
 
 void FieldDrawer::DrawTileBase(engine::Vector3Int position) {
@@ -151,7 +151,17 @@ void FieldDrawer::UpdateCameraPosition() {
   if (cameraLerp == nullptr || shallowTilemap == nullptr || shallowTilemap->tileCount() == 0) {
     return;
   }
-  const engine::Bounds bounds = shallowTilemap->localBounds();
+  engine::Bounds bounds = shallowTilemap->localBounds();
+  // The shore only lines the bottom of each column, but the layer's area reaches back to its
+  // origin, the top-left cell, so the framing covers the whole field and not just its last row.
+  if (const engine::Grid* layout = shallowTilemap->layoutGrid()) {
+    const engine::Vector3 originMin = layout->CellToLocal({0, 0, 0});
+    const engine::Vector3 originMax = originMin + layout->cellSize;
+    bounds.min = {std::min(bounds.min.x, originMin.x), std::min(bounds.min.y, originMin.y),
+                  std::min(bounds.min.z, originMin.z)};
+    bounds.max = {std::max(bounds.max.x, originMax.x), std::max(bounds.max.y, originMax.y),
+                  std::max(bounds.max.z, originMax.z)};
+  }
   const engine::Vector3 centre = bounds.center();
   const engine::Vector3 extent = bounds.size();
   float size = std::max(extent.y, extent.x) * kFramingMargin;

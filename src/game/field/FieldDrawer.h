@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/core/EventManager.h"
@@ -104,4 +106,6 @@ class FieldDrawer : public engine::Component {
  private:
   FieldTiles tiles_{};
   ScopedListener resizeListener_{};
+  // Ends with this component, so a delayed redraw never calls into a drawer that has gone.
+  std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

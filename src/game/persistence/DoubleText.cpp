@@ -160,8 +160,8 @@ std::optional<double> DoubleText::Parse(std::string_view text) {
     text.remove_prefix(1);
   }
   double value = 0.0;
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                         std::chars_format::general);
+  const auto [ptr, ec] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
   if (ec != std::errc() || ptr != text.data() + text.size()) {
     return std::nullopt;
   }

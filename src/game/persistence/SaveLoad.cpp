@@ -123,10 +123,10 @@ std::unique_ptr<SaveLoad> SaveLoad::Make(engine::Container& c) {
   BoostManager* boostManager = c.Resolve<BoostManager>();
   VibrationManager* vibrationManager = c.Resolve<VibrationManager>();
   AudioManager* audioManager = c.Resolve<AudioManager>();
-  return std::make_unique<SaveLoad>(gameManager, fieldData, fieldDrawer,
-                                    resourceManager, elementDataManager, eventManager, crystalShop,
-                                    experienceManager, coinsManager, boostManager,
-                                    vibrationManager, audioManager, c.scene()->app());
+  return std::make_unique<SaveLoad>(gameManager, fieldData, fieldDrawer, resourceManager,
+                                    elementDataManager, eventManager, crystalShop,
+                                    experienceManager, coinsManager, boostManager, vibrationManager,
+                                    audioManager, c.scene()->app());
 }
 
 engine::KeyValueStore& SaveLoad::store() const {
@@ -145,7 +145,7 @@ void SaveLoad::OnMerge() {
 }
 
 void SaveLoad::SaveField() {
-  if (fieldData == nullptr) {
+  if (fieldData == nullptr || !loaded) {
     return;
   }
   std::string rowsText;
@@ -164,7 +164,7 @@ void SaveLoad::SaveField() {
 }
 
 void SaveLoad::SaveElements() {
-  if (fieldData == nullptr) {
+  if (fieldData == nullptr || !loaded) {
     return;
   }
   const std::vector<Cell*> busy = fieldData->GetBusyCells();
@@ -186,7 +186,9 @@ void SaveLoad::SaveElements() {
 }
 
 void SaveLoad::SaveMaxUnlocked() {
-  if (elementDataManager == nullptr) {
+  // A catalogue without ladders (a scene that has none) knows no unlocks, and storing its empty
+  // list would wipe the stored ones.
+  if (elementDataManager == nullptr || elementDataManager->data.empty() || !loaded) {
     return;
   }
   maxUnlocked.clear();
@@ -215,7 +217,11 @@ void SaveLoad::SaveElementsPurchases() {
     return;
   }
   crystalShop->FitRegistryToCatalogue();
-  store().SetString(ELEMENTS_PURCHASES, StoredJson::IntArrays(crystalShop->elementsPurchaseRegistry));
+  if (crystalShop->elementsPurchaseRegistry.empty()) {
+    return;  // as for the unlocks: no catalogue, nothing to store over the stored counts
+  }
+  store().SetString(ELEMENTS_PURCHASES,
+                    StoredJson::IntArrays(crystalShop->elementsPurchaseRegistry));
 }
 
 void SaveLoad::SaveExperience() {
@@ -296,6 +302,7 @@ void SaveLoad::Save() {
 // ---- Loading ----
 
 void SaveLoad::Load() {
+  loaded = true;
   LoadLastSaveTime();
   LoadField();
   LoadResources();
@@ -313,7 +320,8 @@ void SaveLoad::Load() {
 
 void SaveLoad::LoadLastSaveTime() {
   const std::string text = store().GetString(LAST_SAVE_TIME, "0");
-  std::optional<int64_t> packed = text.empty() ? std::optional<int64_t>(0) : PackedDate::Parse(text);
+  std::optional<int64_t> packed =
+      text.empty() ? std::optional<int64_t>(0) : PackedDate::Parse(text);
   if (!packed) {
     LogUnreadable(LAST_SAVE_TIME, "counted as now");
     packed = 0;
@@ -386,11 +394,9 @@ void SaveLoad::LoadResource(ElementType type) {
   if (resourceManager == nullptr) {
     return;
   }
-  std::string text = store().GetString(FamilyKey(type), "0");
-  if (text.empty()) {
-    text = "0";
-  }
-  const std::optional<double> value = DoubleText::Parse(text);
+  const std::string text = store().GetString(FamilyKey(type), "0");
+  // An empty text holds no balance, as a missing key does.
+  const std::optional<double> value = DoubleText::Parse(text.empty() ? "0" : text);
   if (!value) {
     // Left alone, so the stored text survives until the balance really changes.
     LogUnreadable(FamilyKey(type), "the balance is not loaded");
@@ -443,8 +449,8 @@ void SaveLoad::LoadElements() {
     Element* element = object.GetComponent<Element>();
     assert(element && "the element pool holds elements");
     object.transform().SetPosition(gameManager->CellWorldPosition(cell->position));
-    element->SetType(static_cast<ElementType>(family));
-    element->SetIndex(index);
+    // The id first without a look, then the box, which updates the look once for both.
+    element->id = ElementId{static_cast<ElementType>(family), index};
     element->SetBox(static_cast<BoxType>(box));
     element->spawnedOnStart = true;
     element->startCell = cell;

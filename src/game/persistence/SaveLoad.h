@@ -37,6 +37,10 @@ class VibrationManager;
 //
 // Every collaborator but the bus may be absent (the main menu has no field, shop or game
 // manager); what needs an absent one is skipped.
+//
+// The field, the elements and the unlocks are stored only once Load has begun: before it the
+// scene holds no progress yet, and a quit in the first frame (before the game manager has
+// started) must not store an empty field over the player's.
 class SaveLoad {
  public:
   static constexpr const char* FIELD_SAVE_KEY = "field_rows";
@@ -112,6 +116,7 @@ class SaveLoad {
   // "chest_counter": the game manager's chest counter.
   void SaveChestCounter();
   // The field, then the elements, then the unlocks: at quit and before leaving for the main menu.
+  // Nothing before Load (see the class comment).
   void Save();
 
   // ---- Loading ----
@@ -176,5 +181,7 @@ class SaveLoad {
   VibrationManager* vibrationManager = nullptr;
   AudioManager* audioManager = nullptr;
   engine::App* app = nullptr;
+  // Set when Load begins; until then the scene's field and unlocks are not the player's.
+  bool loaded = false;
   std::array<ScopedListener, 11> listeners{};
 };

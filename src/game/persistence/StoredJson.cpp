@@ -128,8 +128,7 @@ std::optional<std::vector<int32_t>> StoredJson::ParseIntArray(std::string_view t
   return ToIntArray(*json);
 }
 
-std::optional<std::vector<std::vector<int32_t>>> StoredJson::ParseIntArrays(
-    std::string_view text) {
+std::optional<std::vector<std::vector<int32_t>>> StoredJson::ParseIntArrays(std::string_view text) {
   const auto json = ParseJson(text);
   if (!json || !json->is_array()) {
     return std::nullopt;

@@ -143,7 +143,8 @@ void CrystalShop::BuyElement(ElementId elementId) {
   }
   const ElementDataItem* item =
       elementDataManager ? elementDataManager->GetElementData(elementId) : nullptr;
-  SendSoftCurrency("item", (item ? item->key : std::string()) + "_" + std::to_string(elementId.index),
+  SendSoftCurrency("item",
+                   (item ? item->key : std::string()) + "_" + std::to_string(elementId.index),
                    "shop", price);
 }
 
@@ -151,11 +152,11 @@ bool CrystalShop::ElementsCanPurchased() const {
   if (resourceManager == nullptr) {
     return false;
   }
-  return std::any_of(elementCommodities.begin(), elementCommodities.end(),
-                     [this](const ElementCommodity* commodity) {
-                       return resourceManager->CanAfford(
-                           GetElementPrice(commodity->GetElementId()));
-                     });
+  return std::any_of(
+      elementCommodities.begin(), elementCommodities.end(),
+      [this](const ElementCommodity* commodity) {
+        return resourceManager->CanAfford(GetElementPrice(commodity->GetElementId()));
+      });
 }
 
 // ---- Cells ----
@@ -284,7 +285,9 @@ std::string CrystalShop::PriceStatValue(double value) {
   const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), whole,
                                        std::chars_format::fixed, 0);
   (void)ec;  // 400 characters hold the 309 digits of the largest double
-  return "-" + std::string(buffer.data(), end);
+  std::string out(1, '-');
+  out.append(buffer.data(), end);
+  return out;
 }
 
 void CrystalShop::SendStatsEventCell(const CrystalPrice& price) {

@@ -14,7 +14,7 @@ class Screen;
 class FooterFitter : public engine::Component {
  public:
   engine::RectTransform* rectTransform = nullptr;  // its own
-  engine::Canvas* m_mainCanvas = nullptr;           // the canvas it belongs to
+  engine::Canvas* m_mainCanvas = nullptr;          // the canvas it belongs to
   EventManager* eventManager = nullptr;
 
   void Inject(engine::Container& c) override;

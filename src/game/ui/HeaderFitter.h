@@ -28,7 +28,7 @@ class HeaderFitter : public engine::Component {
   EventManager* eventManager = nullptr;
   AdProvider* adProvider = nullptr;  // not wired yet: the kind does not exist
   BannerHeightSource bannerHeight{};
-  engine::Canvas* m_mainCanvas = nullptr;                   // the canvas it belongs to
+  engine::Canvas* m_mainCanvas = nullptr;                  // the canvas it belongs to
   engine::RectTransform* m_canvasRectTransform = nullptr;  // that canvas's rectangle, if any
 
   void Inject(engine::Container& c) override;

@@ -21,6 +21,8 @@ void MultiplierIndicator::Inject(engine::Container& c) {
 void MultiplierIndicator::Start() {
   assert(multiplierLabel && background && temporaryMultiplierTimer &&
          temporaryMultiplierTimerLabel && "MultiplierIndicator needs its scene references");
+  labelScale_ = temporaryMultiplierTimerLabel->transform().localScale;
+  badgeScale_ = temporaryMultiplierTimer->transform().localScale;
   multiplierChanged_ = ScopedListener(*eventManager, GameEvent::MULTIPLIER_CHANGED, this,
                                       &MultiplierIndicator::UpdateIndicator);
   activated_ = ScopedListener(*eventManager, GameEvent::TEMPORARY_MULTIPLIER_ACTIVATED, this,
@@ -44,7 +46,9 @@ void MultiplierIndicator::OnDestroy() {
 
 void MultiplierIndicator::UpdateIndicator() {
   const int32_t total = boostManager->TotalMultiplier();
-  multiplierLabel->SetText("x" + std::to_string(total));
+  char text[16] = {};
+  std::snprintf(text, sizeof text, "x%d", static_cast<int>(total));
+  multiplierLabel->SetText(text);
   const bool shown = total > 1;
   multiplierLabel->SetEnabled(shown);
   background->SetEnabled(shown);
@@ -52,23 +56,30 @@ void MultiplierIndicator::UpdateIndicator() {
 
 void MultiplierIndicator::ShowTimer() {
   engine::GameObject& label = temporaryMultiplierTimerLabel->gameObject();
+  engine::Transform& badge = temporaryMultiplierTimer->transform();
+  engine::TweenManager& tweens = app().tweens();
+  // A hide still playing would switch the new timer off at its end, and the last disappear left
+  // both wherever it took them; a second activation while shown must not stack a second spin.
+  tweens.KillTweensOf(&label.transform());
+  tweens.KillTweensOf(&badge);
+  StopBadgeTweens();
+  label.transform().localScale = labelScale_;
+  badge.localScale = badgeScale_;
+
   label.SetActive(true);
   // The badge was switched off with the label at the last hide; it has to come back with it.
   temporaryMultiplierTimer->SetActive(true);
   if (appearAnimation != nullptr) {
     appearAnimation->Play(&label.transform());
-    appearAnimation->Play(&temporaryMultiplierTimer->transform());
+    appearAnimation->Play(&badge);
   }
-  // A second activation while the first still shows must not stack a second spin and pulse.
-  StopBadgeTweens();
-  engine::TweenManager& tweens = app().tweens();
-  engine::Transform& badge = temporaryMultiplierTimer->transform();
   spin_ = tweens.Rotate(badge, -360.0f, kSpinTime)
               .SetEase(engine::Ease::Linear)
               .SetLoops(-1, engine::LoopType::Restart);
-  pulse_ = tweens.PunchScale(badge, {kPulse, kPulse, kPulse}, kPulseTime, kPulseVibrato,
-                             kPulseElasticity)
-               .SetLoops(-1, engine::LoopType::Restart);
+  pulse_ =
+      tweens
+          .PunchScale(badge, {kPulse, kPulse, kPulse}, kPulseTime, kPulseVibrato, kPulseElasticity)
+          .SetLoops(-1, engine::LoopType::Restart);
 }
 
 void MultiplierIndicator::HideTimer() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/core/EventManager.h"
 
@@ -29,7 +30,7 @@ class MultiplierIndicator : public engine::Component {
 
   // Set in the scene.
   engine::Text* multiplierLabel = nullptr;
-  engine::Image* background = nullptr;                   // behind the label
+  engine::Image* background = nullptr;                     // behind the label
   engine::GameObject* temporaryMultiplierTimer = nullptr;  // the badge
   engine::Text* temporaryMultiplierTimerLabel = nullptr;   // its countdown, on its own object
   ProgramAnimation* appearAnimation = nullptr;
@@ -51,8 +52,9 @@ class MultiplierIndicator : public engine::Component {
 
   // "x" and the total; the label and its background show only when the total is above 1.
   void UpdateIndicator();
-  // Shows the badge and its countdown, plays the appear animation on both, and starts the spin
-  // and the pulse of the badge.
+  // Shows the badge and its countdown at their own size (whatever the last disappear left, and
+  // cutting a disappear short), plays the appear animation on both, and starts the spin and the
+  // pulse of the badge.
   void ShowTimer();
   // Plays the disappear animation on both, at whose end they are switched off, and stops the spin
   // and the pulse.
@@ -66,6 +68,9 @@ class MultiplierIndicator : public engine::Component {
   void StopBadgeTweens();
   void SwitchTimerOff();
 
+  // The timer's and the badge's scales when it started, which every show returns them to.
+  engine::Vector3 labelScale_ = engine::Vector3::One();
+  engine::Vector3 badgeScale_ = engine::Vector3::One();
   engine::TweenHandle spin_{};
   engine::TweenHandle pulse_{};
   ScopedListener multiplierChanged_{};

@@ -33,6 +33,5 @@ void ProfitRateIndicator::Start() {
 
 void ProfitRateIndicator::UpdateIndicator() {
   const double rate = fieldData->GetProfitPerSecond(type) * boostManager->TotalMultiplier();
-  label->SetText(DoubleExtension::ToShortenedString(rate) +
-                 app().localization().Get("per_second"));
+  label->SetText(DoubleExtension::ToShortenedString(rate) + app().localization().Get("per_second"));
 }

@@ -18,7 +18,7 @@ class FieldData;
 // changes; it does not show anything of its own before the first of those.
 class ProfitRateIndicator : public engine::Component {
  public:
-  engine::Text* label = nullptr;  // the label on its own object, taken when it starts
+  engine::Text* label = nullptr;              // the label on its own object, taken when it starts
   ElementType type = ElementType::Inanimate;  // set in the scene
   EventManager* eventManager = nullptr;
   FieldData* fieldData = nullptr;

@@ -26,6 +26,11 @@ engine::TweenManager* ProgramAnimation::TweensOf(const engine::Transform& transf
   if (scene == nullptr || !scene->started()) {
     return nullptr;
   }
+  // A UI object that has not been laid out yet (one just switched on) still holds its anchored
+  // position as its local one; a tween starting from there would throw it off its place.
+  if (const auto* rect = transform.gameObject().GetComponent<engine::RectTransform>()) {
+    rect->SyncChain();
+  }
   return &scene->app().tweens();
 }
 

@@ -61,7 +61,8 @@ class ProgramAnimation {
 
  protected:
   // The tweens of the app the transform's object runs in, or null when the object is not part
-  // of a started scene (nothing could advance a run then).
+  // of a started scene (nothing could advance a run then). Brings a UI object's layout up to
+  // date first, so that tweens of its transform start from where it shows.
   static engine::TweenManager* TweensOf(const engine::Transform& transform);
 };
 

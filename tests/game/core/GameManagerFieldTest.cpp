@@ -5,6 +5,7 @@
 #include "../field/GameSceneFixture.h"
 #include "game/core/GameManager.h"
 #include "game/field/PayCell.h"
+#include "game/shops/CrystalShop.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ struct FullFieldCase {
   SKINS skin;
   int width;
   int height;
+  bool affordable;  // the balance covers the next cell
   std::vector<GameEvent> raised;
 };
 
@@ -33,6 +35,8 @@ TEST_P(FullFieldTest, PicksTheBuyCellDialogBySizeAndEdition) {
     }
   }
   ASSERT_EQ(game.field->GetNumberOfCells(), c.width * c.height);
+  const CrystalPrice price = game.scene->container().Get<CrystalShop>().GetNextCellPrice();
+  game.resources->SetResourceValue(price.type, c.affordable ? price.value : price.value * 0.99);
   EventRecorder log(
       *game.bus, {GameEvent::SHOW_BUY_TILE_MESSAGEBOX, GameEvent::SHOW_BUY_TILE_MESSAGEBOX_ADMODE});
   EXPECT_FALSE(game.gameManager->NewElement(std::nullopt, BoxType::CHEST));
@@ -42,11 +46,13 @@ TEST_P(FullFieldTest, PicksTheBuyCellDialogBySizeAndEdition) {
 INSTANTIATE_TEST_SUITE_P(
     Cells, FullFieldTest,
     ::testing::Values(
-        FullFieldCase{SKINS::LUMENTA, 4, 4, {GameEvent::SHOW_BUY_TILE_MESSAGEBOX}},
-        FullFieldCase{SKINS::BRIMVALE, 4, 4, {GameEvent::SHOW_BUY_TILE_MESSAGEBOX}},
-        FullFieldCase{SKINS::LUMENTA, 5, 3, {GameEvent::SHOW_BUY_TILE_MESSAGEBOX_ADMODE}},
-        FullFieldCase{SKINS::LUMENTA, 3, 3, {GameEvent::SHOW_BUY_TILE_MESSAGEBOX_ADMODE}},
-        FullFieldCase{SKINS::BRIMVALE, 5, 3, {}}));
+        FullFieldCase{SKINS::LUMENTA, 4, 4, false, {GameEvent::SHOW_BUY_TILE_MESSAGEBOX}},
+        FullFieldCase{SKINS::BRIMVALE, 4, 4, false, {GameEvent::SHOW_BUY_TILE_MESSAGEBOX}},
+        FullFieldCase{SKINS::LUMENTA, 5, 3, false, {GameEvent::SHOW_BUY_TILE_MESSAGEBOX_ADMODE}},
+        FullFieldCase{SKINS::LUMENTA, 3, 3, false, {GameEvent::SHOW_BUY_TILE_MESSAGEBOX_ADMODE}},
+        FullFieldCase{SKINS::BRIMVALE, 5, 3, false, {}},
+        FullFieldCase{SKINS::LUMENTA, 5, 3, true, {GameEvent::SHOW_BUY_TILE_MESSAGEBOX}},
+        FullFieldCase{SKINS::BRIMVALE, 5, 3, true, {GameEvent::SHOW_BUY_TILE_MESSAGEBOX}}));
 
 struct PayCellTest : ::testing::Test {
   PayCellTest() { game.Start(); }
@@ -72,25 +78,50 @@ TEST_F(PayCellTest, APayCellStandsOnItsCell) {
   EXPECT_EQ(payCell->gameObject().transform().localScale, engine::Vector3::One());
 }
 
-TEST_F(PayCellTest, BuyingThePayCellPlacesTheNextOne) {
+struct PurchaseCase {
+  bool affordable;
+  CellType boughtType;  // what the bought cell becomes
+  std::vector<GameEvent> raised;
+};
+
+class PayCellPurchaseTest : public PayCellTest,
+                            public ::testing::WithParamInterface<PurchaseCase> {};
+
+TEST_P(PayCellPurchaseTest, BuyingThePayCellPlacesTheNextOne) {
+  const PurchaseCase c = GetParam();
   const engine::Vector3Int first = game.field->NewCell(true);  // (3, 0) of a 3 x 3 field
   Cell* bought = game.field->GetCell(first);
   engine::GameObject* oldObject = game.gameManager->payCellInstance;
+  const CrystalPrice price = game.scene->container().Get<CrystalShop>().GetNextCellPrice();
+  const double balance = c.affordable ? price.value + 3.0 : 0.0;
+  game.resources->SetResourceValue(price.type, balance);
   EventRecorder log(*game.bus, {GameEvent::NEW_CELL_CREATED, GameEvent::SAVE_FIELD});
 
   game.gameManager->BuyCellAndCreateNewPayCell(false);
-  EXPECT_EQ(bought->type, CellType::Invisible);  // the crystal shop gives it its kind
+  EXPECT_EQ(bought->type, c.boughtType);
+  EXPECT_DOUBLE_EQ(game.resources->GetResourceValue(price.type), c.affordable ? 3.0 : 0.0);
   EXPECT_TRUE(oldObject->destroyed());
   Cell* next = game.gameManager->buyCell;
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->position, (engine::Vector3Int{3, 1, 0}));
   EXPECT_EQ(next->type, CellType::PayCell);
-  EXPECT_EQ(log.events,
-            (std::vector<GameEvent>{GameEvent::NEW_CELL_CREATED, GameEvent::SAVE_FIELD}));
+  EXPECT_EQ(log.events, c.raised);
 
   game.Run(field_test::kFrame);
   ASSERT_EQ(PayCells().size(), 1u);
   EXPECT_EQ(PayCells().front()->cell, next);
 }
+
+// The dialog offers the purchase only while it is affordable; refused, the cell stays between
+// its two looks.
+INSTANTIATE_TEST_SUITE_P(
+    Balance, PayCellPurchaseTest,
+    ::testing::Values(PurchaseCase{true,
+                                   CellType::Grass,
+                                   {GameEvent::NEW_CELL_CREATED, GameEvent::NEW_CELL_CREATED,
+                                    GameEvent::SAVE_FIELD}},
+                      PurchaseCase{false,
+                                   CellType::Invisible,
+                                   {GameEvent::NEW_CELL_CREATED, GameEvent::SAVE_FIELD}}));
 
 }  // namespace

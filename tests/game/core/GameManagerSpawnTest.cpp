@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "../field/GameSceneFixture.h"
 #include "engine/services/Random.h"
@@ -136,6 +137,8 @@ TEST_P(ChestCounterTest, OnlyTheFifteenthChestAndLaterCanTurnIntoABonusChest) {
     EXPECT_EQ(Spawned().Index(), std::max(0, c.maxUnlocked - 9));
     EXPECT_EQ(game.gameManager->ChestCounter(), c.counterBefore + 1);
   }
+  // Every change of the counter is stored at once.
+  EXPECT_EQ(game.app.store().GetInt("chest_counter", -1), game.gameManager->ChestCounter());
 }
 
 // The bands straddle the chances 0.1 (up to rank 10), 0.08 (11 to 20) and 0.06 (21 and up).
@@ -224,6 +227,7 @@ TEST_F(SpawnTest, ANewElementStandsOnItsCellFallsAndLands) {
   const engine::Vector3 centre = game.CentreOf(0, 0);
   EXPECT_FLOAT_EQ(e.transform().position().y, centre.y + game.fall.height);
   EXPECT_EQ(log.events, (std::vector<GameEvent>{GameEvent::ELEMENT_CREATED}));
+  EXPECT_EQ(game.app.store().GetString("elements"), "0,0,0,0,2,");  // x, y, family, rank, box
 
   game.Run(0.6f);
   EXPECT_FALSE(e.isFalling);
@@ -239,7 +243,10 @@ TEST_F(SpawnTest, AFullFieldRefusesAndAsksForSpace) {
   EventRecorder log(*game.bus, {GameEvent::NO_MORE_SPACE, GameEvent::ELEMENT_CREATED});
   const int before = game.ActiveElements();
   Element* last = game.gameManager->lastCreatedElement;
+  const std::string stored = game.app.store().GetString("elements");
   EXPECT_FALSE(game.gameManager->NewElement(std::nullopt, BoxType::CHEST));
+  EXPECT_EQ(game.app.store().GetString("elements"), stored);
+  EXPECT_EQ(game.app.store().GetInt("chest_counter", -1), 1);
   EXPECT_EQ(log.events, (std::vector<GameEvent>{GameEvent::NO_MORE_SPACE}));
   EXPECT_EQ(game.ActiveElements(), before);
   EXPECT_EQ(game.gameManager->ChestCounter(), 1);

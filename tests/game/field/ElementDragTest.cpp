@@ -66,6 +66,7 @@ TEST_P(DropTest, TheDropDecidesBetweenMoveMergeSwapReturnAndDestroy) {
       EXPECT_EQ(dragged.transform().position(), c.sameCell ? startCentre : targetCentre);
       if (!c.sameCell) {
         EXPECT_EQ(start->element, nullptr);
+        EXPECT_EQ(game.app.store().GetString("elements"), "1,1,0,2,0,");
       }
       EXPECT_TRUE(dragged.dragEnabled);
       break;

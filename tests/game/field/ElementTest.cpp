@@ -121,6 +121,7 @@ TEST_F(ElementTest, TapsUnpackBoxesAndOpenChests) {
   EXPECT_EQ(game.gameManager->SelectedElement(), &chest);
   EXPECT_EQ(chest.spriteRenderer->sprite->name,
             game.skins->currentSkin->data[0].elements[2].sprite);
+  EXPECT_EQ(game.app.store().GetString("elements"), "0,0,0,2,0,");  // stored unpacked
 
   Element& promo = game.Place(1, 0, ElementType::Life, 1, BoxType::CROSS_PROMO_CHEST);
   game.Tap(promo);

@@ -17,18 +17,19 @@ struct Framing {
   float size;
 };
 
-// The frame is the bounds of the bottom edge (the shallow layer) at one unit per cell: a 3 x 3
-// field's edge covers x 0..3 and y -2..-1; one more column cell raises it to y 1 and widens it.
+// The frame runs from the shallow layer's origin (the top-left cell) to the bottom edge, at one
+// unit per cell: a 3 x 3 field covers x 0..3 and y -2..1; one more column cell widens it to x 4,
+// a fourth row lowers it to y -3.
 const Framing kFramings[] = {
-    {"portrait", 0, 1080, 1920, 0.0f, {1.5f, -1.5f}, 3.3f},
-    {"landscape", 0, 1920, 1080, 0.0f, {1.5f, -1.5f}, 3.3f},
-    {"square", 0, 1080, 1080, 0.0f, {1.5f, -1.5f}, 3.3f},
-    {"bottom bar", 0, 1080, 1920, 48.0f, {1.5f, -1.5f}, 4.3f},
+    {"portrait", 0, 1080, 1920, 0.0f, {1.5f, -0.5f}, 3.3f},
+    {"landscape", 0, 1920, 1080, 0.0f, {1.5f, -0.5f}, 3.3f},
+    {"square", 0, 1080, 1080, 0.0f, {1.5f, -0.5f}, 3.3f},
+    {"bottom bar", 0, 1080, 1920, 48.0f, {1.5f, -0.5f}, 4.3f},
     {"new column", 1, 1080, 1920, 0.0f, {2.0f, -0.5f}, 4.4f},
-    {"new row", 4, 1920, 1080, 0.0f, {2.0f, -2.0f}, 4.4f},
+    {"new row", 4, 1920, 1080, 0.0f, {2.0f, -1.0f}, 4.4f},
 };
 
-TEST(FieldDrawerCameraTest, FramesTheFieldsBottomEdgeWithAMargin) {
+TEST(FieldDrawerCameraTest, FramesTheWholeFieldWithAMargin) {
   for (const Framing& f : kFramings) {
     SCOPED_TRACE(f.name);
     FieldDrawerScene s({.screenWidth = f.screenWidth, .screenHeight = f.screenHeight});

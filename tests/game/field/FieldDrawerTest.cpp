@@ -201,9 +201,9 @@ TEST(FieldDrawerTest, DelayedRedrawRunsOnRealTime) {
 TEST(FieldDrawerTest, DelayedRedrawDiesWithTheDrawer) {
   FieldDrawerScene s;
   s.drawer->DrawWithDelay(0.2f);
-  s.scene->Destroy(s.drawer->gameObject());
-  s.Run(0.5f);  // a call into the destroyed drawer would be caught by the sanitizers
-  EXPECT_EQ(s.app.tweens().ActiveCount(), 0u);
+  s.scene->Destroy(*s.drawer);  // the component alone; its layers stay
+  s.Run(0.5f);                  // a call into it would be caught by the sanitizers
+  EXPECT_EQ(s.ground->tileCount(), 0u);
 }
 
 TEST(FieldDrawerTest, SkinSetsCellSizeAndAnchorOfBaseAndSurface) {

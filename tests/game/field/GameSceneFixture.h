@@ -14,6 +14,8 @@
 #include "engine/render/Grid.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/Resources.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Text.h"
 #include "game/core/DefaultInstaller.h"
 #include "game/core/EventManager.h"
@@ -21,6 +23,7 @@
 #include "game/core/GameManager.h"
 #include "game/economy/BoostManager.h"
 #include "game/economy/ResourceManager.h"
+#include "game/field/BuyTileAvailable.h"
 #include "game/field/Element.h"
 #include "game/field/ElementDataManager.h"
 #include "game/field/FXManager.h"
@@ -28,6 +31,7 @@
 #include "game/field/PayCell.h"
 #include "game/field/Pool.h"
 #include "game/field/ProfitPopUp.h"
+#include "game/field/TileAvailableIndicator.h"
 #include "game/ui/ProgramAnimation.h"
 #include "game/ui/SkinController.h"
 
@@ -196,6 +200,7 @@ class GameSceneFixture {
   SkinController* skins = nullptr;
   FXManager* fx = nullptr;
   Pool* mergeFxPool = nullptr;
+  int indicatorFires = 0;  // "Anim" triggers of the tile indicator
 
  private:
   engine::Prefab ElementPrefab() {
@@ -251,6 +256,12 @@ class GameSceneFixture {
     mergeFxPool->prefab = [] { return std::make_unique<engine::GameObject>("MergeFX"); };
     mergePool.AddChild(mergeFxPool->prefab());
     fx->mergeFXPool = mergeFxPool;
+
+    s.CreateObject("BuyTileAvailable").AddComponent<BuyTileAvailable>();
+    auto& indicatorObject = s.CreateObject("TileAvailableIndicator");
+    indicatorObject.AddComponent<engine::Animator>().AddClip(
+        "Anim", [this](engine::GameObject&) { ++indicatorFires; });
+    indicatorObject.AddComponent<TileAvailableIndicator>();
 
     gameManager = &s.CreateObject("GameManager").AddComponent<GameManager>();
     gameManager->elementsPool = pool;

@@ -66,7 +66,8 @@ inline void Fill(engine::KeyValueStore& store, const Stored& values) {
 // manager's own start-up does not: each test loads when it wants to.
 class PersistenceScene {
  public:
-  explicit PersistenceScene(const Stored& stored = {}, int pooledElements = 6) : pooled_(pooledElements) {
+  explicit PersistenceScene(const Stored& stored = {}, int pooledElements = 6)
+      : pooled_(pooledElements) {
     config.profitPeriod = 5.0f;
     config.elementForAdRechargeTime = 30.0f;
     auto fake = std::make_unique<engine::FakeClock>(kNewYear);

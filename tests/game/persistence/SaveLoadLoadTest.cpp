@@ -106,10 +106,10 @@ TEST(SaveLoadLoadTest, FieldPiecesAreReadLeniently) {
     std::vector<std::vector<CellType>> field;
   };
   const Case cases[] = {
-      {"x,2,", "1,1,", {{}, {S, S}}},            // a row count that is no number is 0
-      {"3,", "1,", {{S, G, G}}},                 // a short type list leaves Ground
-      {"2,2,", "1,x,9,-1,", {{S, G}, {G, G}}},   // no number or no kind of cell: Ground
-      {"1,1", "2,2,", {{CellType::Gold}}},       // the piece after the last comma is no row
+      {"x,2,", "1,1,", {{}, {S, S}}},           // a row count that is no number is 0
+      {"3,", "1,", {{S, G, G}}},                // a short type list leaves Ground
+      {"2,2,", "1,x,9,-1,", {{S, G}, {G, G}}},  // no number or no kind of cell: Ground
+      {"1,1", "2,2,", {{CellType::Gold}}},      // the piece after the last comma is no row
       {"-3,2,", "4,1,", {{}, {CellType::Invisible, S}}},
   };
   for (const Case& c : cases) {
@@ -133,9 +133,22 @@ TEST(SaveLoadLoadTest, RowsWithoutAnyRowBuildANewField) {
   EXPECT_EQ(game.Text("field_rows"), "3");
 }
 
+// No field is bought that large; a damaged count must not take all the memory there is.
+TEST(SaveLoadLoadTest, ADamagedRowCountCannotAskForAnEndlessField) {
+  PersistenceScene game(Stored{{"field_rows", "3,2000000000,2000000000,"}});
+  testing::internal::CaptureStderr();
+  game.saveLoad->Load();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "save: unreadable \"field_rows\", the cells beyond the largest field are left out\n");
+  ASSERT_EQ(game.field->rows.size(), 3u);
+  EXPECT_EQ(game.field->GetRowLength(0), 3);
+  EXPECT_EQ(game.field->GetRowLength(1), 65536 - 3);
+  EXPECT_EQ(game.field->GetRowLength(2), 0);
+}
+
 TEST(SaveLoadLoadTest, ElementsComeFromThePoolOntoTheirCells) {
-  PersistenceScene game(Stored{{"field_rows", "3,3,3,"},
-                         {"elements", "2,1,1,4,0,0,0,0,7,1,1,2,1,-1,2,"}});
+  PersistenceScene game(
+      Stored{{"field_rows", "3,3,3,"}, {"elements", "2,1,1,4,0,0,0,0,7,1,1,2,1,-1,2,"}});
   game.saveLoad->Load();
   ASSERT_EQ(game.ActiveElements(), 3);
 
@@ -169,17 +182,17 @@ TEST(SaveLoadLoadTest, ElementGroupsThatCannotBePlacedAreSkipped) {
     int loaded;
   };
   const Case cases[] = {
-      {"1,1,0,2,", 0},                      // four pieces and the empty one after the comma
-      {"1,1,0,2,0", 0},                     // the piece after the last comma carries no value
-      {"1,1,0,2,0,5,5,1,1,0,", 1},          // no cell (5, 5)
-      {"1,1,0,2,0,2,2,1,1", 1},             // a trailing group of four pieces
-      {"1,1,0,2,0,0,1,1,1,0,", 1},          // (0, 1) is the pay cell
-      {"1,1,0,2,0,2,0,1,1,0,", 1},          // (2, 0) is being bought (Invisible)
-      {"0,2,0,1,0,", 1},                    // (0, 2) is Gold: an element may stand there
-      {"1,1,0,2,0,1,1,1,5,0,", 1},          // a second element for (1, 1)
-      {"1,1,2,2,0,2,1,0,1,9,", 0},          // no family 2, no box 9
-      {"x,y,0,2,0,", 1},                    // no numbers: (0, 0), rank 2
-      {"-1,0,0,2,0,0,-1,0,2,0,", 0},        // outside the rows
+      {"1,1,0,2,", 0},                // four pieces and the empty one after the comma
+      {"1,1,0,2,0", 0},               // the piece after the last comma carries no value
+      {"1,1,0,2,0,5,5,1,1,0,", 1},    // no cell (5, 5)
+      {"1,1,0,2,0,2,2,1,1", 1},       // a trailing group of four pieces
+      {"1,1,0,2,0,0,1,1,1,0,", 1},    // (0, 1) is the pay cell
+      {"1,1,0,2,0,2,0,1,1,0,", 1},    // (2, 0) is being bought (Invisible)
+      {"0,2,0,1,0,", 1},              // (0, 2) is Gold: an element may stand there
+      {"1,1,0,2,0,1,1,1,5,0,", 1},    // a second element for (1, 1)
+      {"1,1,2,2,0,2,1,0,1,9,", 0},    // no family 2, no box 9
+      {"x,y,0,2,0,", 1},              // no numbers: (0, 0), rank 2
+      {"-1,0,0,2,0,0,-1,0,2,0,", 0},  // outside the rows
   };
   for (const Case& c : cases) {
     PersistenceScene game(Stored{
@@ -295,13 +308,13 @@ TEST(SaveLoadLoadTest, AStoredFieldMarksTheTutorialCompleteEvenIfItWasNot) {
 // names its key, the rest loads, and the damaged text stays until a real value replaces it.
 TEST(SaveLoadLoadTest, AMalformedValueIsSkippedAloneAndNotRepaired) {
   PersistenceScene game(Stored{{"last_save_time", "soon"},
-                         {"field_rows", "3,3,3,"},
-                         {"Inanimate", "12,5"},
-                         {"Life", "80"},
-                         {"max_unlocked", "[1,"},
-                         {"element_purchases", "{"},
-                         {"coins", "5"},
-                         {"chest_counter", int32_t{3}}});
+                               {"field_rows", "3,3,3,"},
+                               {"Inanimate", "12,5"},
+                               {"Life", "80"},
+                               {"max_unlocked", "[1,"},
+                               {"element_purchases", "{"},
+                               {"coins", "5"},
+                               {"chest_counter", int32_t{3}}});
   game.catalogue->GetData(ElementType::Inanimate)->maxUnlocked = 6;
   EventLog log(*game.bus, {GameEvent::LOADNIG_COMPLETED});
   testing::internal::CaptureStderr();

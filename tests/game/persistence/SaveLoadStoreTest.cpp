@@ -7,6 +7,7 @@
 
 #include "../economy/EventLog.h"
 #include "PersistenceScene.h"
+#include "game/core/MainMenuInstaller.h"
 #include "game/core/PackedDate.h"
 
 namespace {
@@ -40,7 +41,7 @@ class StoredTextTest : public ::testing::TestWithParam<TextCase> {};
 // Each state is stored the moment it changes (or by the store its owner calls), exactly as here.
 TEST_P(StoredTextTest, StoresTheStateAsThisText) {
   PersistenceScene game;
-  game.field->BuildEmpty(3, 3);
+  game.saveLoad->Load();  // a fresh 3 x 3 field
   GetParam().act(game);
   const auto value = game.app.store().Get(GetParam().key);
   ASSERT_TRUE(value.has_value()) << GetParam().key;
@@ -89,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                    g.saveLoad->SaveElements();
                  },
                  "elements", "2,0,1,7,0,0,2,0,12,1,1,2,0,0,2,"},
-        TextCase{"NoElements", [](PersistenceScene& g) { g.saveLoad->SaveElements(); },
-                 "elements", ""},
+        TextCase{"NoElements", [](PersistenceScene& g) { g.saveLoad->SaveElements(); }, "elements",
+                 ""},
         TextCase{"UnlockedFiveAndThree",
                  [](PersistenceScene& g) {
                    g.catalogue->GetData(ElementType::Inanimate)->maxUnlocked = 5;
@@ -111,11 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "element_purchases", "[[2,1,0],[1,0,0]]"},
         TextCase{"LevelThreeWithTen",
-                 [](PersistenceScene& g) { g.experience->SetExperience(3, 10.0f); },
-                 "experience", R"({"level":3,"experience":10.0})"},
+                 [](PersistenceScene& g) { g.experience->SetExperience(3, 10.0f); }, "experience",
+                 R"({"level":3,"experience":10.0})"},
         TextCase{"ExperienceKeepsItsShortestForm",
-                 [](PersistenceScene& g) { g.experience->SetExperience(4, 44.8f); },
-                 "experience", R"({"level":4,"experience":44.8})"},
+                 [](PersistenceScene& g) { g.experience->SetExperience(4, 44.8f); }, "experience",
+                 R"({"level":4,"experience":44.8})"},
         TextCase{"ExperienceAfterAMerge",
                  [](PersistenceScene& g) { g.bus->TriggerEvent(GameEvent::MERGE); }, "experience",
                  R"({"level":1,"experience":1.0})"},
@@ -124,11 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                    g.resources->AddResourceValue(ElementType::Inanimate, 1234.5);
                  },
                  "Inanimate", "1234.5"},
-        TextCase{"LargeVioletBalance",
-                 [](PersistenceScene& g) {
-                   g.resources->SetResourceValue(ElementType::Life, 1e15);
-                 },
-                 "Life", "1E+15"},
+        TextCase{
+            "LargeVioletBalance",
+            [](PersistenceScene& g) { g.resources->SetResourceValue(ElementType::Life, 1e15); },
+            "Life", "1E+15"},
         TextCase{"BalanceWithFifteenDigits",
                  [](PersistenceScene& g) {
                    g.resources->SetResourceValue(ElementType::Life, 2.0 / 3.0 * 1e6);
@@ -153,21 +153,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "coin_shop_multiplier_boost_purchases", int32_t{1}},
         TextCase{"VibrationSwitchedOn", [](PersistenceScene& g) { g.vibration->ToggleEnabled(); },
                  "option_vibration", int32_t{1}},
-        TextCase{"SoundSwitchedOnAndOffAgain",
+        TextCase{"SoundSwitchedOff", [](PersistenceScene& g) { g.audio->ToggleEnabled(); },
+                 "option_sound", int32_t{0}},
+        TextCase{"SoundSwitchedOffAndOnAgain",
                  [](PersistenceScene& g) {
                    g.audio->ToggleEnabled();
                    g.audio->ToggleEnabled();
                  },
-                 "option_sound", int32_t{0}},
+                 "option_sound", int32_t{1}},
         TextCase{"ChestCounter",
                  [](PersistenceScene& g) {
                    g.gameManager->SetChestCounter(7);
                    g.saveLoad->SaveChestCounter();
                  },
                  "chest_counter", int32_t{7}},
-        TextCase{"SaveTimeOfAStore",
-                 [](PersistenceScene& g) { g.saveLoad->SaveMaxUnlocked(); }, "last_save_time",
-                 kNewYearPacked}),
+        TextCase{"SaveTimeOfAStore", [](PersistenceScene& g) { g.saveLoad->SaveMaxUnlocked(); },
+                 "last_save_time", kNewYearPacked}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 struct EventCase {
@@ -197,7 +198,8 @@ TEST(SaveLoadStoreTest, EachEventStoresItsKeys) {
   };
   for (const EventCase& c : cases) {
     PersistenceScene game;
-    game.field->BuildEmpty(3, 3);
+    game.saveLoad->Load();
+    game.app.store().DeleteAll();
     game.bus->TriggerEvent(c.event);
     std::set<std::string> keys;
     for (const auto& [key, value] : game.Store()) {
@@ -210,7 +212,7 @@ TEST(SaveLoadStoreTest, EachEventStoresItsKeys) {
 
 TEST(SaveLoadStoreTest, AMergeStoresTheUnlocksAndThenTheElements) {
   PersistenceScene game;
-  game.field->BuildEmpty(3, 3);
+  game.saveLoad->Load();
   game.Place(0, 0, ElementType::Inanimate, 3);
   game.catalogue->GetData(ElementType::Inanimate)->maxUnlocked = 3;
   game.bus->TriggerEvent(GameEvent::MERGE);
@@ -221,17 +223,38 @@ TEST(SaveLoadStoreTest, AMergeStoresTheUnlocksAndThenTheElements) {
 
 TEST(SaveLoadStoreTest, SaveStoresTheFieldTheElementsAndTheUnlocksWithTheirTime) {
   PersistenceScene game;
+  game.saveLoad->Load();
+  game.app.store().DeleteAll();
   game.field->BuildEmpty(2, 2);
   game.Place(1, 1, ElementType::Life, 2, BoxType::BOX);
   game.clock->Advance(90s);
   game.saveLoad->Save();
-  EXPECT_EQ(game.Store(), (Stored{{"field_rows", "2,2,"},
-                                  {"field_types", "0,1,1,0,"},
-                                  {"elements", "1,1,1,2,1,"},
-                                  {"max_unlocked", "[-1,-1]"},
-                                  {"last_save_time", PackedDate::ToText(PackedDate::Pack(
-                                                         kNewYear + 90s))}}));
+  EXPECT_EQ(game.Store(),
+            (Stored{{"field_rows", "2,2,"},
+                    {"field_types", "0,1,1,0,"},
+                    {"elements", "1,1,1,2,1,"},
+                    {"max_unlocked", "[-1,-1]"},
+                    {"last_save_time", PackedDate::ToText(PackedDate::Pack(kNewYear + 90s))}}));
   EXPECT_EQ(game.saveLoad->lastSaveTime, PackedDate::Pack(kNewYear + 90s));
+}
+
+// A quit in the first frame, before the game manager has started and loaded, finds an empty
+// scene: storing it would replace the player's field, elements and unlocks with nothing.
+TEST(SaveLoadStoreTest, NothingOfTheFieldIsStoredBeforeLoadingHasBegun) {
+  const Stored progress = {
+      {"field_rows", "3,3,3,"}, {"elements", "1,1,0,4,0,"}, {"max_unlocked", "[6,5]"}};
+  PersistenceScene game(progress);
+  game.saveLoad->Save();
+  game.bus->TriggerEvent(GameEvent::MERGE);
+  game.bus->TriggerEvent(GameEvent::SAVE_FIELD);
+  Stored stored = game.Store();
+  stored.erase("experience");  // the merge's experience point is the experience manager's
+  EXPECT_EQ(stored, progress);
+
+  game.saveLoad->Load();
+  game.saveLoad->Save();
+  EXPECT_EQ(game.Text("elements"), "1,1,0,4,0,");
+  EXPECT_EQ(game.Text("max_unlocked"), "[6,5]");
 }
 
 // The managers made before SaveLoad set their defaults (level 1, multiplier 0) on the bus; none
@@ -269,6 +292,39 @@ TEST(SaveLoadStoreTest, TimeSinceTheLastSaveIsMeasuredFromTheStoredMoment) {
   EXPECT_DOUBLE_EQ(game.saveLoad->GetTimeSinceLastSave(), 90.0);
   game.app.store().DeleteKey("last_save_time");
   EXPECT_DOUBLE_EQ(game.saveLoad->GetTimeSinceLastSave(), 0.0);
+}
+
+// The main menu has SaveLoad too, without a field, a shop, a game manager or ladders in its
+// catalogue: what it can store (a balance, the sound switch) is stored, and the rest is left
+// alone.
+TEST(SaveLoadStoreTest, TheMainMenusSaveLoadStoresWhatTheMenuCanChange) {
+  engine::App app;
+  app.store().SetString("max_unlocked", "[5,3]");
+  app.store().SetString("field_rows", "3,3,3,");
+  auto fake = std::make_unique<engine::FakeClock>(kNewYear);
+  app.SetClock(std::move(fake));
+  GameConfig config;
+  app.projectContainer().BindInstance<GameConfig>(config);
+  engine::Scene scene(app, 0, "menu");
+  scene.container().SetParent(&app.projectContainer());
+  scene.CreateObject("ElementDataManager").AddComponent<ElementDataManager>();
+  auto& resources = scene.CreateObject("ResourceManager").AddComponent<ResourceManager>();
+  resources.resources.push_back(std::make_unique<Resource>(ElementType::Inanimate, "blue"));
+  resources.resources.push_back(std::make_unique<Resource>(ElementType::Life, "violet"));
+  MainMenuInstaller::InstallBindings(scene.container());
+  scene.container().ResolveEager();
+  scene.Start();
+
+  SaveLoad& saveLoad = scene.container().Get<SaveLoad>();
+  scene.container().Get<AudioManager>().ToggleEnabled();
+  resources.SetResourceValue(ElementType::Life, 7.0);
+  saveLoad.Save();
+  scene.container().Get<EventManager>().TriggerEvent(GameEvent::MERGE);
+  EXPECT_EQ(persistence_test::Snapshot(app.store()), (Stored{{"option_sound", int32_t{1}},
+                                                             {"Life", "7"},
+                                                             {"max_unlocked", "[5,3]"},
+                                                             {"field_rows", "3,3,3,"},
+                                                             {"last_save_time", kNewYearPacked}}));
 }
 
 }  // namespace

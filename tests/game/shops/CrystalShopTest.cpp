@@ -34,7 +34,7 @@ StatParameters SoftCurrency(const char* category, std::string itemId, const char
 class CrystalShopTest : public ::testing::Test {
  protected:
   CrystalShopTest() {
-    game.field->BuildEmpty(3, 3);
+    game.saveLoad->Load();  // a fresh 3 x 3 field
     shop = game.shop;
     shop->SetStatSink([this](std::string_view name, StatParameters parameters) {
       stats.push_back({std::string(name), std::move(parameters)});
@@ -42,9 +42,7 @@ class CrystalShopTest : public ::testing::Test {
   }
 
   double Balance(ElementType type) const { return game.resources->GetResourceValue(type); }
-  void SetBalance(ElementType type, double value) {
-    game.resources->SetResourceValue(type, value);
-  }
+  void SetBalance(ElementType type, double value) { game.resources->SetResourceValue(type, value); }
   const engine::RecordingHaptics& Haptics() {
     return dynamic_cast<const engine::RecordingHaptics&>(game.app.haptics());
   }

@@ -58,8 +58,11 @@ TEST(MultiplierIndicatorTest, TheTotalShowsOnlyAboveOne) {
     const char* text;
     bool shown;
   };
-  const Case cases[] = {{0, 0, "x1", false}, {2, 0, "x2", true}, {2, 3, "x5", true},
-                        {1, 0, "x1", false}, {-3, 0, "x1", false}};
+  const Case cases[] = {{0, 0, "x1", false},
+                        {2, 0, "x2", true},
+                        {2, 3, "x5", true},
+                        {1, 0, "x1", false},
+                        {-3, 0, "x1", false}};
   for (const Case& c : cases) {
     m.f.boosts->SetConstantMultiplier(c.constant);
     m.f.boosts->SetTemporaryMultiplier(c.temporary);
@@ -115,11 +118,25 @@ TEST(MultiplierIndicatorTest, ASecondBoostShowsTheBadgeAgainWithOneSpinOnly) {
   m.f.boosts->ActivateTemporaryMultiplier(3, 10.0f);
   EXPECT_TRUE(m.TimerShown());
   m.f.Run(1.0f);
+  // Back at full size after the last disappear shrank it away (the pulse swings by 0.1).
+  EXPECT_NEAR(m.timer->transform().localScale.x, 1.0f, 1e-4);
+  EXPECT_NEAR(m.badge->transform().localScale.x, 1.0f, 0.1f);
   // Again while it shows: the earlier spin and pulse make way for the new ones.
   m.f.boosts->ActivateTemporaryMultiplier(3, 2.0f);
   m.f.Run(2.5f);
   EXPECT_FALSE(m.TimerShown());
   EXPECT_FALSE(m.f.app.tweens().IsTweening(&m.badge->transform()));
+}
+
+TEST(MultiplierIndicatorTest, ABoostStartingWhileTheLastOneDisappearsStaysShown) {
+  MultiplierFixture m;
+  m.f.boosts->ActivateTemporaryMultiplier(3, 1.0f);
+  m.f.Run(1.1f);  // ended; the disappear is under way
+  ASSERT_TRUE(m.TimerShown());
+  m.f.boosts->ActivateTemporaryMultiplier(3, 30.0f);
+  m.f.Run(1.0f);
+  EXPECT_TRUE(m.TimerShown());
+  EXPECT_NEAR(m.timer->transform().localScale.x, 1.0f, 1e-4);
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Runs one driver script the way the end-to-end tests do and checks what it printed.
+#
+#   run_script.sh MERGEGAME tests/e2e/NAME.json
+#
+# The game runs headless in a fresh data folder with a fixed seed and clock, from inside a
+# temporary folder (so screenshots named without a folder land there). NAME.expected holds the
+# checks of tests/tools/e2e_check and these directives:
+#   args: OPTIONS        more options for mergegame (e.g. --scene 1)
+#   import: stores/F.json  a store imported before the run (a path from the script's folder;
+#                          kept out of tests/e2e itself, where every *.json is a script)
+#   png: FILE.png        a screenshot the script must have written
+set -euo pipefail
+
+binary="$1"
+script="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
+here="$(dirname "$script")"
+name="$(basename "$script" .json)"
+expected="$here/$name.expected"
+checker="$(cd "$(dirname "$binary")" && pwd)/tools/e2e_check"
+
+fail() {
+  echo "e2e $name: $*" >&2
+  exit 1
+}
+
+[ -f "$expected" ] || fail "no $expected"
+[ -x "$checker" ] || fail "no checker at $checker (build the e2e_check tool)"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+data="$work/data"
+
+directive() {
+  sed -n "s/^$1:[[:space:]]*//p" "$expected"
+}
+
+read -r -a extra <<<"$(directive args | tr '\n' ' ')"
+
+while read -r store; do
+  [ -n "$store" ] || continue
+  "$binary" --data-dir "$data" --import-store "$here/$store" || fail "cannot import $store"
+done <<<"$(directive import)"
+
+status=0
+(cd "$work" && "$binary" --headless --data-dir "$data" --seed 42 \
+  --clock 2026-01-01T12:00:00Z "${extra[@]}" --script "$script") \
+  >"$work/dumps.jsonl" 2>"$work/stderr.txt" || status=$?
+if [ "$status" -ne 0 ]; then
+  cat "$work/stderr.txt" >&2
+  fail "mergegame exited with status $status"
+fi
+
+while read -r png; do
+  [ -n "$png" ] || continue
+  [ -s "$work/$png" ] || fail "no screenshot $png"
+  [ "$(head -c 4 "$work/$png" | tail -c 3)" = "PNG" ] || fail "$png is not a PNG"
+done <<<"$(directive png)"
+
+"$checker" "$expected" "$work/dumps.jsonl" || {
+  echo "--- dumps" >&2
+  cat "$work/dumps.jsonl" >&2
+  fail "dumps differ from $name.expected"
+}
