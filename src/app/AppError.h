@@ -5,7 +5,7 @@
 // A failure that ends the program: one line for the player, and whether the module that failed
 // has written that line to the log already (so it is not written twice).
 struct AppError {
-  std::string line;
+  std::string line{};
   bool logged = false;
 };
 

@@ -1,6 +1,5 @@
 #include "app/CommandLine.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <set>
 

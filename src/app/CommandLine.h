@@ -16,18 +16,18 @@ struct SafeAreaInsets {
 // What the player or a tool asked for on the command line.
 struct CommandLine {
   std::string edition = "lumenta";
-  std::string dataDir;  // empty: the default folder of the edition
-  int scene = 0;        // 0 the main menu, 1 the game
+  std::string dataDir{};  // empty: the default folder of the edition
+  int scene = 0;          // 0 the main menu, 1 the game
   // The window size; absent means the remembered one, or 540 x 960 on a first run.
-  std::optional<int> windowWidth;
-  std::optional<int> windowHeight;
-  std::optional<SafeAreaInsets> safeArea;
+  std::optional<int> windowWidth{};
+  std::optional<int> windowHeight{};
+  std::optional<SafeAreaInsets> safeArea{};
   bool headless = false;
-  std::optional<std::string> script;  // file of driver steps
-  std::optional<uint32_t> seed;
-  std::optional<std::string> clock;  // ISO-8601 start of the local clock (headless only)
+  std::optional<std::string> script{};  // file of driver steps
+  std::optional<uint32_t> seed{};
+  std::optional<std::string> clock{};  // ISO-8601 start of the local clock (headless only)
   bool dumpStore = false;
-  std::optional<std::string> importStore;  // file to import
+  std::optional<std::string> importStore{};  // file to import
   bool version = false;
   bool help = false;
 };

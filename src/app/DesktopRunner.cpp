@@ -33,8 +33,12 @@ DesktopWindow::~DesktopWindow() {
   if (window_ != nullptr) {
     SDL_DestroyWindow(window_);
   }
+  router_.CloseControllers();
+  if (controllersStarted_) {
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
   if (videoStarted_) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 }
 
@@ -64,13 +68,32 @@ bool DesktopWindow::Open(const DesktopOptions& options, AppError& error) {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  // Asking the window systems that are not there only adds their complaints to ours.
+  if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&
+      SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    error = {"window: there is no display to open a window on (set DISPLAY, or use --headless)",
+             false};
+    return false;
+  }
+#endif
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = {std::string("window: cannot open a window (") + SDL_GetError() +
                  "); use --headless to run without one",
              false};
     return false;
   }
   videoStarted_ = true;
+  // Controllers are a bonus: without them the keyboard and the pointer still play.
+  controllersStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  // Without a display SDL falls back to a window nobody can see; that is only wanted when asked
+  // for by name.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    error = {"window: there is no display to open a window on (set DISPLAY, or use --headless)",
+             false};
+    return false;
+  }
 
   WindowPlacement placement;
   if (!options.dataDir.empty()) {

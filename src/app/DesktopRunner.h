@@ -18,9 +18,9 @@ class SdlRenderer;
 class GameSession;
 
 struct DesktopOptions {
-  std::optional<int> width;  // asked on the command line; else the remembered size
-  std::optional<int> height;
-  std::string dataDir;  // where window.json is kept
+  std::optional<int> width{};  // asked on the command line; else the remembered size
+  std::optional<int> height{};
+  std::string dataDir{};  // where window.json is kept
   std::string title = "mergegame";
 };
 
@@ -74,6 +74,7 @@ class DesktopWindow final : public FrameHost {
   SdlEventRouter router_{};
   std::string placementPath_{};
   bool videoStarted_ = false;
+  bool controllersStarted_ = false;
   bool placementSaved_ = false;
   int pixelWidth_ = 0;
   int pixelHeight_ = 0;

@@ -29,9 +29,9 @@ struct SessionOptions {
   int width = 540;  // screen pixels
   int height = 960;
   float dpi = 160.0f;
-  std::optional<SafeAreaInsets> safeArea;
-  std::optional<uint32_t> seed;
-  std::string dataDir;  // reported to the game as the application's data path
+  std::optional<SafeAreaInsets> safeArea{};
+  std::optional<uint32_t> seed{};
+  std::string dataDir{};  // reported to the game as the application's data path
 };
 
 // One run of the game, whatever front end shows it: the app with the edition's settings, shop

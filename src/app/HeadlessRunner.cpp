@@ -11,6 +11,7 @@
 #include "app/GameSession.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/App.h"
+#include "engine/services/Clock.h"
 
 bool HeadlessFrames::RunFrame() {
   session_->app().Step(ScriptRunner::kStep);
@@ -18,47 +19,56 @@ bool HeadlessFrames::RunFrame() {
   return true;
 }
 
-bool RunHeadlessRealTime(GameSession& session, engine::RecordingAudioDevice& audio,
-                         AppError& error) {
-  using Clock = std::chrono::steady_clock;
-  // Stop requests are taken as pending signals and polled once a frame, so no handler (and no
-  // state shared with one) is needed; the wait for them is the sleep between frames.
-  sigset_t stops;
-  sigemptyset(&stops);
-  sigaddset(&stops, SIGINT);
-  sigaddset(&stops, SIGTERM);
-  sigset_t previous;
-  pthread_sigmask(SIG_BLOCK, &stops, &previous);
+StopSignals::StopSignals() {
+  // Taken as pending signals and polled once a frame, so no handler (and no state shared with
+  // one) is needed; the wait for them is the sleep between frames.
+  sigemptyset(&stops_);
+  sigaddset(&stops_, SIGINT);
+  sigaddset(&stops_, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stops_, &previous_);
+}
 
+StopSignals::~StopSignals() {
+  pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
+bool StopSignals::Wait(double seconds) {
+  const auto wait = std::chrono::duration<double>(std::max(seconds, 0.0));
+  const auto whole = std::chrono::duration_cast<std::chrono::seconds>(wait);
+  timespec timeout{};
+  timeout.tv_sec = static_cast<time_t>(whole.count());
+  timeout.tv_nsec =
+      static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(wait - whole).count());
+  return sigtimedwait(&stops_, nullptr, &timeout) > 0;
+}
+
+bool RunHeadlessRealTime(GameSession& session, engine::RecordingAudioDevice& audio,
+                         engine::FakeClock* clock, StopSignals& stops, AppError& error) {
+  using Clock = std::chrono::steady_clock;
   engine::App& app = session.app();
   const Clock::duration frame = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(ScriptRunner::kStep));
   Clock::time_point last = Clock::now();
   Clock::time_point next = last + frame;
-  bool ok = true;
   while (!app.quitRequested()) {
     const Clock::time_point now = Clock::now();
     // A stalled machine does not make the game leap ahead.
     const float elapsed = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
     last = now;
+    if (clock != nullptr) {
+      clock->Advance(std::chrono::duration<double>(elapsed));
+    }
     app.Step(elapsed);
     audio.Advance(elapsed);
     if (session.failure()) {
       error = *session.failure();
-      ok = false;
-      break;
+      return false;
     }
-    const Clock::duration wait = std::max(next - Clock::now(), Clock::duration::zero());
+    const double wait = std::chrono::duration<double>(next - Clock::now()).count();
     next = std::max(next + frame, Clock::now());
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
-    timespec timeout{};
-    timeout.tv_sec = static_cast<time_t>(seconds.count());
-    timeout.tv_nsec = static_cast<long>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(wait - seconds).count());
-    if (sigtimedwait(&stops, nullptr, &timeout) > 0) {
+    if (stops.Wait(wait)) {
       app.Quit();
     }
   }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  return ok;
+  return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/AppError.h"
@@ -74,7 +75,7 @@ void OpenLog(const std::string& dataDir) {
   engine::Log::OpenFile(path.string().c_str());
 }
 
-// The local clock of a scripted run: it stands still between frames, so runs repeat exactly.
+// A clock that moves only when told: from the --clock moment when given, else from now.
 std::unique_ptr<engine::FakeClock> DriverClock(const std::optional<std::string>& start) {
   if (start) {
     engine::Clock::TimePoint at{};
@@ -89,7 +90,7 @@ std::unique_ptr<engine::FakeClock> DriverClock(const std::optional<std::string>&
 
 struct GameRun {
   const CommandLine* cl = nullptr;
-  std::string dataDir;
+  std::string dataDir{};
   const std::vector<ScriptStep>* steps = nullptr;  // null without --script
 };
 
@@ -104,8 +105,25 @@ SessionOptions OptionsFor(const GameRun& run) {
   return options;
 }
 
-// A scripted run plays on a copy of the progress, which goes back to the store only when the
-// whole script succeeded: a failed script changes nothing.
+// The stores of a run. A scripted run plays on a copy of the progress, which goes back to the
+// stored file only when the whole script succeeded: a failed script changes nothing.
+struct RunStores {
+  std::unique_ptr<engine::KeyValueStore> played{};  // what the game plays on
+  std::unique_ptr<engine::KeyValueStore> kept{};    // the file store held back during a script
+};
+
+RunStores SplitStores(std::unique_ptr<engine::KeyValueStore> store, bool scripted) {
+  RunStores stores;
+  if (!scripted) {
+    stores.played = std::move(store);
+    return stores;
+  }
+  stores.kept = std::move(store);
+  stores.played = engine::KeyValueStore::InMemory();
+  CopyStore(*stores.kept, *stores.played);
+  return stores;
+}
+
 int Finish(GameSession& session, engine::KeyValueStore* fileStore, bool ok, const AppError& error) {
   if (!ok) {
     return Fail(error);
@@ -120,35 +138,41 @@ int Finish(GameSession& session, engine::KeyValueStore* fileStore, bool ok, cons
 }
 
 int RunHeadless(const GameRun& run, std::unique_ptr<engine::KeyValueStore> store) {
-  engine::KeyValueStore* fileStore = nullptr;
-  std::unique_ptr<engine::KeyValueStore> played = std::move(store);
-  if (run.steps != nullptr) {
-    fileStore = played.release();
-    played = engine::KeyValueStore::InMemory();
-    CopyStore(*fileStore, *played);
-  }
-  const std::unique_ptr<engine::KeyValueStore> keepFileStore(fileStore);
+  RunStores stores = SplitStores(std::move(store), run.steps != nullptr);
 
-  std::unique_ptr<engine::FakeClock> clock = DriverClock(run.cl->clock);
-  engine::FakeClock& clockRef = *clock;
+  // A script's clock only moves with its frames; a free run keeps the real time, from the
+  // moment asked for when there is one.
+  std::unique_ptr<engine::Clock> clock;
+  engine::FakeClock* fakeClock = nullptr;
+  if (run.steps != nullptr || run.cl->clock) {
+    auto fake = DriverClock(run.cl->clock);
+    fakeClock = fake.get();
+    clock = std::move(fake);
+  } else {
+    clock = std::make_unique<engine::SystemClock>();
+  }
   auto audio = std::make_unique<engine::RecordingAudioDevice>();
   engine::RecordingAudioDevice& audioRef = *audio;
+  std::optional<StopSignals> stops;
+  if (run.steps == nullptr) {
+    stops.emplace();
+  }
 
   GameSession session;
   AppError error;
-  if (!session.Open(OptionsFor(run), std::move(played), std::move(clock), std::move(audio),
+  if (!session.Open(OptionsFor(run), std::move(stores.played), std::move(clock), std::move(audio),
                     error) ||
       !session.StartScene(run.cl->scene, error)) {
     return Fail(error);
   }
   if (run.steps == nullptr) {
-    const bool ok = RunHeadlessRealTime(session, audioRef, error);
+    const bool ok = RunHeadlessRealTime(session, audioRef, fakeClock, *stops, error);
     return ok ? 0 : Fail(error);
   }
   HeadlessFrames frames(session, audioRef);
-  ScriptRunner runner(session, clockRef, frames, stdout);
+  ScriptRunner runner(session, *fakeClock, frames, stdout);
   const bool ok = runner.Run(*run.steps, error);
-  return Finish(session, fileStore, ok, error);
+  return Finish(session, stores.kept.get(), ok, error);
 }
 
 int RunDesktop(const GameRun& run, std::unique_ptr<engine::KeyValueStore> store) {
@@ -163,28 +187,22 @@ int RunDesktop(const GameRun& run, std::unique_ptr<engine::KeyValueStore> store)
     return Fail(error);
   }
 
-  engine::KeyValueStore* fileStore = nullptr;
-  std::unique_ptr<engine::KeyValueStore> played = std::move(store);
+  RunStores stores = SplitStores(std::move(store), run.steps != nullptr);
   std::unique_ptr<engine::Clock> clock;
   engine::FakeClock* scriptClock = nullptr;
   if (run.steps != nullptr) {
-    fileStore = played.release();
-    played = engine::KeyValueStore::InMemory();
-    CopyStore(*fileStore, *played);
     auto fake = DriverClock(std::nullopt);
     scriptClock = fake.get();
     clock = std::move(fake);
   } else {
     clock = std::make_unique<engine::SystemClock>();
   }
-  const std::unique_ptr<engine::KeyValueStore> keepFileStore(fileStore);
-
   SessionOptions options = OptionsFor(run);
   options.width = window.pixelWidth();
   options.height = window.pixelHeight();
   options.dpi = window.dpi();
   GameSession session;
-  if (!session.Open(options, std::move(played), std::move(clock),
+  if (!session.Open(options, std::move(stores.played), std::move(clock),
                     std::make_unique<platform::SdlAudioDevice>(), error)) {
     return Fail(error);
   }
@@ -202,7 +220,7 @@ int RunDesktop(const GameRun& run, std::unique_ptr<engine::KeyValueStore> store)
     ok = window.Run(error);
   }
   window.SavePlacement();
-  return Finish(session, fileStore, ok, error);
+  return Finish(session, stores.kept.get(), ok, error);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ struct ScriptStep {
     double seconds = 0.0;
   };
   struct Tap {
-    std::string target;  // a unique object name or a hierarchy path
+    std::string target{};  // a unique object name or a hierarchy path
   };
   struct TapCell {
     int x = 0;
@@ -50,14 +50,14 @@ struct ScriptStep {
     double seconds = 0.0;
   };
   struct Ads {
-    std::optional<AdFill> interstitial;
-    std::optional<AdFill> rewarded;
+    std::optional<AdFill> interstitial{};
+    std::optional<AdFill> rewarded{};
   };
   struct Dump {
-    std::string tag;
+    std::string tag{};
   };
   struct Screenshot {
-    std::string file;
+    std::string file{};
   };
   struct Quit {};
 

@@ -10,9 +10,14 @@ constexpr int kPointer = 0;
 }  // namespace
 
 SdlEventRouter::~SdlEventRouter() {
+  CloseControllers();
+}
+
+void SdlEventRouter::CloseControllers() {
   for (auto& [id, controller] : controllers_) {
     SDL_GameControllerClose(controller);
   }
+  controllers_.clear();
 }
 
 void SdlEventRouter::SetWindowSize(int pointsWidth, int pointsHeight, int pixelsWidth,
@@ -80,7 +85,8 @@ SdlEventRouter::Outcome SdlEventRouter::Handle(const SDL_Event& event, engine::I
       break;
     case SDL_WINDOWEVENT:
       HandleWindow(event.window, app);
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
         return Outcome::Resized;
       }
       break;

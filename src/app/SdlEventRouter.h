@@ -22,6 +22,7 @@ class Input;
 // Controllers are opened when they are plugged in and closed when they go.
 class SdlEventRouter {
  public:
+  // Resized: the window's size or display changed, so the screen's size and density may have.
   enum class Outcome { None, Quit, Resized };
 
   SdlEventRouter() = default;
@@ -38,6 +39,9 @@ class SdlEventRouter {
   engine::Vector2 ToScreen(int x, int y) const;
 
   bool minimised() const { return minimised_; }
+
+  // Lets go of the controllers it opened; before SDL's controller support is shut down.
+  void CloseControllers();
 
  private:
   void HandleWindow(const SDL_WindowEvent& window, engine::App& app);

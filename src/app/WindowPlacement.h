@@ -12,8 +12,8 @@ struct WindowPlacement {
 
   int width = kDefaultWidth;
   int height = kDefaultHeight;
-  std::optional<int> x;  // the window's top-left corner on the desktop; none: centred
-  std::optional<int> y;
+  std::optional<int> x{};  // the window's top-left corner on the desktop; none: centred
+  std::optional<int> y{};
 
   // The placement stored at path. A missing file gives the defaults; a file that is not a
   // placement also does, and says so in one log line, so the game still starts.

@@ -13,6 +13,9 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Tilemap.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Text.h"
 #include "game/core/DoubleExtension.h"
@@ -24,6 +27,7 @@
 #include "game/field/ElementDataManager.h"
 #include "game/field/FXManager.h"
 #include "game/field/FieldData.h"
+#include "game/field/FieldDrawer.h"
 #include "game/field/Pool.h"
 #include "game/field/ProfitPopUp.h"
 #include "game/ui/SkinController.h"
@@ -194,6 +198,66 @@ TEST_F(HeadlessGameSceneTest, AChestIsNotDraggedButADraggedElementMoves) {
   EXPECT_EQ(home->element, nullptr);
   EXPECT_EQ(free->element, &chest);
   EXPECT_EQ(chest.transform().position(), game.gameManager->CellWorldPosition(free->position));
+}
+
+// The drawer shows what a drag is about: the selection mark over a cell, equal elements lit on
+// a press, the destroy icon beside the field.
+TEST_F(HeadlessGameSceneTest, DraggingShowsTheSelectionTheHighlightAndTheDestroyIcon) {
+  Load(SKINS::LUMENTA);
+  Run(kFrame);
+  app.store().SetInt("tutorial_complete", 1);
+  EventRecorder log(*bus, {GameEvent::ASK_TO_DESTROY_ELEMENT, GameEvent::ELEMENT_DESTROYED});
+  Element& seed = Spawn({ElementType::Life, 1});
+  Element& twin = Spawn({ElementType::Life, 1});
+  Element& spark = Spawn({ElementType::Inanimate, 0});
+  Run(0.7f);
+  for (Element* e : {&seed, &twin, &spark}) {
+    TapOn(*e);
+  }
+  FieldDrawer& drawer = *game.fieldDrawer;
+  const auto tileOf = [](const Cell* c) {
+    return engine::Vector3Int{c->position.x, -c->position.y, 0};
+  };
+
+  const engine::Vector2 from = ScreenOf(seed);
+  const engine::Vector2 beside =
+      game.camera->WorldToScreenPoint(game.gameManager->CellWorldPosition({-2, 1, 0}), screen);
+  input.PointerDown(0, from);
+  Run(kFrame);
+  EXPECT_TRUE(drawer.similarElementsHighlightTilemap->HasTile(tileOf(twin.startCell)));
+  EXPECT_FALSE(drawer.similarElementsHighlightTilemap->HasTile(tileOf(seed.startCell)));
+  const engine::Vector2 overTwin = ScreenOf(twin);
+  for (int i = 1; i <= 4; ++i) {
+    input.PointerMove(0, from + (overTwin - from) * (static_cast<float>(i) / 4.0f));
+    Run(kFrame);
+  }
+  EXPECT_EQ(drawer.selectionTilemap->tileCount(), 1u);
+  EXPECT_FALSE(drawer.destroyIconSpriteRenderer->enabled());
+  for (int i = 1; i <= 6; ++i) {
+    input.PointerMove(0, overTwin + (beside - overTwin) * (static_cast<float>(i) / 6.0f));
+    Run(kFrame);
+  }
+  EXPECT_EQ(drawer.selectionTilemap->tileCount(), 0u);
+  EXPECT_TRUE(drawer.destroyIconSpriteRenderer->enabled());
+  EXPECT_EQ(drawer.destroyIconTransform->parent(), &seed.transform());
+  input.PointerUp(0, beside);
+  Run(kFrame);
+  // Rank 1 waits for the destroy question, with the icon left beside it.
+  EXPECT_EQ(log.events, (std::vector<GameEvent>{GameEvent::ASK_TO_DESTROY_ELEMENT}));
+  EXPECT_EQ(drawer.similarElementsHighlightTilemap->tileCount(), 0u);
+  EXPECT_EQ(drawer.destroyIconTransform->parent(), nullptr);
+  EXPECT_TRUE(drawer.destroyIconSpriteRenderer->enabled());
+  EXPECT_EQ(drawer.destroyIconTransform->position().x, seed.transform().position().x);
+  seed.ReturnToStartCell();
+  Run(0.3f);
+  EXPECT_FALSE(drawer.destroyIconSpriteRenderer->enabled());
+
+  // Rank 0 goes at once.
+  DragBetween(ScreenOf(spark), beside);
+  EXPECT_EQ(log.events, (std::vector<GameEvent>{GameEvent::ASK_TO_DESTROY_ELEMENT,
+                                                GameEvent::ELEMENT_DESTROYED}));
+  EXPECT_FALSE(spark.gameObject().activeSelf());
+  EXPECT_FALSE(drawer.destroyIconSpriteRenderer->enabled());
 }
 
 class HeadlessGameSceneEditionTest : public HeadlessGameSceneTest,

@@ -30,10 +30,12 @@ struct ProcessFixture : ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  Result Run(const std::string& args) const {
+  // Runs mergegame with args, behind a command prefix such as "env -u DISPLAY" when given.
+  Result Run(const std::string& args, const std::string& prefix = "") const {
     const fs::path errFile = dir / "stderr.txt";
-    const std::string command =
-        std::string(MERGEGAME_BINARY) + " " + args + " 2>" + errFile.string();
+    const std::string command = (prefix.empty() ? "" : prefix + " ") +
+                                std::string(MERGEGAME_BINARY) + " " + args + " 2>" +
+                                errFile.string();
     Result r;
     FILE* pipe = popen(command.c_str(), "r");
     std::array<char, 4096> buf{};
@@ -158,6 +160,14 @@ TEST_F(ProcessFixture, AHeadlessScreenshotIsAPng) {
   };
   EXPECT_EQ(be32(16), 360);
   EXPECT_EQ(be32(20), 640);
+}
+
+TEST_F(ProcessFixture, WithoutADisplayTheWindowIsRefusedInOneLine) {
+  const Result r =
+      Run("--scene 1 " + Store(), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
 }
 
 TEST_F(ProcessFixture, DumpOfAFreshFolderIsAnEmptyObject) {

@@ -58,6 +58,7 @@ void Element::Inject(engine::Container& c) {
 }
 
 void Element::Awake() {
+  self_ = AnimationTarget(&transform());
   spriteRenderer = gameObject().GetComponent<engine::SpriteRenderer>();
   if (auto* collider = gameObject().GetComponent<engine::BoxCollider>()) {
     const SkinContainer* skin = skinController ? skinController->currentSkin : nullptr;
@@ -194,7 +195,7 @@ void Element::DetachDestroyIcon() {
 
 void Element::Play(ProgramAnimation* animation) {
   if (animation != nullptr) {
-    animation->Play(&transform());
+    animation->Play(self_.transform() != nullptr ? self_ : AnimationTarget(&transform()));
   }
 }
 
@@ -205,7 +206,7 @@ void Element::Fall() {
   isFalling = true;
   if (fallAnimation != nullptr) {
     fallAnimation->OnComplete = [this] { OnFallComplete(); };
-    fallAnimation->Play(&transform());
+    Play(fallAnimation);
   }
   PlaySound(chestDrop);
   SetSortingOrder(kFallingOrder);

@@ -12,6 +12,7 @@
 #include "game/field/BoxType.h"
 #include "game/field/Drag.h"
 #include "game/field/ElementType.h"
+#include "game/ui/ProgramAnimation.h"
 
 namespace engine {
 class BoxCollider;
@@ -32,7 +33,6 @@ class FieldDrawer;
 class FXManager;
 class GameManager;
 class ProfitPopUp;
-class ProgramAnimation;
 class ResourceManager;
 class SaveLoad;
 class SkinController;
@@ -175,6 +175,9 @@ class Element : public Drag {
 
   std::string shownSprite_{};
   bool moving_ = false;  // an AnimateMovement run is under way
+  // The element's own transform as an animation target, worked out once: every payout plays the
+  // wobble, and finding out what kind of target an object is costs a search of its components.
+  AnimationTarget self_{};
   // Profit of profitId_, kept because every payout asks for it and the id rarely changes.
   mutable ElementId profitId_{};
   mutable double profit_ = 1.0;

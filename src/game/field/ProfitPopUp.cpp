@@ -45,8 +45,7 @@ void ProfitPopUp::OnDisable() {
 }
 
 void ProfitPopUp::KillRun() {
-  rise_.Kill();
-  fade_.Kill();
+  run_.Kill();
 }
 
 float ProfitPopUp::TextWidth() const {
@@ -80,28 +79,35 @@ void ProfitPopUp::Show(ElementType type, double value) {
   transform().localPosition.x = -0.5f * (0.5f * SpriteWidth() + TextWidth());
   position = transform().localPosition;
 
-  engine::TweenManager& tweens = app().tweens();
-  rise_ = tweens.LocalMoveY(transform(), kRise, time).SetEase(engine::Ease::OutSine);
-  if (sprite == nullptr && text == nullptr) {
-    return;
+  // One tween runs the whole show; Place gives the rise and the fade each their own curve.
+  // A pop-up per paying element makes this the hot path of an income tick.
+  const float length = time * (1.0f + kFadeDelay);
+  run_ = app()
+             .tweens()
+             .To([] { return 0.0f; }, [this](float elapsed) { Place(elapsed); }, length, length)
+             .SetEase(engine::Ease::Linear)
+             .SetLink(gameObject());
+}
+
+void ProfitPopUp::Place(float elapsed) {
+  const bool instant = !(time > 0.0f);
+  const float rise = instant ? 1.0f : engine::Evaluate(engine::Ease::OutSine, elapsed / time);
+  const float fade =
+      instant ? 1.0f
+              : engine::Evaluate(engine::Ease::OutSine, (elapsed - kFadeDelay * time) / time);
+  transform().localPosition.y = kRise * rise;
+  const engine::Color c = fade >= 1.0f
+                              ? endColor
+                              : engine::Color{engine::Lerp(startColor.r, endColor.r, fade),
+                                              engine::Lerp(startColor.g, endColor.g, fade),
+                                              engine::Lerp(startColor.b, endColor.b, fade),
+                                              engine::Lerp(startColor.a, endColor.a, fade)};
+  if (sprite != nullptr) {
+    sprite->color = c;
   }
-  // Sprite and label fade alike, so one tween drives both colours.
-  engine::SpriteRenderer* renderer = sprite;
-  engine::Text* label = text;
-  fade_ = tweens
-              .ColorTo([renderer, label] { return renderer ? renderer->color : label->color; },
-                       [renderer, label](engine::Color c) {
-                         if (renderer != nullptr) {
-                           renderer->color = c;
-                         }
-                         if (label != nullptr) {
-                           label->color = c;
-                         }
-                       },
-                       endColor, time)
-              .SetDelay(time * 0.5f)
-              .SetEase(engine::Ease::OutSine)
-              .SetLink(gameObject());
+  if (text != nullptr) {
+    text->color = c;
+  }
 }
 
 float ProfitPopUp::SpriteWidth() const {

@@ -20,6 +20,8 @@ class ProfitPopUp : public engine::Component {
  public:
   // How high the pop-up rises, in local units.
   static constexpr float kRise = 2.0f;
+  // The fade starts this share of `time` after the rise.
+  static constexpr float kFadeDelay = 0.5f;
 
   // Set in the scene.
   engine::Text* text = nullptr;
@@ -55,9 +57,11 @@ class ProfitPopUp : public engine::Component {
  private:
   void KillRun();
 
+  // Where the show stands elapsed seconds after it began.
+  void Place(float elapsed);
+
   // The run of the last Show, kept to stop it without searching every tween of the game.
-  engine::TweenHandle rise_{};
-  engine::TweenHandle fade_{};
+  engine::TweenHandle run_{};
   ElementType iconType_ = ElementType::Inanimate;
   bool hasIcon_ = false;
   double shownValue_ = 0.0;

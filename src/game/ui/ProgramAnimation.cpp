@@ -22,13 +22,22 @@ AnimationTarget::AnimationTarget(engine::RectTransform* rect)
     : transform_(rect ? &rect->transform() : nullptr), rect_(rect) {}
 
 engine::TweenManager* ProgramAnimation::TweensOf(const engine::Transform& transform) {
+  return TweensOf(transform, transform.gameObject().GetComponent<engine::RectTransform>());
+}
+
+engine::TweenManager* ProgramAnimation::TweensOf(const AnimationTarget& target) {
+  return target.transform() ? TweensOf(*target.transform(), target.rectTransform()) : nullptr;
+}
+
+engine::TweenManager* ProgramAnimation::TweensOf(const engine::Transform& transform,
+                                                 const engine::RectTransform* rect) {
   engine::Scene* scene = transform.gameObject().scene();
   if (scene == nullptr || !scene->started()) {
     return nullptr;
   }
   // A UI object that has not been laid out yet (one just switched on) still holds its anchored
   // position as its local one; a tween starting from there would throw it off its place.
-  if (const auto* rect = transform.gameObject().GetComponent<engine::RectTransform>()) {
+  if (rect != nullptr) {
     rect->SyncChain();
   }
   return &scene->app().tweens();
@@ -36,7 +45,7 @@ engine::TweenManager* ProgramAnimation::TweensOf(const engine::Transform& transf
 
 void ScaleAnimation::Play(AnimationTarget target) {
   engine::Transform* t = target.transform();
-  engine::TweenManager* tweens = t ? TweensOf(*t) : nullptr;
+  engine::TweenManager* tweens = TweensOf(target);
   if (tweens == nullptr) {
     return;
   }
@@ -52,7 +61,7 @@ void ScaleAnimation::Play(AnimationTarget target) {
 
 void JumpAnimation::Play(AnimationTarget playTarget) {
   engine::Transform* t = playTarget.transform();
-  engine::TweenManager* tweens = t ? TweensOf(*t) : nullptr;
+  engine::TweenManager* tweens = TweensOf(playTarget);
   if (tweens == nullptr) {
     return;
   }
@@ -62,7 +71,7 @@ void JumpAnimation::Play(AnimationTarget playTarget) {
 
 void FallAnimation::Play(AnimationTarget target) {
   engine::Transform* t = target.transform();
-  engine::TweenManager* tweens = t ? TweensOf(*t) : nullptr;
+  engine::TweenManager* tweens = TweensOf(target);
   if (tweens == nullptr) {
     return;
   }
@@ -79,7 +88,7 @@ void FallAnimation::Play(AnimationTarget target) {
 
 void WobbleAnimation::Play(AnimationTarget target) {
   engine::Transform* t = target.transform();
-  engine::TweenManager* tweens = t ? TweensOf(*t) : nullptr;
+  engine::TweenManager* tweens = TweensOf(target);
   if (tweens == nullptr) {
     return;
   }

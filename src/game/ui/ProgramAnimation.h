@@ -64,6 +64,13 @@ class ProgramAnimation {
   // of a started scene (nothing could advance a run then). Brings a UI object's layout up to
   // date first, so that tweens of its transform start from where it shows.
   static engine::TweenManager* TweensOf(const engine::Transform& transform);
+  // The same for a target, whose kind is already known: the hot path of the elements' wobble,
+  // which skips searching the object for a rectangle on every play.
+  static engine::TweenManager* TweensOf(const AnimationTarget& target);
+
+ private:
+  static engine::TweenManager* TweensOf(const engine::Transform& transform,
+                                        const engine::RectTransform* rect);
 };
 
 // Sets the local scale to startScale at once when that has a length above 0, then tweens it to
