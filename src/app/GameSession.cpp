@@ -118,7 +118,7 @@ bool GameSession::LoadAssets(const SessionOptions& options, AppError& error) {
     return false;
   }
 
-  art_ = platform::ArtLibrary::Create(fonts_, SkinFileName(skin_), reason);
+  art_ = platform::ArtLibrary::Create(fonts_, skins.currentSkin->palette, reason);
   if (!art_) {
     error = {reason, true};
     return false;

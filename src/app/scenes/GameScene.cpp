@@ -1,6 +1,6 @@
 #include "app/scenes/GameScene.h"
 
-#include "app/scenes/ArtAliases.h"
+#include "app/scenes/ArtTiles.h"
 #include "app/scenes/FreshField.h"
 #include "app/scenes/HeadlessGameScene.h"
 #include "app/scenes/HudView.h"
@@ -22,7 +22,7 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
   if (options.art != nullptr) {
     // Before the scene starts: elements and the drawer take their sprites and tiles on waking.
     if (auto* sprites = scene.container().Resolve<engine::SpriteLibrary>()) {
-      RegisterArt(*options.art, *sprites);
+      options.art->RegisterAll(*sprites);
     }
     if (parts.fieldDrawer != nullptr) {
       parts.fieldDrawer->tileFactory = ArtTileFactory(*options.art);

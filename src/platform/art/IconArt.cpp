@@ -1,5 +1,6 @@
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/art/ArtMath.h"
 #include "platform/art/ArtPainters.h"
@@ -81,6 +82,38 @@ void PaintCoin(PixelCanvas& c) {
   Sparkle(c, 70, 24, 8);
 }
 
+// A red warning disc with a white cross: shown beside an element held outside the field, where
+// letting go destroys it.
+void PaintDestroy(PixelCanvas& c) {
+  c.Fill([](float x, float y) { return Circle(x, y, 49, 52, 40); },
+         [](float, float) {
+           return Color{0, 0, 0, 0.3f};
+         },
+         4.0f);
+  c.Fill([](float x, float y) { return Circle(x, y, 48, 48, 40); },
+         [](float x, float y) {
+           const float t = ((x - 48) + (y - 48)) / 110.0f + 0.5f;
+           return Mix(Color::Hex(0xF26B5B), Color::Hex(0xB3261E), t);
+         });
+  c.Fill([](float x, float y) { return Ring(x, y, 48, 48, 36, 2.0f); },
+         [](float, float) {
+           return Color{1, 1, 1, 0.55f};
+         });
+  // Two bars crossing at the centre, each a rectangle turned by 45 degrees.
+  const float h = 20.0f;  // half length
+  const float w = 5.5f;   // half width
+  auto bar = [&](float angle) {
+    const float ca = std::cos(angle), sa = std::sin(angle);
+    auto at = [&](float u, float v) { return Vector2{48 + u * ca - v * sa, 48 + u * sa + v * ca}; };
+    return std::vector<Vector2>{at(-h, -w), at(h, -w), at(h, w), at(-h, w)};
+  };
+  for (float angle : {0.785398f, -0.785398f}) {
+    const std::vector<Vector2> pts = bar(angle);
+    c.Fill([&](float x, float y) { return Polygon(x, y, pts); },
+           [](float, float) { return Color::White(); });
+  }
+}
+
 }  // namespace
 
 bool PaintIcon(std::string_view name, PixelCanvas& out) {
@@ -91,6 +124,8 @@ bool PaintIcon(std::string_view name, PixelCanvas& out) {
     PaintCrystal(out, 278.0f);
   } else if (name == "icon_coin") {
     PaintCoin(out);
+  } else if (name == "icon_destroy") {
+    PaintDestroy(out);
   } else {
     return false;
   }

@@ -1,0 +1,17 @@
+#include "app/scenes/ArtTiles.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "platform/art/ArtLibrary.h"
+
+FieldTiles::Factory ArtTileFactory(platform::ArtLibrary& art) {
+  return [&art](std::string_view name) -> FieldTiles::Tile {
+    std::string error;
+    FieldTiles::Tile tile = art.MakeTile(name, error);
+    if (!tile) {
+      engine::Log::Error(error);
+    }
+    return tile;
+  };
+}
