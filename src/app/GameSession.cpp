@@ -17,17 +17,6 @@ constexpr int kMainMenuScene = 0;
 constexpr int kGameScene = 1;
 constexpr const char* kLanguage = "English";
 
-// The clip names the element effects ask for, and the synthesised sounds they play.
-struct ClipAlias {
-  const char* clip;
-  const char* sound;
-};
-constexpr ClipAlias kClipAliases[] = {
-    {HeadlessGameScene::kMoveClip, "move"},
-    {HeadlessGameScene::kMergeClip, "merge"},
-    {HeadlessGameScene::kDestroyClip, "destroy"},
-};
-
 }  // namespace
 
 GameSession::GameSession() : app_(std::make_unique<engine::App>()) {}
@@ -136,13 +125,6 @@ bool GameSession::LoadAssets(const SessionOptions& options, AppError& error) {
 
   for (const auto& clip : platform::SynthesizeAllSounds()) {
     sounds_.Add(clip);
-  }
-  for (const ClipAlias& alias : kClipAliases) {
-    if (const auto sound = sounds_.Find(alias.sound)) {
-      auto copy = std::make_shared<engine::AudioClip>(*sound);
-      copy->name = alias.clip;
-      sounds_.Add(std::move(copy));
-    }
   }
   return true;
 }

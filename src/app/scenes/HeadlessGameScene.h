@@ -65,15 +65,15 @@ struct HeadlessGameSceneOptions {
 // The field comes from loading when the game manager starts (a fresh 3 x 3 field when nothing is
 // stored).
 struct HeadlessGameScene {
-  // Clip names of the element sounds, for the front end's synthesiser.
-  static constexpr const char* kMoveClip = "element_move";
-  static constexpr const char* kMergeClip = "element_merge";
+  // Clip names of the element sounds, as the front end synthesises them.
+  static constexpr const char* kMoveClip = "move";
+  static constexpr const char* kMergeClip = "merge";
   static constexpr const char* kChestDropClip = "chest_drop";
   static constexpr const char* kChestOpenClip = "chest_open";
-  static constexpr const char* kDestroyClip = "element_destroy";
+  static constexpr const char* kDestroyClip = "destroy";
   // Icons of the two crystal currencies.
-  static constexpr const char* kInanimateIcon = "crystal_blue";
-  static constexpr const char* kLifeIcon = "crystal_violet";
+  static constexpr const char* kInanimateIcon = "icon_crystal_blue";
+  static constexpr const char* kLifeIcon = "icon_crystal_violet";
 
   GameManager* gameManager = nullptr;
   Pool* elementsPool = nullptr;

@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr const char* kInanimateIcon = "crystal_blue";
-constexpr const char* kLifeIcon = "crystal_violet";
+constexpr const char* kInanimateIcon = "icon_crystal_blue";
+constexpr const char* kLifeIcon = "icon_crystal_violet";
 
 std::shared_ptr<const engine::Sprite> Picture(platform::ArtLibrary* art, const char* name) {
   std::string unused;
