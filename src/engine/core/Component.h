@@ -44,6 +44,9 @@ class Component : public Injectable {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
+  // Among the components that start in the same frame, lower orders start first; equal orders
+  // start in the order they joined the scene.
+  virtual int StartOrder() const { return 0; }
   virtual void Update() {}
   virtual void LateUpdate() {}
   virtual void OnDisable() {}

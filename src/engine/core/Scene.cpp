@@ -116,11 +116,25 @@ void Scene::Start() {
 }
 
 void Scene::RunStarts() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
-      c->started_ = true;
-      c->Start();
+  // Start may add components; those join this pass when they are ready too.
+  for (;;) {
+    startQueue_.clear();
+    for (Component* c : components_) {
+      if (c && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+        startQueue_.push_back(c);
+      }
+    }
+    if (startQueue_.empty()) {
+      return;
+    }
+    std::stable_sort(startQueue_.begin(), startQueue_.end(),
+                     [](Component* a, Component* b) { return a->StartOrder() < b->StartOrder(); });
+    for (Component* c : startQueue_) {
+      // An earlier Start may have disabled or destroyed it.
+      if (!c->started_ && c->isActiveAndEnabled()) {
+        c->started_ = true;
+        c->Start();
+      }
     }
   }
 }

@@ -114,6 +114,7 @@ class Scene {
   std::vector<Component*> components_;
   std::vector<GameObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
+  std::vector<Component*> startQueue_;
   bool compact_ = false;
 };
 

@@ -87,6 +87,9 @@ class GameManager : public engine::Component {
   // The start-up sequence: counter and pay cell cleared, analytics, single touch, loading, ads,
   // the income clock, the first draw, NO_MORE_SPACE, offline earnings.
   void Start() override;
+  // Starts after the scene's other components, so that every listener of the loading events
+  // (the HUD's labels among them) is in place when loading raises them.
+  int StartOrder() const override { return 100; }
   void OnDestroy() override;
   void OnApplicationFocus(bool hasFocus) override;
   void OnApplicationPause(bool paused) override;

@@ -414,6 +414,8 @@ void Element::DestroyElement() {
     startCell->element = nullptr;
   }
   gameObject().SetActive(false);
+  // Stored at once like every other move: otherwise the element would come back after a crash.
+  SaveElements();
   Trigger(GameEvent::ELEMENT_DESTROYED);
 }
 

@@ -201,3 +201,32 @@ TEST(TransformTest, WorldPositionFollowsTheParentChain) {
 }
 
 }  // namespace
+
+namespace {
+
+class Ordered : public engine::Component {
+ public:
+  Ordered(std::vector<std::string>& log, std::string tag, int order)
+      : log_(&log), tag_(std::move(tag)), order_(order) {}
+  void Start() override { log_->push_back(tag_); }
+  int StartOrder() const override { return order_; }
+
+ private:
+  std::vector<std::string>* log_;
+  std::string tag_;
+  int order_;
+};
+
+TEST(StartOrderTest, LaterOrdersStartAfterEverythingElseOfTheFrame) {
+  std::vector<std::string> log;
+  App app;
+  Scene scene(app, 1, "t");
+  scene.CreateObject("manager").AddComponent<Ordered>(log, "manager", 100);
+  scene.CreateObject("label").AddComponent<Ordered>(log, "label", 0);
+  scene.CreateObject("other").AddComponent<Ordered>(log, "other", 0);
+  scene.Start();
+  scene.RunStarts();
+  EXPECT_EQ(log, (std::vector<std::string>{"label", "other", "manager"}));
+}
+
+}  // namespace

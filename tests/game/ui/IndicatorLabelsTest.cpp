@@ -87,9 +87,11 @@ struct RateFixture {
   }
 };
 
-TEST(IndicatorLabelsTest, TheIncomeLabelWaitsForItsFirstEventAndShowsZeroForAnEmptyFamily) {
+TEST(IndicatorLabelsTest, TheIncomeLabelHearsTheLoadOfTheGameItStartsWith) {
+  // The game manager starts after the HUD, so its loading reaches the label.
   RateFixture r;
-  EXPECT_EQ(r.label->text(), "scene text");
+  EXPECT_EQ(r.label->text(), "0/s");
+  r.label->SetText("scene text");
   r.f.bus->TriggerEvent(GameEvent::LOADNIG_COMPLETED);
   EXPECT_EQ(r.label->text(), "0/s");
 }
