@@ -14,7 +14,9 @@ void MainMenu::Play() {
   load_ = app().scenes().LoadSceneAsync(kGameScene);
 }
 
-void MainMenu::Exit() { app().Quit(); }
+void MainMenu::Exit() {
+  app().Quit();
+}
 
 void MainMenu::Update() {
   if (load_ && progressBar) {
