@@ -35,6 +35,9 @@ void Background::Fit() {
     return;
   }
   const float v = camera->orthographicSize;
+  fittedSize_ = v;
+  fittedWidth_ = screen_->width();
+  fittedHeight_ = screen_->height();
   const float screenWidth = static_cast<float>(screen_->width());
   const float screenHeight = static_cast<float>(screen_->height());
   const float sy = 2.0f * v / size.y;
@@ -50,5 +53,20 @@ void Background::Fit() {
       scale.x = sx;
       scale.y = sy;
       break;
+  }
+}
+
+void Background::LateUpdate() {
+  // The background hangs under the camera it fits, so a camera found once stays valid.
+  if (camera_ == nullptr) {
+    camera_ = engine::Camera::Main(scene());
+  }
+  const engine::Camera* camera = camera_;
+  if (camera == nullptr || screen_ == nullptr) {
+    return;
+  }
+  if (camera->orthographicSize != fittedSize_ || screen_->width() != fittedWidth_ ||
+      screen_->height() != fittedHeight_) {
+    Fit();
   }
 }

@@ -6,6 +6,7 @@
 #include "game/core/EventManager.h"
 
 namespace engine {
+class Camera;
 class Screen;
 class SpriteRenderer;
 }  // namespace engine
@@ -28,9 +29,16 @@ class Background : public engine::Component {
   void Awake() override;
 
   void Fit();
+  // A camera that jumps to its framing (the first draw of the field) raises no resize event, so
+  // the background also refits when the view it last fitted has changed.
+  void LateUpdate() override;
 
  private:
   const engine::Screen* screen_ = nullptr;
+  const engine::Camera* camera_ = nullptr;
+  float fittedSize_ = 0.0f;
+  int fittedWidth_ = 0;
+  int fittedHeight_ = 0;
   ScopedListener resized_{};
   ScopedListener cameraResized_{};
 };

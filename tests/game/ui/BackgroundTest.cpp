@@ -83,6 +83,14 @@ TEST(BackgroundTest, ItRefitsWhenTheCameraZoomsAndWhenTheScreenTurns) {
   EXPECT_NEAR(b.Scale().y, sx, 1e-3);
 }
 
+TEST(BackgroundTest, ACameraThatJumpsWithoutAnEventIsFollowedByTheEndOfTheFrame) {
+  BackgroundFixture b(FitType::height, {kViewWidth, kViewHeight});
+  b.f.Frame();
+  b.camera->orthographicSize = 3.0f * kSize;  // an instant framing raises no resize event
+  b.f.Frame();
+  EXPECT_NEAR(b.Scale().y, 3.0f, 1e-4);
+}
+
 TEST(BackgroundTest, WithoutAPictureItStaysAtScaleOne) {
   BackgroundFixture b(FitType::height, {kViewWidth, kViewHeight});
   b.renderer->sprite = nullptr;
