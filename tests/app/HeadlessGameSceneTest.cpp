@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../game/economy/EventLog.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/Container.h"
@@ -36,27 +37,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Records, in order, every raise of the events it watches.
-class EventRecorder {
- public:
-  EventRecorder(EventManager& bus, std::initializer_list<GameEvent> watched) {
-    for (GameEvent e : watched) {
-      taps_.push_back(std::make_unique<Tap>(Tap{this, e}));
-      listeners_.emplace_back(bus, e, EventManager::Listener::Of(taps_.back().get(), [](Tap& tap) {
-                                tap.recorder->events.push_back(tap.event);
-                              }));
-    }
-  }
-  std::vector<GameEvent> events;
-
- private:
-  struct Tap {
-    EventRecorder* recorder = nullptr;
-    GameEvent event = GameEvent::EMPTY_LEVEL_BUILT;
-  };
-  std::vector<std::unique_ptr<Tap>> taps_;
-  std::vector<ScopedListener> listeners_;
-};
+using EventRecorder = economy_test::EventLog;
 
 // The headless game scene as the app runs it: loaded through the scene manager, stepped by the
 // app, touched through the input system and the camera.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../economy/EventLog.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -40,35 +41,7 @@ namespace field_test {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // Records, in order, every raise of the events it watches.
-class EventRecorder {
- public:
-  EventRecorder(EventManager& bus, std::initializer_list<GameEvent> watched) {
-    for (GameEvent e : watched) {
-      taps_.push_back(std::make_unique<Tap>(Tap{this, e}));
-      listeners_.emplace_back(bus, e, EventManager::Listener::Of(taps_.back().get(), [](Tap& tap) {
-                                tap.recorder->events.push_back(tap.event);
-                              }));
-    }
-  }
-
-  int Count(GameEvent e) const {
-    int n = 0;
-    for (GameEvent seen : events) {
-      n += seen == e ? 1 : 0;
-    }
-    return n;
-  }
-
-  std::vector<GameEvent> events;
-
- private:
-  struct Tap {
-    EventRecorder* recorder = nullptr;
-    GameEvent event = GameEvent::EMPTY_LEVEL_BUILT;
-  };
-  std::vector<std::unique_ptr<Tap>> taps_;
-  std::vector<ScopedListener> listeners_;
-};
+using EventRecorder = economy_test::EventLog;
 
 // A small game scene with the real composition: the game manager, the element pool with its
 // template, the field grid, the catalogue and skins of an edition, the resources and the merge
