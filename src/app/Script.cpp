@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/StrictJson.h"
+#include "engine/json/StrictJson.h"
 
 namespace {
 
@@ -196,7 +196,7 @@ std::string_view AdFillName(AdFill fill) {
 
 bool ParseScript(std::string_view text, std::vector<ScriptStep>& out, std::string& error) {
   Json parsed;
-  if (!ParseStrictJson(text, parsed, error)) {
+  if (!engine::ParseStrictJson(text, parsed, error)) {
     return false;
   }
   if (!parsed.is_array()) {

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/StrictJson.h"
 #include "engine/core/Log.h"
+#include "engine/json/StrictJson.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ WindowPlacement WindowPlacement::Load(const std::string& path) {
   WindowPlacement read;
   int x = 0;
   int y = 0;
-  if (!in || !ParseStrictJson(text.str(), json, error)) {
+  if (!in || !engine::ParseStrictJson(text.str(), json, error)) {
     error = error.empty() ? "cannot be read" : error;
   } else if (!json.is_object() || !ReadInt(json, "width", kMinSide, kMaxSide, read.width) ||
              !ReadInt(json, "height", kMinSide, kMaxSide, read.height)) {

@@ -1,5 +1,7 @@
 #include "engine/store/StoreJson.h"
 
+#include "engine/json/StrictJson.h"
+
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -45,27 +47,9 @@ bool InInt32Range(const Json& value) {
 
 // Parses and checks text without touching the store. Returns false with the reason in error.
 bool Validate(std::string_view text, Json& parsed, std::string& error) {
-  std::string repeated;
-  std::set<std::string> seen;
   // The parser keeps the last of two equal keys without a word; an import that silently drops
   // a value is worse than one that refuses.
-  auto watchKeys = [&](int depth, Json::parse_event_t event, Json& value) {
-    if (depth == 1 && event == Json::parse_event_t::key && repeated.empty() &&
-        !seen.insert(value.get<std::string>()).second) {
-      repeated = value.get<std::string>();
-    }
-    return true;
-  };
-  try {
-    parsed = Json::parse(text.begin(), text.end(), watchKeys);
-  } catch (const Json::parse_error& failure) {
-    // The library's message starts with its own exception id, which means nothing to a player.
-    std::string what = failure.what();
-    if (const auto end = what.find("] ");
-        what.starts_with("[json.exception") && end != std::string::npos) {
-      what.erase(0, end + 2);
-    }
-    error = "not valid JSON: " + what;
+  if (!ParseStrictJson(text, parsed, error)) {
     return false;
   }
   if (!parsed.is_object()) {
@@ -73,10 +57,6 @@ bool Validate(std::string_view text, Json& parsed, std::string& error) {
             (parsed.is_number_integer() ? "an integer"
              : parsed.is_string()       ? "a string"
                                         : KindName(parsed));
-    return false;
-  }
-  if (!repeated.empty()) {
-    error = "key " + Quoted(repeated) + " appears more than once";
     return false;
   }
   for (const auto& [key, value] : parsed.items()) {

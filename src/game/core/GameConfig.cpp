@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/json/StrictJson.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -91,9 +93,10 @@ struct Reader {
 bool ParseGameConfig(std::string_view text, std::string_view fileName, GameConfig& out,
                      std::string& error) {
   const std::string prefix = "config: " + std::string(fileName) + ": ";
-  const Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = prefix + "is not valid JSON";
+  Json doc;
+  std::string reason;
+  if (!engine::ParseStrictJson(text, doc, reason)) {
+    error = prefix + reason;
     return false;
   }
   if (!doc.is_object()) {

@@ -5,6 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/json/StrictJson.h"
+
 #include "engine/services/Resources.h"
 #include "game/services/CEnumUtils.h"
 
@@ -70,9 +72,10 @@ struct FieldReader {
 bool ParseCommodity(std::string_view text, std::string_view fileName, std::string name,
                     Commodity& out, std::string& error) {
   const std::string prefix = "commodity: " + std::string(fileName) + ": ";
-  const Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = prefix + "is not valid JSON";
+  Json doc;
+  std::string reason;
+  if (!engine::ParseStrictJson(text, doc, reason)) {
+    error = prefix + reason;
     return false;
   }
   if (!doc.is_object()) {

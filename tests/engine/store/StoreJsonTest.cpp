@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         Rejection{"above_int32", R"({"big":2147483648})", R"(key "big" (2147483648) is outside)"},
         Rejection{"below_int32", R"({"low":-2147483649})", R"(key "low" (-2147483649) is outside)"},
         Rejection{"beyond_int64", R"({"huge":18446744073709551616})", R"(key "huge" is a number)"},
-        Rejection{"repeated_key", R"({"a":1,"b":2,"a":3})", R"(key "a" appears more than once)"},
+        Rejection{"repeated_key", R"({"a":1,"b":2,"a":3})", R"(key "a" appears twice)"},
         Rejection{"odd_key_quoted", R"({"line\nbreak":false})", R"(key "line\nbreak" is)"}),
     [](const testing::TestParamInfo<Rejection>& info) { return info.param.name; });
 

@@ -63,6 +63,10 @@ TEST(GameConfigTest, RefusesAFaultyFileNamingTheFileAndTheField) {
   std::string error;
   EXPECT_FALSE(ParseGameConfig("[]", "config/x.json", c, error));
   EXPECT_FALSE(ParseGameConfig("{", "config/x.json", c, error));
+  // A value written twice is refused rather than silently taking the last one.
+  EXPECT_FALSE(
+      ParseGameConfig(R"({"profitPeriod": 5, "profitPeriod": 6})", "config/x.json", c, error));
+  EXPECT_NE(error.find("\"profitPeriod\" appears twice"), std::string::npos) << error;
 }
 
 TEST(GameConfigTest, BothShippedEditionsLoadAndBindInTheProjectContainer) {

@@ -86,7 +86,7 @@ TEST(CommodityTest, RefusesAFaultyFileWithOneLineNamingFileAndField) {
   Commodity c;
   std::string error;
   EXPECT_FALSE(ParseCommodity("{", "f.json", "f", c, error));
-  EXPECT_NE(error.find("f.json: is not valid JSON"), std::string::npos) << error;
+  EXPECT_NE(error.find("f.json: not valid JSON"), std::string::npos) << error;
 }
 
 TEST(CommodityTest, AdvertGoodsNeedNoValue) {

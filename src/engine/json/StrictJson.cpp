@@ -1,7 +1,9 @@
-#include "app/StrictJson.h"
+#include "engine/json/StrictJson.h"
 
 #include <set>
 #include <vector>
+
+namespace engine {
 
 bool ParseStrictJson(std::string_view text, nlohmann::json& out, std::string& error) {
   using Json = nlohmann::json;
@@ -49,3 +51,5 @@ bool ParseStrictJson(std::string_view text, nlohmann::json& out, std::string& er
   out = std::move(parsed);
   return true;
 }
+
+}  // namespace engine
