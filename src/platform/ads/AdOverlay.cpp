@@ -229,7 +229,7 @@ void AdOverlay::RefreshBanner() {
   shownStripHeight_ = units;
   strip_->sizeDelta = {0.0f, units};
   strip_->SetAnchoredPosition({0.0f, scale > 0.0f ? -topInset / scale : -topInset});
-  bannerText_->fontSize = std::max(12, static_cast<int>(units * 0.42f));
+  bannerText_->fontSize = std::max(12, static_cast<int>(units * 0.3f));
 }
 
 }  // namespace platform
