@@ -1,7 +1,6 @@
 #include "app/scenes/GameScene.h"
 
 #include "app/scenes/ArtTiles.h"
-#include "app/scenes/FreshField.h"
 #include "app/scenes/HeadlessGameScene.h"
 #include "app/scenes/HudView.h"
 #include "engine/core/GameObject.h"
@@ -35,6 +34,5 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
   HudViewOptions hud;
   hud.camera = parts.camera;
   BuildHudView(scene, hud);
-  scene.CreateObject("FreshField").AddComponent<FreshField>();
   return true;
 }
