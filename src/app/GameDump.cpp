@@ -115,7 +115,7 @@ std::string DumpGame(const std::string& tag, engine::App& app, const SimulatedAd
   Json dump = Json::object();
   dump["tag"] = tag;
   dump["frame"] = app.time().frameCount;
-  dump["store"] = Json::parse(engine::DumpStoreJson(app.store()));
+  dump["store"] = engine::StoreAsJson(app.store());
   dump["field"] = Field(IfMade<FieldData>(container));
 
   Json balances = Json::object();

@@ -184,8 +184,17 @@ double GameManager::getLastPlayTime() {
   } else {
     engine::Log::Error("game: unreadable last_play_time \"" + text + "\", counted as now");
   }
-  const engine::Clock::TimePoint then = packed == 0 ? now : PackedDate::Unpack(packed, clock);
-  const int64_t ticks = PackedDate::LocalTicks(now, clock) - PackedDate::LocalTicks(then, clock);
+  std::optional<engine::Clock::TimePoint> then = now;
+  if (packed != 0) {
+    then = PackedDate::TryUnpack(packed, clock);
+  }
+  if (!then) {
+    // Past 2262 or before 1677 it cannot be a moment of this game; paying for it would pay on
+    // every start.
+    engine::Log::Error("game: last_play_time \"" + text + "\" is no moment, counted as now");
+    then = now;
+  }
+  const int64_t ticks = PackedDate::LocalTicks(now, clock) - PackedDate::LocalTicks(*then, clock);
   return static_cast<double>(ticks) / kTicksPerSecond;
 }
 

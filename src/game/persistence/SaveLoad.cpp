@@ -323,6 +323,9 @@ void SaveLoad::LoadLastSaveTime() {
   const std::string text = store().GetString(LAST_SAVE_TIME, "0");
   std::optional<int64_t> packed =
       text.empty() ? std::optional<int64_t>(0) : PackedDate::Parse(text);
+  if (packed && *packed != 0 && !PackedDate::TryUnpack(*packed, app->clock())) {
+    packed.reset();  // a number, but no moment the clock can hold
+  }
   if (!packed) {
     LogUnreadable(LAST_SAVE_TIME, "counted as now");
     packed = 0;
