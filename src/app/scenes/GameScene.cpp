@@ -1,6 +1,7 @@
 #include "app/scenes/GameScene.h"
 
 #include "app/scenes/ArtTiles.h"
+#include "app/scenes/GameDialogs.h"
 #include "app/scenes/HeadlessGameScene.h"
 #include "app/scenes/HudView.h"
 #include "engine/core/GameObject.h"
@@ -34,5 +35,6 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
   HudViewOptions hud;
   hud.camera = parts.camera;
   BuildHudView(scene, hud);
+  BuildGameDialogs(scene);
   return true;
 }
