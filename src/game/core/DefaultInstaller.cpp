@@ -23,6 +23,7 @@
 #include "game/services/VibrationManager.h"
 #include "game/shops/CoinShop.h"
 #include "game/shops/CrystalShop.h"
+#include "game/shops/ShopAdverts.h"
 #include "game/ui/SkinController.h"
 
 void DefaultInstaller::InstallBindings(engine::Container& container) {
@@ -65,7 +66,7 @@ void DefaultInstaller::InstallBindings(engine::Container& container) {
   container.BindMade<CoinShop>([](engine::Container& c) {
     return std::make_unique<CoinShop>(c.Get<GameConfig>(), c.Get<CoinsManager>(),
                                       c.Get<BoostManager>(), c.Get<EventManager>(),
-                                      /*adProvider=*/nullptr);
+                                      c.Resolve<ShopAdverts>());
   });
   container.BindFromScene<SkinController>(/*eager=*/true);
   // Scene-wide helpers of the field pieces: the one drag in progress and the shared sprites.
