@@ -2,6 +2,7 @@
 
 #include "app/scenes/ArtTiles.h"
 #include "app/scenes/FreshField.h"
+#include "app/scenes/GameDialogs.h"
 #include "app/scenes/HeadlessGameScene.h"
 #include "app/scenes/HudView.h"
 #include "engine/core/GameObject.h"
@@ -35,6 +36,7 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
   HudViewOptions hud;
   hud.camera = parts.camera;
   BuildHudView(scene, hud);
+  BuildGameDialogs(scene);
   scene.CreateObject("FreshField").AddComponent<FreshField>();
   return true;
 }
