@@ -20,6 +20,8 @@
 #include "game/field/Cell.h"
 #include "game/field/Element.h"
 #include "game/field/FieldData.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialStates.h"
 
 namespace {
 
@@ -106,6 +108,23 @@ Json Labels(const engine::Scene* scene) {
   return labels;
 }
 
+// Where the hand points while a step runs: its screen position in pixels from the lower-left
+// corner, and the world point when it points into the field. Null while no step shows it.
+Json TutorialPointer(TutorialManager& tutorial) {
+  if (tutorial.IsInState<TutorialIdleState>() || tutorial.pointer == nullptr ||
+      !tutorial.pointer->gameObject().activeInHierarchy()) {
+    return nullptr;
+  }
+  Json pointer = Json::object();
+  const engine::Vector2 screen = tutorial.pointerScreen();
+  pointer["screen"] = Json::array({Number(std::round(screen.x)), Number(std::round(screen.y))});
+  if (const auto world = tutorial.pointerWorld()) {
+    pointer["world"] = Json::array({Number(std::round(world->x * 100.0f) / 100.0),
+                                    Number(std::round(world->y * 100.0f) / 100.0)});
+  }
+  return pointer;
+}
+
 }  // namespace
 
 std::string DumpGame(const std::string& tag, engine::App& app, const SimulatedAds& ads) {
@@ -141,10 +160,16 @@ std::string DumpGame(const std::string& tag, engine::App& app, const SimulatedAd
   multiplier["timer"] = Number(boosts ? boosts->MultiplierTimer() : 0.0f);
   dump["multiplier"] = std::move(multiplier);
 
-  // No dialog and no tutorial exist in the game yet.
+  // No dialog exists in the game yet.
   dump["dialogs"] = Json::array();
   dump["labels"] = Labels(scene);
-  dump["tutorial"] = nullptr;
+  auto* tutorial = container != nullptr ? container->Resolve<TutorialManager>() : nullptr;
+  const std::string state = tutorial != nullptr ? tutorial->CurrentStateName() : std::string();
+  dump["tutorial"] = state.empty() ? Json(nullptr) : Json(state);
+
+  if (tutorial != nullptr && !state.empty()) {
+    dump["tutorialPointer"] = TutorialPointer(*tutorial);
+  }
 
   dump["scene"] = scene != nullptr ? scene->buildIndex() : -1;
   Json adsJson = Json::object();

@@ -3,6 +3,7 @@
 #include "app/scenes/ArtTiles.h"
 #include "app/scenes/HeadlessGameScene.h"
 #include "app/scenes/HudView.h"
+#include "app/scenes/TutorialView.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
@@ -34,5 +35,7 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
   HudViewOptions hud;
   hud.camera = parts.camera;
   BuildHudView(scene, hud);
+  // Last: it hides the HUD's buttons that exist by now while a lesson runs.
+  BuildTutorialView(scene);
   return true;
 }

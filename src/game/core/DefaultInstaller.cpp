@@ -23,6 +23,7 @@
 #include "game/services/VibrationManager.h"
 #include "game/shops/CoinShop.h"
 #include "game/shops/CrystalShop.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/SkinController.h"
 
 void DefaultInstaller::InstallBindings(engine::Container& container) {
@@ -68,6 +69,7 @@ void DefaultInstaller::InstallBindings(engine::Container& container) {
                                       /*adProvider=*/nullptr);
   });
   container.BindFromScene<SkinController>(/*eager=*/true);
+  container.BindFromActive<TutorialManager>();
   // Scene-wide helpers of the field pieces: the one drag in progress and the shared sprites.
   container.BindMade<DragState>();
   container.BindMade<engine::SpriteLibrary>();
