@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/store/StoreJson.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/economy/BoostManager.h"
 #include "game/economy/CoinsManager.h"
@@ -108,6 +109,25 @@ Json Labels(const engine::Scene* scene) {
   return labels;
 }
 
+// Every button of the HUD by object name: whether it shows and whether it takes taps (the
+// tutorial hides the others and drives the chest button's).
+Json HudButtons(const engine::Scene* scene) {
+  Json buttons = Json::object();
+  const engine::GameObject* hud = scene != nullptr ? scene->Find("HudCanvas") : nullptr;
+  if (hud == nullptr) {
+    return buttons;
+  }
+  std::vector<engine::Button*> found;
+  hud->GetComponentsInChildren(found, /*includeInactive=*/true);
+  for (const engine::Button* b : found) {
+    Json state = Json::object();
+    state["shown"] = b->gameObject().activeInHierarchy();
+    state["interactable"] = b->interactable;
+    buttons[b->gameObject().name()] = std::move(state);
+  }
+  return buttons;
+}
+
 // Where the hand points while a step runs: its screen position in pixels from the lower-left
 // corner, and the world point when it points into the field. Null while no step shows it.
 Json TutorialPointer(TutorialManager& tutorial) {
@@ -167,6 +187,7 @@ std::string DumpGame(const std::string& tag, engine::App& app, const SimulatedAd
   const std::string state = tutorial != nullptr ? tutorial->CurrentStateName() : std::string();
   dump["tutorial"] = state.empty() ? Json(nullptr) : Json(state);
 
+  dump["hudButtons"] = HudButtons(scene);
   if (tutorial != nullptr && !state.empty()) {
     dump["tutorialPointer"] = TutorialPointer(*tutorial);
   }
