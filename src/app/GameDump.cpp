@@ -187,15 +187,14 @@ std::string DumpGame(const std::string& tag, engine::App& app, const SimulatedAd
   const std::string state = tutorial != nullptr ? tutorial->CurrentStateName() : std::string();
   dump["tutorial"] = state.empty() ? Json(nullptr) : Json(state);
 
-  dump["hudButtons"] = HudButtons(scene);
-  if (tutorial != nullptr && !state.empty()) {
-    dump["tutorialPointer"] = TutorialPointer(*tutorial);
-  }
-
   dump["scene"] = scene != nullptr ? scene->buildIndex() : -1;
   Json adsJson = Json::object();
   adsJson["interstitial"] = std::string(AdFillName(ads.interstitial));
   adsJson["rewarded"] = std::string(AdFillName(ads.rewarded));
   dump["ads"] = std::move(adsJson);
+  dump["hudButtons"] = HudButtons(scene);
+  if (tutorial != nullptr && !state.empty()) {
+    dump["tutorialPointer"] = TutorialPointer(*tutorial);
+  }
   return dump.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
