@@ -21,6 +21,7 @@
 #include "game/field/FXManager.h"
 #include "game/field/FieldData.h"
 #include "game/field/FieldDrawer.h"
+#include "game/persistence/StoredRange.h"
 #include "game/services/VibrationManager.h"
 
 namespace {
@@ -105,7 +106,8 @@ void CrystalShop::IncrementPurchases(ElementId elementId) {
   if (elementId.index < 0 || static_cast<size_t>(elementId.index) >= counts.size()) {
     return;
   }
-  ++counts[static_cast<size_t>(elementId.index)];
+  int32_t& count = counts[static_cast<size_t>(elementId.index)];
+  count = stored_range::PlusOne(count);
 }
 
 // ---- Elements ----
