@@ -3,14 +3,19 @@
 #include <cctype>
 
 #include "app/scenes/ArtTiles.h"
-#include "app/scenes/FreshField.h"
+#include "app/scenes/ConsentDialog.h"
+#include "app/scenes/FieldDialogs.h"
+#include "app/scenes/GameDialogs.h"
 #include "app/scenes/HeadlessGameScene.h"
 #include "app/scenes/HudView.h"
+#include "app/scenes/SystemDialogs.h"
+#include "app/scenes/TutorialView.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteLibrary.h"
+#include "game/core/GameConfig.h"
 #include "game/field/FieldDrawer.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/art/ArtLibrary.h"
@@ -37,8 +42,14 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
   // The HUD reads the registered pictures; it goes after the art and the installer.
   HudViewOptions hud;
   hud.camera = parts.camera;
-  BuildHudView(scene, hud);
-  scene.CreateObject("FreshField").AddComponent<FreshField>();
+  HudView hudView;
+  BuildHudView(scene, hud, &hudView);
+  BuildGameDialogs(scene);
+  BuildFieldDialogs(scene, parts.gameManager);
+  BuildSystemDialogs(scene, parts.gameManager, hudView.footerContent);
+  BuildConsentDialog(scene, scene.container().Resolve<GameConfig>());
+  // Last: it hides the HUD's buttons that exist by now while a lesson runs.
+  BuildTutorialView(scene);
   if (options.adNetwork != nullptr) {
     // Built last: the adverts draw above the HUD and every dialog.
     platform::AdOverlayStyle style;
