@@ -10,8 +10,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/DoubleExtension.h"
+#include "game/economy/ExperienceManager.h"
 #include "game/field/FieldDrawer.h"
 #include "game/field/PayCell.h"
+#include "game/services/AdProvider.h"
 #include "game/shops/CrystalShop.h"
 #include "game/ui/DialogStack.h"
 #include "game/ui/MessageBoxBuyTile.h"
@@ -22,6 +24,32 @@ namespace {
 using ui_test::DialogScene;
 
 constexpr ElementType kI = ElementType::Inanimate;
+
+// Records what is asked of it; a rewarded video plays to its end only when one is ready, and its
+// reward arrives when the test says so, as a network's would in a later frame.
+class FakeAds final : public AdProvider {
+ public:
+  bool rewardedReady = false;
+  std::vector<Placements> rewarded{};
+  std::vector<std::pair<Placements, bool>> interstitials{};
+
+  bool isRewardedVideoLoaded() const override { return rewardedReady; }
+  bool isInterstitialLoaded() const override { return false; }
+  void Init() override {}
+  void ShowRewardedVideo(Placements placement) override {
+    rewarded.push_back(placement);
+    if (!rewardedReady) {
+      InvokeOnce(OnRewardedVideoFail);
+    }
+  }
+  void EnableBanner() override {}
+  void DisableBanner() override {}
+  void ShowInterstitial(Placements placement, bool forceShow) override {
+    interstitials.emplace_back(placement, forceShow);
+  }
+  void AcceptGDRP() override {}
+  void FinishVideo() { InvokeOnce(OnRewardedVideoSuccess); }
+};
 
 engine::Button& AddButton(engine::GameObject& window, const char* name) {
   engine::GameObject& o = window.CreateChild(name);
@@ -140,6 +168,54 @@ TEST_F(BuyTileTest, OpeningAgainWhileOpenStacksNothing) {
   box->Close();
   EXPECT_EQ(BalanceListeners(), listeners - 1);
   EXPECT_FALSE(FollowsBalance());
+}
+
+TEST_F(BuyTileTest, AWatchedVideoGivesTheCellAndAnUnwatchedOneLeavesTheDialogOpen) {
+  FakeAds ads;
+  box->adProvider = &ads;
+  const int32_t cells = s.f.field->GetNumberOfCells();
+  box->ShowAdMode();
+  box->Ad();
+  EXPECT_EQ(ads.rewarded,
+            (std::vector<AdProvider::Placements>{AdProvider::Placements::MESSAGE_BOX_BUY_CELL}));
+  EXPECT_TRUE(Open());
+  EXPECT_EQ(s.f.field->GetNumberOfCells(), cells);
+
+  ads.rewardedReady = true;
+  box->Ad();
+  EXPECT_TRUE(Open());  // the video plays; nothing until its reward
+  ads.FinishVideo();
+  EXPECT_FALSE(Open());
+  EXPECT_EQ(s.f.field->GetNumberOfCells(), cells + 1);
+  ads.FinishVideo();  // a reward reported twice gives one cell
+  EXPECT_EQ(s.f.field->GetNumberOfCells(), cells + 1);
+}
+
+TEST_F(BuyTileTest, LeavingAsksForAnInterstitialFromLevelTwo) {
+  FakeAds ads;
+  box->adProvider = &ads;
+  auto& experience = s.f.scene->container().Get<ExperienceManager>();
+  using P = AdProvider::Placements;
+  struct Case {
+    int32_t level;
+    bool confirm;
+    size_t asked;
+  };
+  for (const Case c : {Case{1, false, 0}, Case{1, true, 0}, Case{2, false, 1}, Case{2, true, 1}}) {
+    SCOPED_TRACE(std::to_string(c.level) + (c.confirm ? " confirm" : " cancel"));
+    ads.interstitials.clear();
+    experience.SetExperience(c.level, 0.0f);
+    box->ShowCrystalMode();
+    if (c.confirm) {
+      box->OK(false);
+    } else {
+      box->Close();
+    }
+    ASSERT_EQ(ads.interstitials.size(), c.asked);
+    if (c.asked > 0) {
+      EXPECT_EQ(ads.interstitials.front(), std::make_pair(P::MESSAGE_BOX_BUY_TILE, false));
+    }
+  }
 }
 
 // The second edition sells the cell under the pay cell, through the game manager, both from the
