@@ -18,6 +18,7 @@
 #include "game/ui/DialogStack.h"
 #include "game/ui/MessageBoxBuyTile.h"
 #include "game/ui/MessageBoxDestroyElement.h"
+#include "game/ui/SimpleMessageBox.h"
 
 namespace {
 
@@ -260,6 +261,31 @@ TEST_F(BrimvaleBuyTileTest, TappingThePayCellOpensTheCrystalFormUnlessADialogIsU
   EXPECT_TRUE(Open());
   EXPECT_FALSE(box->adMode);
   EXPECT_TRUE(box->buyTileCallback);
+}
+
+// In the second edition a small field that cannot afford its next cell offers no cell when a
+// chest finds no room: the player is told instead of the chest silently doing nothing.
+TEST(NoMoreSpaceMessageTest, TheSecondEditionSaysWhyASmallFullFieldTakesNoChest) {
+  for (const SKINS skin : {SKINS::LUMENTA, SKINS::BRIMVALE}) {
+    SCOPED_TRACE(static_cast<int>(skin));
+    DialogScene s;
+    s.f.app.localization().LoadFromText(R"({"no_more_space":"No room"})", "English");
+    s.f.skins->skin = skin;
+    auto root = DialogScene::DialogObject("SimpleMessageBox");
+    auto& simple = root->AddComponent<SimpleMessageBox>();
+    simple.title = &root->FindChild("Window")->AddComponent<engine::Text>();
+    root->GetComponent<MessageBox>()->appearAnimation = &s.appear;
+    s.Add<SimpleMessageBox>(std::move(root));
+    for (auto& row : s.f.field->rows) {
+      for (auto& cell : row) {
+        cell->type = CellType::Gold;  // a full field of 9 cells
+      }
+    }
+    EXPECT_FALSE(s.f.gameManager->NewElement(std::nullopt, BoxType::CHEST));
+    const bool told = skin == SKINS::BRIMVALE;
+    EXPECT_EQ(simple.messageBox->isVisible(), told);
+    EXPECT_EQ(simple.title->text(), told ? "No room" : "");
+  }
 }
 
 class DestroyElementTest : public ::testing::Test {
