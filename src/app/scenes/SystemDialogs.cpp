@@ -81,7 +81,7 @@ void BuildRateMe(engine::Scene& scene) {
     image.sprite = sprites != nullptr ? sprites->Get("icon_star") : nullptr;
     image.raycastTarget = false;
   }
-  d.Text("Hint", "rate_me_hint", 1, DialogLayout::kTextFont - 8);
+  d.Text("Hint", "rate_me_hint", 2, DialogLayout::kTextFont - 8);
   dialog.buttonClose = &d.CloseButton("Close", [self] { self->Close(0); });
   d.Finish();
 }
