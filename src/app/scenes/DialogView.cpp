@@ -74,6 +74,11 @@ DialogAssets::DialogAssets() {
 
 DialogAssets::~DialogAssets() = default;
 
+ProgramAnimation* DialogAssets::Keep(std::unique_ptr<ProgramAnimation> animation) {
+  animations_.push_back(std::move(animation));
+  return animations_.back().get();
+}
+
 Color DialogView::InkColor() {
   return kInk;
 }
@@ -241,9 +246,7 @@ engine::Button& DialogView::Button(std::string operation, std::string_view term,
   image.color = StyleColor(style);
   image.raycastTarget = true;
   auto& button = o.AddComponent<engine::Button>();
-  if (onClick) {
-    button.onClick.AddListener(std::move(onClick));
-  }
+  Bind(button, std::move(onClick));
   GameObject& text = o.CreateChild(labelName);
   text.AddComponent<engine::RectTransform>().Stretch();
   engine::Text& label = MakeLabel(text, Localised(term), DialogLayout::kButtonFont);
@@ -255,6 +258,19 @@ engine::Button& DialogView::Button(std::string operation, std::string_view term,
     firstButton_ = &o;
   }
   return button;
+}
+
+void DialogView::Bind(engine::Button& button, std::function<void()> onClick) {
+  if (!onClick) {
+    return;
+  }
+  // A dialog that is shrinking away still shows its buttons; they no longer act.
+  MessageBox* box = messageBox_;
+  button.onClick.AddListener([box, onClick = std::move(onClick)] {
+    if (box->isOpen()) {
+      onClick();
+    }
+  });
 }
 
 engine::Text* DialogView::ButtonLabel(const engine::Button& button) const {
@@ -278,9 +294,7 @@ CloseButtonActivator& DialogView::CloseButton(std::string operation,
   image.color = kClose;
   image.raycastTarget = true;
   auto& button = o.AddComponent<engine::Button>();
-  if (onClick) {
-    button.onClick.AddListener(std::move(onClick));
-  }
+  Bind(button, std::move(onClick));
   GameObject& text = o.CreateChild(o.name() + "Label");
   text.AddComponent<engine::RectTransform>().Stretch();
   // A cross drawn with the font keeps the close control legible in every edition.

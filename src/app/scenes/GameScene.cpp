@@ -2,11 +2,11 @@
 
 #include "app/scenes/ArtTiles.h"
 #include "app/scenes/FieldDialogs.h"
-#include "app/scenes/FreshField.h"
 #include "app/scenes/GameDialogs.h"
 #include "app/scenes/HeadlessGameScene.h"
 #include "app/scenes/HudView.h"
 #include "app/scenes/SystemDialogs.h"
+#include "app/scenes/TutorialView.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
@@ -42,6 +42,7 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
   BuildGameDialogs(scene);
   BuildFieldDialogs(scene, parts.gameManager);
   BuildSystemDialogs(scene, parts.gameManager, hudView.footerContent);
-  scene.CreateObject("FreshField").AddComponent<FreshField>();
+  // Last: it hides the HUD's buttons that exist by now while a lesson runs.
+  BuildTutorialView(scene);
   return true;
 }

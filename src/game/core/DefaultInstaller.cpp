@@ -24,8 +24,10 @@
 #include "game/services/VibrationManager.h"
 #include "game/shops/CoinShop.h"
 #include "game/shops/CrystalShop.h"
+#include "game/shops/ShopAdverts.h"
 #include "game/ui/DialogStack.h"
 #include "game/ui/SimpleMessageBox.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/SkinController.h"
 
 void DefaultInstaller::InstallBindings(engine::Container& container) {
@@ -69,10 +71,11 @@ void DefaultInstaller::InstallBindings(engine::Container& container) {
   container.BindMade<CoinShop>([](engine::Container& c) {
     return std::make_unique<CoinShop>(c.Get<GameConfig>(), c.Get<CoinsManager>(),
                                       c.Get<BoostManager>(), c.Get<EventManager>(),
-                                      c.Resolve<AdProvider>());
+                                      c.Resolve<ShopAdverts>());
   });
   container.BindFromScene<SkinController>(/*eager=*/true);
   container.BindFromActive<AdProvider, MaxAdProvider>();
+  container.BindFromActive<TutorialManager>();
   // Scene-wide helpers of the field pieces: the one drag in progress and the shared sprites.
   container.BindMade<DragState>();
   container.BindMade<engine::SpriteLibrary>();

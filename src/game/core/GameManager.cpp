@@ -27,6 +27,7 @@
 #include "game/field/Pool.h"
 #include "game/persistence/SaveLoad.h"
 #include "game/services/AdProvider.h"
+#include "game/persistence/StoredRange.h"
 #include "game/shops/CoinShop.h"
 #include "game/shops/CrystalShop.h"
 #include "game/ui/SimpleMessageBox.h"
@@ -189,8 +190,17 @@ double GameManager::getLastPlayTime() {
   } else {
     engine::Log::Error("game: unreadable last_play_time \"" + text + "\", counted as now");
   }
-  const engine::Clock::TimePoint then = packed == 0 ? now : PackedDate::Unpack(packed, clock);
-  const int64_t ticks = PackedDate::LocalTicks(now, clock) - PackedDate::LocalTicks(then, clock);
+  std::optional<engine::Clock::TimePoint> then = now;
+  if (packed != 0) {
+    then = PackedDate::TryUnpack(packed, clock);
+  }
+  if (!then) {
+    // Past 2262 or before 1677 it cannot be a moment of this game; paying for it would pay on
+    // every start.
+    engine::Log::Error("game: last_play_time \"" + text + "\" is no moment, counted as now");
+    then = now;
+  }
+  const int64_t ticks = PackedDate::LocalTicks(now, clock) - PackedDate::LocalTicks(*then, clock);
   return static_cast<double>(ticks) / kTicksPerSecond;
 }
 
@@ -270,7 +280,7 @@ bool GameManager::NewElement(std::optional<ElementId> elementId, BoxType box) {
     element->id.index = 0;
     element->UpdateSprite();
     if (box == BoxType::CHEST) {
-      gameManager->SetChestCounter(gameManager->ChestCounter() + 1);
+      gameManager->SetChestCounter(stored_range::PlusOne(gameManager->ChestCounter()));
     }
     const int32_t m = elementDataManager ? elementDataManager->GetMaxUnlocked(element->Type()) : -1;
     const float p = BonusChestProbability(m);

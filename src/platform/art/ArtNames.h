@@ -36,6 +36,8 @@
 //   button               rounded button, border 30                    128 × 80
 //   button_pressed       the same pressed in                          128 × 80
 //   background           vertical gradient with stars or hills        360 × 640
+//   tutorial_hand        pointing hand, fingertip at (46, 8)          128 × 160
+//   tutorial_circle      bright ring the tutorial pulses              160 × 160
 namespace platform::art_names {
 
 inline constexpr int kTileFrames = 8;
@@ -81,6 +83,8 @@ inline constexpr ArtInfo kArt[] = {
     {"button", 128, 80, 100.0f, 30},
     {"button_pressed", 128, 80, 100.0f, 30},
     {"background", 360, 640, 100.0f, 0},
+    {"tutorial_hand", 128, 160, 100.0f, 0},
+    {"tutorial_circle", 160, 160, 100.0f, 0},
 };
 
 // Element pictures (emoji on a rank disc).
