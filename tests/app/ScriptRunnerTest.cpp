@@ -254,3 +254,17 @@ TEST(ScriptRunnerTest, ScreenshotWritesAPngOrSaysWhyNot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptRunnerClockTest, AdvanceClockPastWhatTheGameCanStoreIsRefused) {
+  HeadlessSession s(0);
+  ASSERT_TRUE(s.opened) << s.error.line;
+  // A hundred years is within the step's bounds; the third from 2026 passes 2262.
+  ASSERT_TRUE(s.Run(R"([{"advanceClock": 3153600000}, {"advanceClock": 3153600000}])"))
+      << s.error.line;
+  EXPECT_FALSE(s.Run(R"([{"advanceClock": 3153600000}])"));
+  EXPECT_NE(s.error.line.find("2262"), std::string::npos) << s.error.line;
+}
+
+}  // namespace

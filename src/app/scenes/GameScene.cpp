@@ -1,6 +1,7 @@
 #include "app/scenes/GameScene.h"
 
 #include "app/scenes/ArtTiles.h"
+#include "app/scenes/GameDialogs.h"
 #include "app/scenes/HeadlessGameScene.h"
 #include "app/scenes/HudView.h"
 #include "app/scenes/TutorialView.h"
@@ -35,6 +36,7 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
   HudViewOptions hud;
   hud.camera = parts.camera;
   BuildHudView(scene, hud);
+  BuildGameDialogs(scene);
   // Last: it hides the HUD's buttons that exist by now while a lesson runs.
   BuildTutorialView(scene);
   return true;

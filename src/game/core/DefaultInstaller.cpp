@@ -24,6 +24,8 @@
 #include "game/shops/CoinShop.h"
 #include "game/shops/CrystalShop.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/DialogStack.h"
+#include "game/ui/SimpleMessageBox.h"
 #include "game/ui/SkinController.h"
 
 void DefaultInstaller::InstallBindings(engine::Container& container) {
@@ -48,6 +50,7 @@ void DefaultInstaller::InstallBindings(engine::Container& container) {
                                               c.Resolve<AudioLibrary>());
       },
       /*eager=*/true);
+  container.BindFromActive<SimpleMessageBox>();
   container.BindFromActive<Cursor>();
   container.BindMade<CrystalShop>([](engine::Container& c) {
     auto shop = std::make_unique<CrystalShop>(c.Resolve<ElementDataManager>());
@@ -73,4 +76,6 @@ void DefaultInstaller::InstallBindings(engine::Container& container) {
   // Scene-wide helpers of the field pieces: the one drag in progress and the shared sprites.
   container.BindMade<DragState>();
   container.BindMade<engine::SpriteLibrary>();
+  // The dialogs on the screen, in the order they opened.
+  container.BindMade<DialogStack>();
 }

@@ -249,8 +249,9 @@ void SaveLoad::SaveMultiplier() {
 namespace {
 
 void Increment(engine::KeyValueStore& store, const char* key) {
-  const int32_t count = store.GetInt(key, 0);
-  // Held at the top of the range rather than wrapping to a negative count.
+  // A damaged negative count starts again from 0, so it cannot hand out free goods for ever;
+  // the top of the range holds rather than wrapping to a negative count.
+  const int32_t count = std::max(0, store.GetInt(key, 0));
   store.SetInt(key, count < std::numeric_limits<int32_t>::max() ? count + 1 : count);
 }
 
@@ -322,6 +323,9 @@ void SaveLoad::LoadLastSaveTime() {
   const std::string text = store().GetString(LAST_SAVE_TIME, "0");
   std::optional<int64_t> packed =
       text.empty() ? std::optional<int64_t>(0) : PackedDate::Parse(text);
+  if (packed && *packed != 0 && !PackedDate::TryUnpack(*packed, app->clock())) {
+    packed.reset();  // a number, but no moment the clock can hold
+  }
   if (!packed) {
     LogUnreadable(LAST_SAVE_TIME, "counted as now");
     packed = 0;
@@ -498,7 +502,9 @@ void SaveLoad::LoadElementsPurchases() {
   if (text.empty()) {
     return;
   }
-  const std::optional<std::vector<std::vector<int32_t>>> stored = StoredJson::ParseIntArrays(text);
+  // Counts that are negative or not whole numbers read as 0; the others are kept.
+  const std::optional<std::vector<std::vector<int32_t>>> stored =
+      StoredJson::ParseCountArrays(text);
   if (!stored) {
     LogUnreadable(ELEMENTS_PURCHASES, "no purchases are loaded");
     return;

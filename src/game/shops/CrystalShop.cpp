@@ -5,6 +5,7 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/App.h"
 #include "engine/core/Scene.h"
@@ -92,7 +93,7 @@ int32_t CrystalShop::GetElementPurchaseCount(ElementId elementId) const {
   if (elementId.index < 0 || static_cast<size_t>(elementId.index) >= counts.size()) {
     return 0;
   }
-  return counts[static_cast<size_t>(elementId.index)];
+  return std::max(0, counts[static_cast<size_t>(elementId.index)]);
 }
 
 void CrystalShop::IncrementPurchases(ElementId elementId) {
@@ -105,7 +106,12 @@ void CrystalShop::IncrementPurchases(ElementId elementId) {
   if (elementId.index < 0 || static_cast<size_t>(elementId.index) >= counts.size()) {
     return;
   }
-  ++counts[static_cast<size_t>(elementId.index)];
+  int32_t& count = counts[static_cast<size_t>(elementId.index)];
+  // A damaged negative count starts again from 0; the top of the range holds instead of wrapping.
+  count = std::max(0, count);
+  if (count < std::numeric_limits<int32_t>::max()) {
+    ++count;
+  }
 }
 
 // ---- Elements ----
@@ -123,6 +129,10 @@ CrystalPrice CrystalShop::GetElementPrice(ElementId elementId) const {
 void CrystalShop::BuyElement(ElementId elementId) {
   assert(gameManager && resourceManager && "the shop sells in the game scene only");
   const CrystalPrice price = GetElementPrice(elementId);
+  // A price past the double range has no amount to pay, even in cheat mode.
+  if (!std::isfinite(price.value)) {
+    return;
+  }
   if (!resourceManager->CanAfford(price) && !CheatEnabled()) {
     return;
   }
@@ -152,11 +162,11 @@ bool CrystalShop::ElementsCanPurchased() const {
   if (resourceManager == nullptr) {
     return false;
   }
-  return std::any_of(
-      elementCommodities.begin(), elementCommodities.end(),
-      [this](const ElementCommodity* commodity) {
-        return resourceManager->CanAfford(GetElementPrice(commodity->GetElementId()));
-      });
+  return std::any_of(elementCommodities.begin(), elementCommodities.end(),
+                     [this](const ElementCommodity* commodity) {
+                       const CrystalPrice price = GetElementPrice(commodity->GetElementId());
+                       return std::isfinite(price.value) && resourceManager->CanAfford(price);
+                     });
 }
 
 // ---- Cells ----
