@@ -20,6 +20,7 @@
 #include "game/persistence/SaveLoad.h"
 #include "game/services/AudioLibrary.h"
 #include "game/services/AudioManager.h"
+#include "game/services/MaxAdProvider.h"
 #include "game/services/VibrationManager.h"
 #include "game/shops/CoinShop.h"
 #include "game/shops/CrystalShop.h"
@@ -69,9 +70,10 @@ void DefaultInstaller::InstallBindings(engine::Container& container) {
   container.BindMade<CoinShop>([](engine::Container& c) {
     return std::make_unique<CoinShop>(c.Get<GameConfig>(), c.Get<CoinsManager>(),
                                       c.Get<BoostManager>(), c.Get<EventManager>(),
-                                      /*adProvider=*/nullptr);
+                                      c.Resolve<AdProvider>());
   });
   container.BindFromScene<SkinController>(/*eager=*/true);
+  container.BindFromActive<AdProvider, MaxAdProvider>();
   container.BindFromActive<TutorialManager>();
   // Scene-wide helpers of the field pieces: the one drag in progress and the shared sprites.
   container.BindMade<DragState>();
