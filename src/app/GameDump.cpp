@@ -159,6 +159,16 @@ Json Labels(const engine::Scene* scene) {
   return labels;
 }
 
+Json Dialogs(engine::Container* container) {
+  Json dialogs = Json::array();
+  if (const DialogStack* stack = IfMade<DialogStack>(container)) {
+    for (const MessageBox* box : stack->open()) {
+      dialogs.push_back(box->gameObject().name());
+    }
+  }
+  return dialogs;
+}
+
 // Every button of the HUD by object name: whether it shows and whether it takes taps (the
 // tutorial hides the others and drives the chest button's).
 Json HudButtons(const engine::Scene* scene) {
@@ -193,16 +203,6 @@ Json TutorialPointer(TutorialManager& tutorial) {
                                     Number(std::round(world->y * 100.0f) / 100.0)});
   }
   return pointer;
-}
-
-Json Dialogs(engine::Container* container) {
-  Json dialogs = Json::array();
-  if (const DialogStack* stack = IfMade<DialogStack>(container)) {
-    for (const MessageBox* box : stack->open()) {
-      dialogs.push_back(box->gameObject().name());
-    }
-  }
-  return dialogs;
 }
 
 }  // namespace

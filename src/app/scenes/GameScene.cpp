@@ -1,9 +1,11 @@
 #include "app/scenes/GameScene.h"
 
 #include "app/scenes/ArtTiles.h"
+#include "app/scenes/FieldDialogs.h"
 #include "app/scenes/GameDialogs.h"
 #include "app/scenes/HeadlessGameScene.h"
 #include "app/scenes/HudView.h"
+#include "app/scenes/SystemDialogs.h"
 #include "app/scenes/TutorialView.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -35,8 +37,11 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
   // The HUD reads the registered pictures; it goes after the art and the installer.
   HudViewOptions hud;
   hud.camera = parts.camera;
-  BuildHudView(scene, hud);
+  HudView hudView;
+  BuildHudView(scene, hud, &hudView);
   BuildGameDialogs(scene);
+  BuildFieldDialogs(scene, parts.gameManager);
+  BuildSystemDialogs(scene, parts.gameManager, hudView.footerContent);
   // Last: it hides the HUD's buttons that exist by now while a lesson runs.
   BuildTutorialView(scene);
   return true;

@@ -24,6 +24,7 @@
 #include "game/services/VibrationManager.h"
 #include "game/shops/CoinShop.h"
 #include "game/shops/CrystalShop.h"
+#include "game/shops/ShopAdverts.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/DialogStack.h"
 #include "game/ui/SimpleMessageBox.h"
@@ -70,7 +71,7 @@ void DefaultInstaller::InstallBindings(engine::Container& container) {
   container.BindMade<CoinShop>([](engine::Container& c) {
     return std::make_unique<CoinShop>(c.Get<GameConfig>(), c.Get<CoinsManager>(),
                                       c.Get<BoostManager>(), c.Get<EventManager>(),
-                                      c.Resolve<AdProvider>());
+                                      c.Resolve<ShopAdverts>());
   });
   container.BindFromScene<SkinController>(/*eager=*/true);
   container.BindFromActive<AdProvider, MaxAdProvider>();

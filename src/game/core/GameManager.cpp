@@ -27,6 +27,7 @@
 #include "game/field/Pool.h"
 #include "game/persistence/SaveLoad.h"
 #include "game/services/AdProvider.h"
+#include "game/persistence/StoredRange.h"
 #include "game/shops/CoinShop.h"
 #include "game/shops/CrystalShop.h"
 #include "game/ui/SkinController.h"
@@ -278,7 +279,7 @@ bool GameManager::NewElement(std::optional<ElementId> elementId, BoxType box) {
     element->id.index = 0;
     element->UpdateSprite();
     if (box == BoxType::CHEST) {
-      gameManager->SetChestCounter(gameManager->ChestCounter() + 1);
+      gameManager->SetChestCounter(stored_range::PlusOne(gameManager->ChestCounter()));
     }
     const int32_t m = elementDataManager ? elementDataManager->GetMaxUnlocked(element->Type()) : -1;
     const float p = BonusChestProbability(m);

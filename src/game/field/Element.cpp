@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
@@ -255,11 +256,12 @@ void Element::Action() {
 
 void Element::Evolution() {
   const int32_t count = elementDataManager ? elementDataManager->GetElementsCount(id.type) : 0;
-  int32_t next = id.index + 1;
+  // In 64 bits: a rank at the top of the range must not wrap to the bottom.
+  int64_t next = int64_t{id.index} + 1;
   if (count > 0) {
-    next = std::min(next, count - 1);
+    next = std::min<int64_t>(next, count - 1);
   }
-  id.index = next;
+  id.index = static_cast<int32_t>(std::min<int64_t>(next, std::numeric_limits<int32_t>::max()));
   if (elementDataManager != nullptr) {
     elementDataManager->lastMerge = id;
     elementDataManager->SetMaxUnlocked(id);
@@ -274,11 +276,11 @@ int Element::EvolutionToMax() {
     return -1;
   }
   const int32_t count = elementDataManager ? elementDataManager->GetElementsCount(id.type) : 0;
-  int32_t next = highest->id.index + 1;
+  int64_t next = int64_t{highest->id.index} + 1;
   if (count > 0) {
-    next = std::min(next, count - 1);
+    next = std::min<int64_t>(next, count - 1);
   }
-  id.index = next;
+  id.index = static_cast<int32_t>(std::min<int64_t>(next, std::numeric_limits<int32_t>::max()));
   if (elementDataManager != nullptr) {
     elementDataManager->lastMerge = id;
     elementDataManager->SetMaxUnlocked(id);

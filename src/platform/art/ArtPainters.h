@@ -18,7 +18,8 @@ bool PaintTile(std::string_view name, const Palette& palette, int frame, PixelCa
 // "box", "chest", "bonus_chest", "cross_promo_chest".
 bool PaintContainer(std::string_view name, const Palette& palette, PixelCanvas& out);
 
-// "icon_crystal_blue", "icon_crystal_violet", "icon_coin".
+// "icon_crystal_blue", "icon_crystal_violet", "icon_coin", "icon_destroy", "icon_star",
+// "icon_options".
 bool PaintIcon(std::string_view name, PixelCanvas& out);
 
 // "panel", "button", "button_pressed", "background".
