@@ -27,6 +27,8 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialStates.h"
 #include "game/ui/ChestButton.h"
+#include "game/ui/MessageBoxOptions.h"
+#include "game/ui/MessageBoxRateMe.h"
 
 namespace {
 
@@ -347,12 +349,28 @@ TEST_F(TutorialMergeTest, AResizeRestartsTheSlideOnTheNewScreen) {
   ExpectNear(Pointer(), ScreenOfCell(2, 0), 2.0f);
 }
 
-TEST_F(TutorialSceneTest, ThePointerCanBeHiddenAndShownByDialogs) {
+TEST_F(TutorialSceneTest, TheOptionsAndRatingDialogsHideTheHandWhileOpen) {
   Open();
-  tutorial->DisablePointer();
-  EXPECT_FALSE(tutorial->pointer->gameObject().activeSelf());
-  tutorial->EnablePointer();
-  EXPECT_TRUE(tutorial->pointer->gameObject().activeSelf());
+  ASSERT_EQ(State(), "TutorialStep01");
+  auto* options = scene->FindObjectOfType<MessageBoxOptions>(/*includeInactive=*/true);
+  auto* rating = scene->FindObjectOfType<MessageBoxRateMe>(/*includeInactive=*/true);
+  ASSERT_NE(options, nullptr);
+  ASSERT_NE(rating, nullptr);
+  const engine::GameObject& hand = tutorial->pointer->gameObject();
+
+  options->Show();
+  EXPECT_FALSE(hand.activeSelf());
+  options->Close();
+  EXPECT_TRUE(hand.activeSelf());
+
+  rating->Show();
+  EXPECT_FALSE(hand.activeSelf());
+  rating->Close(2);
+  EXPECT_TRUE(hand.activeSelf());
+  // The way to the store page leaves the game: the hand stays hidden.
+  rating->Show();
+  rating->OpenSterePage(5);
+  EXPECT_FALSE(hand.activeSelf());
 }
 
 }  // namespace
