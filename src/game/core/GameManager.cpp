@@ -26,9 +26,11 @@
 #include "game/field/PayCell.h"
 #include "game/field/Pool.h"
 #include "game/persistence/SaveLoad.h"
+#include "game/services/AdProvider.h"
 #include "game/persistence/StoredRange.h"
 #include "game/shops/CoinShop.h"
 #include "game/shops/CrystalShop.h"
+#include "game/ui/SimpleMessageBox.h"
 #include "game/ui/SkinController.h"
 
 namespace {
@@ -68,8 +70,9 @@ void GameManager::Inject(engine::Container& c) {
   fieldDrawer = c.Resolve<FieldDrawer>();
   saveLoad = c.Resolve<SaveLoad>();
   crystalShop = c.Resolve<CrystalShop>();
-  // AdProvider, AnalyticsManager and WidgetSorter are not written yet; their pointers stay null
-  // and their steps are skipped.
+  adProvider = c.Resolve<AdProvider>();
+  // AnalyticsManager and WidgetSorter are not written yet; their pointers stay null and their
+  // steps are skipped.
 }
 
 void GameManager::Awake() {
@@ -85,10 +88,13 @@ void GameManager::Start() {
       input->multiTouchEnabled = false;
     }
   }
+  loadingBegun_ = true;
   if (saveLoad != nullptr) {
     saveLoad->Load();  // builds or restores the field, then LOADNIG_COMPLETED
   }
-  // AdProvider is not written yet: when config->adsEnabled, adProvider->Init().
+  if (adProvider != nullptr && config != nullptr && config->adsEnabled) {
+    adProvider->Init();
+  }
   if (fieldData != nullptr) {
     fieldData->Init();
   }
@@ -112,11 +118,32 @@ void GameManager::OnDestroy() {
   }
 }
 
+void GameManager::Update() {
+  if (unfocused_) {
+    lastUnfocusedFrame_ = app().clock().Now();
+    ranUnfocused_ = true;
+  }
+}
+
 void GameManager::OnApplicationFocus(bool hasFocus) {
-  if (!hasFocus) {
-    storeLastPlayTime();
+  // Before loading the stored play time is the one the time away is measured from; writing now
+  // over it would lose that time.
+  if (!loadingBegun_) {
     return;
   }
+  if (!hasFocus) {
+    storeLastPlayTime();
+    unfocused_ = true;
+    ranUnfocused_ = false;
+    return;
+  }
+  // A window that lost focus without being minimised keeps running and earning; only the time
+  // after its last frame was time away, or the same seconds would be paid twice.
+  if (unfocused_ && ranUnfocused_) {
+    storeLastPlayTimeAt(lastUnfocusedFrame_);
+  }
+  unfocused_ = false;
+  ranUnfocused_ = false;
   app().time().timeScale = 1.0f;
   CountOfflineEarnings();
 }
@@ -126,6 +153,9 @@ void GameManager::OnApplicationPause(bool /*paused*/) {
 }
 
 void GameManager::OnApplicationQuit() {
+  if (!loadingBegun_) {
+    return;  // nothing was loaded, so nothing is stored over what was
+  }
   if (saveLoad != nullptr) {
     saveLoad->Save();
   }
@@ -143,8 +173,11 @@ void GameManager::SetChestCounter(int32_t value) {
 // ---- Time away ----
 
 void GameManager::storeLastPlayTime() {
-  const int64_t now = PackedDate::Pack(app().clock().Now());
-  app().store().SetString(kLastPlayTimeKey, PackedDate::ToText(now));
+  storeLastPlayTimeAt(app().clock().Now());
+}
+
+void GameManager::storeLastPlayTimeAt(engine::Clock::TimePoint moment) {
+  app().store().SetString(kLastPlayTimeKey, PackedDate::ToText(PackedDate::Pack(moment)));
 }
 
 double GameManager::getLastPlayTime() {
@@ -353,5 +386,10 @@ void GameManager::NoMoreSpace() {
   const bool defaultEdition = skinController == nullptr || skinController->skin == SKINS::LUMENTA;
   if (defaultEdition) {
     eventManager->TriggerEvent(GameEvent::SHOW_BUY_TILE_MESSAGEBOX_ADMODE);
+    return;
+  }
+  // The second edition offers no cell here; without a word the full chest would just do nothing.
+  if (auto* message = container != nullptr ? container->Resolve<SimpleMessageBox>() : nullptr) {
+    message->NoMoreSpaceMessage();
   }
 }

@@ -317,6 +317,23 @@ engine::Vector3Int Element::FieldPositionUnder() const {
   return gameManager->FieldPositionAt(transform().position());
 }
 
+Cell* Element::OwnCell() const {
+  if (startCell != nullptr && startCell->element == this) {
+    return startCell;
+  }
+  // Moves and swaps leave startCell where the drag began, so the element may stand elsewhere.
+  if (fieldData != nullptr) {
+    for (const FieldData::Row& row : fieldData->rows) {
+      for (const auto& cell : row) {
+        if (cell->element == this) {
+          return cell.get();
+        }
+      }
+    }
+  }
+  return nullptr;
+}
+
 Cell* Element::GetCellByPosition() const {
   if (gameManager == nullptr || fieldData == nullptr) {
     return nullptr;
@@ -437,7 +454,7 @@ void Element::OnPointerDown(const engine::PointerEventData& /*eventData*/) {
   Play(scaleUpAnimation);
   Haptic(engine::HapticKind::Selection);
   if (box == BoxType::NONE && fieldDrawer != nullptr) {
-    fieldDrawer->HighlightSimilarElements(startCell);
+    fieldDrawer->HighlightSimilarElements(OwnCell());
   }
 }
 
@@ -454,9 +471,14 @@ void Element::OnPointerUp(const engine::PointerEventData& /*eventData*/) {
 void Element::OnBeginDrag(const engine::PointerEventData& eventData) {
   // An element on its way to a cell (falling, moving, swapping) is not over the cell it stands
   // on, so the cell under it would be the wrong start cell: it is picked up only once it rests.
-  const bool takes = dragEnabled && draggedItem() == nullptr && !isFalling && !moving_;
+  // The drag starts from the cell that holds the element, not the one under it: an element left
+  // beside the field waiting for the destroy question has no cell under it, and a drag from
+  // there would leave its own cell still pointing at it after the drop.
+  Cell* own = OwnCell();
+  const bool takes =
+      dragEnabled && draggedItem() == nullptr && !isFalling && !moving_ && own != nullptr;
   if (takes) {
-    startCell = GetCellByPosition();
+    startCell = own;
   }
   SetSortingOrder(kDraggedOrder);
   if (!takes) {

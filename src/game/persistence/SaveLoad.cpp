@@ -519,7 +519,9 @@ void SaveLoad::LoadElementsPurchases() {
   if (text.empty()) {
     return;
   }
-  const std::optional<std::vector<std::vector<int32_t>>> stored = StoredJson::ParseIntArrays(text);
+  // Counts that are negative or not whole numbers read as 0; the others are kept.
+  const std::optional<std::vector<std::vector<int32_t>>> stored =
+      StoredJson::ParseCountArrays(text);
   if (!stored) {
     LogUnreadable(ELEMENTS_PURCHASES, "no purchases are loaded");
     return;

@@ -149,6 +149,29 @@ std::optional<std::vector<std::vector<int32_t>>> StoredJson::ParseIntArrays(std:
   return rows;
 }
 
+std::optional<std::vector<std::vector<int32_t>>> StoredJson::ParseCountArrays(
+    std::string_view text) {
+  const auto json = ParseJson(text);
+  if (!json || !json->is_array()) {
+    return std::nullopt;
+  }
+  std::vector<std::vector<int32_t>> rows;
+  rows.reserve(json->size());
+  for (const Json& entry : *json) {
+    if (!entry.is_array()) {
+      return std::nullopt;
+    }
+    std::vector<int32_t> row;
+    row.reserve(entry.size());
+    for (const Json& value : entry) {
+      const auto v = ToInt32(value);
+      row.push_back(v && *v > 0 ? *v : 0);
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
 std::optional<Experience> StoredJson::ParseExperience(std::string_view text, Experience start) {
   const auto json = ParseJson(text);
   if (!json || !json->is_object()) {
