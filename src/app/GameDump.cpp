@@ -13,8 +13,8 @@
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/store/StoreJson.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/economy/BoostManager.h"
 #include "game/economy/CoinsManager.h"
@@ -23,10 +23,10 @@
 #include "game/field/Cell.h"
 #include "game/field/Element.h"
 #include "game/field/FieldData.h"
-#include "game/ui/DialogStack.h"
-#include "game/ui/MessageBox.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialStates.h"
+#include "game/ui/DialogStack.h"
+#include "game/ui/MessageBox.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 #include "game/shops/CoinShop.h"
 #include "game/shops/CrystalShop.h"
 #include "game/shops/ShopAdverts.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/DialogStack.h"
 #include "game/ui/SimpleMessageBox.h"
-#include "game/tutorial/TutorialManager.h"
 #include "game/ui/SkinController.h"
 
 void DefaultInstaller::InstallBindings(engine::Container& container) {
