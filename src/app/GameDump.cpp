@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "app/ShopDump.h"
 #include "app/SimulatedAds.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
@@ -211,5 +212,6 @@ std::string DumpGame(const std::string& tag, engine::App& app, const SimulatedAd
   adsJson["interstitial"] = std::string(AdFillName(ads.interstitial));
   adsJson["rewarded"] = std::string(AdFillName(ads.rewarded));
   dump["ads"] = std::move(adsJson);
+  dump["shop"] = DumpShop(scene);
   return dump.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

@@ -206,9 +206,9 @@ TEST(ScriptRunnerTest, DumpHasTheDocumentedMembersInOrder) {
   for (const auto& [key, value] : dump.items()) {
     keys.push_back(key);
   }
-  const std::vector<std::string> expected = {"tag",      "frame",    "store",      "field",
-                                             "balances", "level",    "multiplier", "dialogs",
-                                             "labels",   "tutorial", "scene",      "ads"};
+  const std::vector<std::string> expected = {"tag",   "frame",      "store",   "field",  "balances",
+                                             "level", "multiplier", "dialogs", "labels", "tutorial",
+                                             "scene", "ads",        "shop"};
   EXPECT_EQ(keys, expected);
   EXPECT_EQ(dump["tag"], "menu");
   EXPECT_EQ(dump["frame"], 30);  // half a second of 1/60 s frames

@@ -5,6 +5,7 @@
 #include "app/scenes/GameDialogs.h"
 #include "app/scenes/HeadlessGameScene.h"
 #include "app/scenes/HudView.h"
+#include "app/scenes/ShopViews.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
@@ -35,8 +36,19 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
   // The HUD reads the registered pictures; it goes after the art and the installer.
   HudViewOptions hud;
   hud.camera = parts.camera;
-  BuildHudView(scene, hud);
+  HudView hudView;
+  BuildHudView(scene, hud, &hudView);
   BuildGameDialogs(scene);
+  ShopViewOptions shops;
+  shops.footerContent = hudView.footerContent;
+  if (options.art != nullptr) {
+    platform::ArtLibrary* art = options.art;
+    shops.pictures = [art](std::string_view glyph) {
+      std::string ignored;  // a glyph the font lacks leaves a plain placeholder
+      return art->ElementSprite(glyph, 0, -1, ignored);
+    };
+  }
+  BuildShopViews(scene, shops);
   scene.CreateObject("FreshField").AddComponent<FreshField>();
   return true;
 }
