@@ -24,7 +24,9 @@
 #include "game/field/Pool.h"
 #include "game/field/ProfitPopUp.h"
 #include "game/field/TileAvailableIndicator.h"
+#include "game/services/MaxAdProvider.h"
 #include "game/services/SoundFX.h"
+#include "game/shops/AdProviderShopAdverts.h"
 #include "game/ui/ProgramAnimation.h"
 #include "game/ui/SkinController.h"
 
@@ -257,6 +259,8 @@ bool HeadlessGameScene::Build(engine::Scene& scene, const HeadlessGameSceneOptio
   out.gameManager->payCellElement = PayCellPrefab();
   out.gameManager->fieldGrid = out.fieldGrid;
 
+  out.adProvider = &scene.CreateObject("MaxAdProvider").AddComponent<MaxAdProvider>();
+
   scene.CreateObject("BuyTileAvailable").AddComponent<BuyTileAvailable>();
   engine::GameObject& indicator = scene.CreateObject("TileAvailableIndicator");
   indicator.AddComponent<engine::Animator>().AddClip("Anim", [](engine::GameObject& o) {
@@ -267,5 +271,8 @@ bool HeadlessGameScene::Build(engine::Scene& scene, const HeadlessGameSceneOptio
   indicator.AddComponent<TileAvailableIndicator>();
 
   DefaultInstaller::InstallBindings(scene.container());
+  // The shops reach the scene's ad provider through their narrow advert calls.
+  scene.container().BindMade<ShopAdverts>(
+      [](engine::Container& c) { return std::make_unique<AdProviderShopAdverts>(c); });
   return true;
 }

@@ -20,6 +20,7 @@
 #include "game/persistence/SaveLoad.h"
 #include "game/services/AudioLibrary.h"
 #include "game/services/AudioManager.h"
+#include "game/services/MaxAdProvider.h"
 #include "game/services/VibrationManager.h"
 #include "game/shops/CoinShop.h"
 #include "game/shops/CrystalShop.h"
@@ -71,7 +72,9 @@ void DefaultInstaller::InstallBindings(engine::Container& container) {
                                       c.Get<BoostManager>(), c.Get<EventManager>(),
                                       c.Resolve<ShopAdverts>());
   });
+
   container.BindFromScene<SkinController>(/*eager=*/true);
+  container.BindFromActive<AdProvider, MaxAdProvider>();
   // Scene-wide helpers of the field pieces: the one drag in progress and the shared sprites.
   container.BindMade<DragState>();
   container.BindMade<engine::SpriteLibrary>();

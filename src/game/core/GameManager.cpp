@@ -26,6 +26,7 @@
 #include "game/field/PayCell.h"
 #include "game/field/Pool.h"
 #include "game/persistence/SaveLoad.h"
+#include "game/services/AdProvider.h"
 #include "game/shops/CoinShop.h"
 #include "game/shops/CrystalShop.h"
 #include "game/ui/SkinController.h"
@@ -67,8 +68,9 @@ void GameManager::Inject(engine::Container& c) {
   fieldDrawer = c.Resolve<FieldDrawer>();
   saveLoad = c.Resolve<SaveLoad>();
   crystalShop = c.Resolve<CrystalShop>();
-  // AdProvider, AnalyticsManager and WidgetSorter are not written yet; their pointers stay null
-  // and their steps are skipped.
+  adProvider = c.Resolve<AdProvider>();
+  // AnalyticsManager and WidgetSorter are not written yet; their pointers stay null and their
+  // steps are skipped.
 }
 
 void GameManager::Awake() {
@@ -87,7 +89,9 @@ void GameManager::Start() {
   if (saveLoad != nullptr) {
     saveLoad->Load();  // builds or restores the field, then LOADNIG_COMPLETED
   }
-  // AdProvider is not written yet: when config->adsEnabled, adProvider->Init().
+  if (adProvider != nullptr && config != nullptr && config->adsEnabled) {
+    adProvider->Init();
+  }
   if (fieldData != nullptr) {
     fieldData->Init();
   }

@@ -72,7 +72,7 @@ class GameManager : public engine::Component {
   EventManager* eventManager = nullptr;
   ResourceManager* resourceManager = nullptr;
   CoinShop* coinShop = nullptr;
-  AdProvider* adProvider = nullptr;              // not wired yet: the kind does not exist
+  AdProvider* adProvider = nullptr;
   AnalyticsManager* analyticsManager = nullptr;  // not wired yet: the kind does not exist
   ElementDataManager* elementDataManager = nullptr;
   engine::Container* container = nullptr;
