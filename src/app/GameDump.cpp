@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/store/StoreJson.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/economy/BoostManager.h"
@@ -23,6 +24,8 @@
 #include "game/field/Cell.h"
 #include "game/field/Element.h"
 #include "game/field/FieldData.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialStates.h"
 #include "game/ui/DialogStack.h"
 #include "game/ui/MessageBox.h"
 
@@ -168,6 +171,42 @@ Json Dialogs(engine::Container* container) {
   return dialogs;
 }
 
+// Every button of the HUD by object name: whether it shows and whether it takes taps (the
+// tutorial hides the others and drives the chest button's).
+Json HudButtons(const engine::Scene* scene) {
+  Json buttons = Json::object();
+  const engine::GameObject* hud = scene != nullptr ? scene->Find("HudCanvas") : nullptr;
+  if (hud == nullptr) {
+    return buttons;
+  }
+  std::vector<engine::Button*> found;
+  hud->GetComponentsInChildren(found, /*includeInactive=*/true);
+  for (const engine::Button* b : found) {
+    Json state = Json::object();
+    state["shown"] = b->gameObject().activeInHierarchy();
+    state["interactable"] = b->interactable;
+    buttons[b->gameObject().name()] = std::move(state);
+  }
+  return buttons;
+}
+
+// Where the hand points while a step runs: its screen position in pixels from the lower-left
+// corner, and the world point when it points into the field. Null while no step shows it.
+Json TutorialPointer(TutorialManager& tutorial) {
+  if (tutorial.IsInState<TutorialIdleState>() || tutorial.pointer == nullptr ||
+      !tutorial.pointer->gameObject().activeInHierarchy()) {
+    return nullptr;
+  }
+  Json pointer = Json::object();
+  const engine::Vector2 screen = tutorial.pointerScreen();
+  pointer["screen"] = Json::array({Number(std::round(screen.x)), Number(std::round(screen.y))});
+  if (const auto world = tutorial.pointerWorld()) {
+    pointer["world"] = Json::array({Number(std::round(world->x * 100.0f) / 100.0),
+                                    Number(std::round(world->y * 100.0f) / 100.0)});
+  }
+  return pointer;
+}
+
 }  // namespace
 
 std::string DumpGame(const std::string& tag, engine::App& app, const SimulatedAds& ads) {
@@ -177,7 +216,7 @@ std::string DumpGame(const std::string& tag, engine::App& app, const SimulatedAd
   Json dump = Json::object();
   dump["tag"] = tag;
   dump["frame"] = app.time().frameCount;
-  dump["store"] = Json::parse(engine::DumpStoreJson(app.store()));
+  dump["store"] = engine::StoreAsJson(app.store());
   dump["field"] = Field(IfMade<FieldData>(container));
 
   Json balances = Json::object();
@@ -203,13 +242,18 @@ std::string DumpGame(const std::string& tag, engine::App& app, const SimulatedAd
   multiplier["timer"] = Number(boosts ? boosts->MultiplierTimer() : 0.0f);
   dump["multiplier"] = std::move(multiplier);
 
-  // No tutorial exists in the game yet.
   dump["dialogs"] = Dialogs(container);
   dump["labels"] = Labels(scene);
-  dump["tutorial"] = nullptr;
+  auto* tutorial = container != nullptr ? container->Resolve<TutorialManager>() : nullptr;
+  const std::string state = tutorial != nullptr ? tutorial->CurrentStateName() : std::string();
+  dump["tutorial"] = state.empty() ? Json(nullptr) : Json(state);
 
   dump["scene"] = scene != nullptr ? scene->buildIndex() : -1;
   dump["ads"] = AdsDump(container, ads, app.adNetwork());
+  dump["hudButtons"] = HudButtons(scene);
+  if (tutorial != nullptr && !state.empty()) {
+    dump["tutorialPointer"] = TutorialPointer(*tutorial);
+  }
   dump["shop"] = DumpShop(scene);
   return dump.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

@@ -122,6 +122,10 @@ bool ScriptRunner::Do(const ScriptStep::Action& action, std::string& reason, boo
     return true;
   }
   if (const auto* advance = std::get_if<ScriptStep::AdvanceClock>(&action)) {
+    if (!engine::CanAdvanceClock(clock_->Now(), std::chrono::duration<double>(advance->seconds))) {
+      reason = "advanceClock: the clock would pass 2262-04-10, the last moment the game can store";
+      return false;
+    }
     clock_->Advance(std::chrono::duration<double>(advance->seconds));
     return true;
   }
@@ -157,6 +161,10 @@ bool ScriptRunner::Frames(int count, std::string& reason) {
     if (!host_->RunFrame()) {
       closed_ = true;
       return true;
+    }
+    if (!engine::CanAdvanceClock(clock_->Now(), std::chrono::duration<double>(kStep))) {
+      reason = "the clock would pass 2262-04-10, the last moment the game can store";
+      return false;
     }
     clock_->Advance(std::chrono::duration<double>(kStep));
     if (session_->failure()) {

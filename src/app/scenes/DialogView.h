@@ -42,6 +42,9 @@ class DialogAssets : public engine::Component {
   DialogAssets();
   ~DialogAssets() override;
 
+  // Keeps one more animation of the dialog (an icon's jump) for as long as the dialog lives.
+  ProgramAnimation* Keep(std::unique_ptr<ProgramAnimation> animation);
+
  private:
   std::vector<std::unique_ptr<ProgramAnimation>> animations_{};
   std::vector<std::unique_ptr<SoundFX>> sounds_{};
@@ -146,7 +149,8 @@ class DialogView {
   // row is -1.
   engine::Text& Amount(std::string name, std::string_view icon, int row = -1);
   // A pressable button named after operation with the term's text, calling onClick when pressed
-  // while interactable. It greys out while not interactable. Stacks alone when row is -1.
+  // while interactable and while the dialog is open (not while it disappears). It greys out
+  // while not interactable. Stacks alone when row is -1.
   engine::Button& Button(std::string operation, std::string_view term,
                          std::function<void()> onClick, int row = -1,
                          DialogButtonStyle style = DialogButtonStyle::Primary);
@@ -175,6 +179,7 @@ class DialogView {
   };
 
   engine::GameObject& Stack(std::string name, float height);
+  void Bind(engine::Button& button, std::function<void()> onClick);
   engine::GameObject& InRowOrStack(std::string name, float height, int row);
   engine::RectTransform& Rect(engine::GameObject& o, engine::Vector2 size);
   engine::Text& MakeLabel(engine::GameObject& o, std::string text, int fontSize);

@@ -3,11 +3,13 @@
 #include <cctype>
 
 #include "app/scenes/ArtTiles.h"
-#include "app/scenes/FreshField.h"
+#include "app/scenes/FieldDialogs.h"
 #include "app/scenes/GameDialogs.h"
 #include "app/scenes/HeadlessGameScene.h"
 #include "app/scenes/HudView.h"
 #include "app/scenes/ShopViews.h"
+#include "app/scenes/SystemDialogs.h"
+#include "app/scenes/TutorialView.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
@@ -42,6 +44,8 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
   HudView hudView;
   BuildHudView(scene, hud, &hudView);
   BuildGameDialogs(scene);
+  BuildFieldDialogs(scene, parts.gameManager);
+  BuildSystemDialogs(scene, parts.gameManager, hudView.footerContent);
   ShopViewOptions shops;
   shops.footerContent = hudView.footerContent;
   if (options.art != nullptr) {
@@ -52,7 +56,8 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
     };
   }
   BuildShopViews(scene, shops);
-  scene.CreateObject("FreshField").AddComponent<FreshField>();
+  // Last: it hides the HUD's buttons that exist by now while a lesson runs.
+  BuildTutorialView(scene);
   if (options.adNetwork != nullptr) {
     // Built last: the adverts draw above the HUD and every dialog.
     platform::AdOverlayStyle style;

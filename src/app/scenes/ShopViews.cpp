@@ -66,11 +66,13 @@ constexpr float kCoinListHeight = 880.0f;
 
 // HUD buttons beside the chest button; in landscape on the left of the field, mirroring the
 // chest button on its right.
-constexpr Vector2 kShopButtonSize{190.0f, 190.0f};
-constexpr Vector2 kCrystalButtonPortrait{-340.0f, 165.0f};
-constexpr Vector2 kCoinButtonPortrait{340.0f, 165.0f};
-constexpr Vector2 kCrystalButtonLandscape{-1050.0f, 980.0f};
-constexpr Vector2 kCoinButtonLandscape{-1050.0f, 740.0f};
+// The options button keeps the row's left corner (and the middle of the left side in
+// landscape).
+constexpr Vector2 kShopButtonSize{170.0f, 170.0f};
+constexpr Vector2 kCrystalButtonPortrait{-265.0f, 165.0f};
+constexpr Vector2 kCoinButtonPortrait{265.0f, 165.0f};
+constexpr Vector2 kCrystalButtonLandscape{-1050.0f, 1060.0f};
+constexpr Vector2 kCoinButtonLandscape{-1050.0f, 660.0f};
 
 class Pictures {
  public:
@@ -283,7 +285,7 @@ MessageBoxCoinShop& BuildCoinShop(engine::Scene& scene, const Pictures& pictures
       CoinRowPrefab(pictures.Named("panel"), pictures.Named("button"),
                     pictures.Named("button_pressed"), pictures.Named("icon_coin"));
   d.Button(
-      "Close", "shop_close", [&dialog] { dialog.Close(); }, -1, DialogButtonStyle::Secondary);
+      "Close", "close", [&dialog] { dialog.Close(); }, -1, DialogButtonStyle::Secondary);
   d.Finish(&area);
   return dialog;
 }

@@ -27,6 +27,7 @@
 #include "game/shops/ShopAdverts.h"
 #include "game/ui/DialogStack.h"
 #include "game/ui/SimpleMessageBox.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/SkinController.h"
 
 void DefaultInstaller::InstallBindings(engine::Container& container) {
@@ -75,6 +76,7 @@ void DefaultInstaller::InstallBindings(engine::Container& container) {
 
   container.BindFromScene<SkinController>(/*eager=*/true);
   container.BindFromActive<AdProvider, MaxAdProvider>();
+  container.BindFromActive<TutorialManager>();
   // Scene-wide helpers of the field pieces: the one drag in progress and the shared sprites.
   container.BindMade<DragState>();
   container.BindMade<engine::SpriteLibrary>();

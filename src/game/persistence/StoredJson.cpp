@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/json/StrictJson.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -29,10 +31,12 @@ void AppendArray(std::string& out, std::span<const int32_t> values) {
   out.push_back(']');
 }
 
-// Parsing never throws: a text that is not JSON comes back discarded.
+// Parsing never throws: a text that is not JSON, or nested deeper than any stored value, is
+// nothing.
 std::optional<Json> ParseJson(std::string_view text) {
-  Json json = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (json.is_discarded()) {
+  Json json;
+  std::string ignored;
+  if (!engine::ParseJsonText(text, json, ignored)) {
     return std::nullopt;
   }
   return json;

@@ -22,6 +22,7 @@
 #include "game/field/FXManager.h"
 #include "game/field/FieldData.h"
 #include "game/field/FieldDrawer.h"
+#include "game/persistence/StoredRange.h"
 #include "game/services/VibrationManager.h"
 
 namespace {
@@ -107,11 +108,7 @@ void CrystalShop::IncrementPurchases(ElementId elementId) {
     return;
   }
   int32_t& count = counts[static_cast<size_t>(elementId.index)];
-  // A damaged negative count starts again from 0; the top of the range holds instead of wrapping.
-  count = std::max(0, count);
-  if (count < std::numeric_limits<int32_t>::max()) {
-    ++count;
-  }
+  count = stored_range::PlusOne(std::max(0, count));
 }
 
 // ---- Elements ----

@@ -1,5 +1,7 @@
 #include "game/ui/MessageBox.h"
 
+#include <algorithm>
+
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/Container.h"
@@ -25,6 +27,7 @@ void MessageBox::Inject(engine::Container& c) {
 void MessageBox::Awake() {
   canvas = gameObject().GetComponent<engine::Canvas>();
   if (canvas != nullptr) {
+    baseSortOrder_ = canvas->sortOrder;
     canvas->SetEnabled(false);
   }
 }
@@ -43,9 +46,19 @@ void MessageBox::Show() {
   if (spineAnimation != nullptr) {
     spineAnimation->SetAnimation(0, spineAnimationName, spineLoop);
   }
+  if (canvas != nullptr && !canvas->enabled() && dialogStack != nullptr) {
+    int order = baseSortOrder_;
+    for (const MessageBox* other : dialogStack->open()) {
+      if (other != this && other->canvas != nullptr) {
+        order = std::max(order, other->canvas->sortOrder + 1);
+      }
+    }
+    canvas->sortOrder = order;
+  }
   if (canvas != nullptr) {
     canvas->SetEnabled(true);
   }
+  open_ = true;
   if (dialogStack != nullptr) {
     dialogStack->Opened(this);
   }
@@ -72,6 +85,7 @@ void MessageBox::Show() {
 }
 
 void MessageBox::Close() {
+  open_ = false;
   if (vibrationManager != nullptr) {
     vibrationManager->Haptic(engine::HapticKind::LightImpact);
   }
@@ -100,6 +114,7 @@ void MessageBox::OnDisappearAnimationEnd() {
   }
   if (canvas != nullptr) {
     canvas->SetEnabled(false);
+    canvas->sortOrder = baseSortOrder_;
   }
   if (dialogStack != nullptr) {
     dialogStack->Closed(this);

@@ -32,7 +32,9 @@ class VibrationManager;
 // States: Closed (canvas off), Open (canvas on, taps locked, cursor level raised), Disappearing
 // (canvas on, taps still locked, level lowered). Neither operation checks the state: Show on an
 // open dialog runs all its steps again, Close on a closed one too (the cursor never goes below
-// level 0). lockElementClicks is one flag, not a count: the end of any disappearance clears it,
+// level 0). A dialog that opens while others show draws above them (its canvas's order is
+// raised for as long as it shows), so the dialog the cursor serves is the one on top.
+// lockElementClicks is one flag, not a count: the end of any disappearance clears it,
 // even while another dialog stays open.
 class MessageBox : public engine::Component {
  public:
@@ -75,7 +77,13 @@ class MessageBox : public engine::Component {
 
   // Open or still disappearing.
   bool isVisible() const;
+  // Shown and not closed since: a control of a disappearing dialog no longer acts (a second tap
+  // while it shrinks away must not pay twice).
+  bool isOpen() const { return open_; }
 
  private:
   void OnDisappearAnimationEnd();
+
+  bool open_ = false;
+  int baseSortOrder_ = 0;  // the canvas's order as set in the scene
 };

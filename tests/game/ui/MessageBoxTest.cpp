@@ -137,6 +137,23 @@ TEST_F(MessageBoxTest, TheStackListsShownDialogsInTheOrderTheyOpened) {
   EXPECT_EQ(stack.open()[0], &a);
 }
 
+TEST_F(MessageBoxTest, ADialogOpenedOverAnotherDrawsAboveItUntilItCloses) {
+  MessageBox& low = Dialog("MessageBoxLow", false);
+  MessageBox& high = Dialog("MessageBoxHigh", false);
+  high.canvas->sortOrder = 30;
+  high.Awake();  // as if set in the scene
+  high.Show();
+  low.Show();
+  EXPECT_EQ(low.canvas->sortOrder, 31);
+  low.Close();
+  EXPECT_EQ(low.canvas->sortOrder, 20);
+  low.Show();  // over the other again
+  high.Close();
+  low.Close();
+  low.Show();
+  EXPECT_EQ(low.canvas->sortOrder, 20);
+}
+
 TEST_F(MessageBoxTest, TheSkeletonAnimationPlaysWhileOpen) {
   auto root = DialogScene::DialogObject("MessageBoxA");
   auto& skeleton = root->CreateChild("Spine").AddComponent<SkeletonGraphic>();
