@@ -29,6 +29,8 @@
 #include "game/shops/CrystalShopCommodityMultiplierBoost.h"
 #include "game/shops/CrystalShopItem.h"
 #include "game/shops/ShopAdverts.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialStates.h"
 #include "game/ui/CloseButtonActivator.h"
 #include "game/ui/Footer.h"
 #include "game/ui/MessageBox.h"
@@ -360,7 +362,10 @@ void MessageBoxCrystalShop::Close() {
   }
   engine::KeyValueStore& store = app().store();
   if (store.GetInt(kShopTutorialCompleteKey, 0) != 1) {
-    // The tutorial manager's idle state goes here once the scene has one.
+    // Looked up now: the manager removes itself once the tutorial is over.
+    if (auto* tutorial = scene().FindObjectOfType<TutorialManager>(/*includeInactive=*/true)) {
+      tutorial->ChangeState<TutorialIdleState>();
+    }
     store.SetInt(kShopTutorialStepKey, 0);
   }
 }
