@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AdsDump.h"
+#include "app/ShopDump.h"
 #include "app/SimulatedAds.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
@@ -253,5 +254,6 @@ std::string DumpGame(const std::string& tag, engine::App& app, const SimulatedAd
   if (tutorial != nullptr && !state.empty()) {
     dump["tutorialPointer"] = TutorialPointer(*tutorial);
   }
+  dump["shop"] = DumpShop(scene);
   return dump.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
