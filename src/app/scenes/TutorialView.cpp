@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/ChestButton.h"
+#include "game/ui/StretchWithMaxWidth.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ engine::Image& Picture(GameObject& o, engine::SpriteLibrary* sprites, std::strin
 // A point at the middle of the button's face, which the hand's fingertip rests on.
 engine::Transform* PointerTarget(engine::Scene& scene, GameObject& button) {
   GameObject& target = scene.CreateObject("TutorialPointerTarget", &button);
-  Rect(target, {0.5f, 0.5f}, {0.5f, 0.5f}, {40.0f, 20.0f}, {0.0f, 0.0f});
+  Rect(target, {0.5f, 0.5f}, {0.5f, 0.5f}, {90.0f, 30.0f}, {0.0f, 0.0f});
   return &target.transform();
 }
 
@@ -74,14 +75,11 @@ TutorialManager* BuildTutorialView(engine::Scene& scene) {
   canvasObject.AddComponent<engine::RectTransform>();
   auto& manager = canvasObject.AddComponent<TutorialManager>();
 
-  // The hint, hung below the header across the width.
+  // The hint, hung below the header, as wide as the screen allows up to kHintWidth.
   GameObject& hint = scene.CreateObject("TutorialLabel", &canvasObject);
-  auto& hintRect = hint.AddComponent<engine::RectTransform>();
-  hintRect.anchorMin = {0.0f, 1.0f};
-  hintRect.anchorMax = {1.0f, 1.0f};
-  hintRect.pivot = {0.5f, 1.0f};
-  hintRect.sizeDelta = {-80.0f, TutorialLayout::kHintHeight};
-  hint.transform().localPosition = {0.0f, -TutorialLayout::kHintTop, 0.0f};
+  Rect(hint, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -TutorialLayout::kHintTop},
+       {TutorialLayout::kHintWidth, TutorialLayout::kHintHeight});
+  hint.AddComponent<StretchWithMaxWidth>().maxWidth = TutorialLayout::kHintWidth;
   engine::Image& hintBack = Picture(hint, sprites, "panel");
   hintBack.color = engine::Color::Hex(0xFFFFFF, 0.9f);
   auto& label = hint.AddComponent<engine::Text>();
@@ -95,7 +93,7 @@ TutorialManager* BuildTutorialView(engine::Scene& scene) {
   // The element to merge, under the hint.
   GameObject& elementObject = scene.CreateObject("TutorialElementImage", &canvasObject);
   Rect(elementObject, {0.5f, 1.0f}, {0.5f, 1.0f},
-       {0.0f, -(TutorialLayout::kHintTop + TutorialLayout::kHintHeight + 16.0f)},
+       {0.0f, -(TutorialLayout::kHintTop + TutorialLayout::kHintHeight + 10.0f)},
        {TutorialLayout::kElementImageSize, TutorialLayout::kElementImageSize});
   manager.elementImage = &Picture(elementObject, sprites, "");
   elementObject.SetActive(false);

@@ -135,6 +135,10 @@ class TutorialManager : public engine::StateMachineComponent {
   void PointAt(const engine::Transform* target);
   // Points the hand at a world point from now on (a field cell's centre).
   void PointAtWorld(engine::Vector3 world);
+  // The UI object the hand points at, while it points at one that still exists.
+  const engine::Transform* pointerTarget() const {
+    return pointerTargetLife_.expired() ? nullptr : pointerTarget_;
+  }
   // The world point the hand points at, while it points into the world.
   std::optional<engine::Vector3> pointerWorld() const { return pointerWorld_; }
   // The hand's position on the screen in pixels from the lower-left corner.
