@@ -26,6 +26,7 @@
 #include "game/field/TileAvailableIndicator.h"
 #include "game/services/MaxAdProvider.h"
 #include "game/services/SoundFX.h"
+#include "game/shops/AdProviderShopAdverts.h"
 #include "game/ui/ProgramAnimation.h"
 #include "game/ui/SkinController.h"
 
@@ -270,5 +271,8 @@ bool HeadlessGameScene::Build(engine::Scene& scene, const HeadlessGameSceneOptio
   indicator.AddComponent<TileAvailableIndicator>();
 
   DefaultInstaller::InstallBindings(scene.container());
+  // The shops reach the scene's ad provider through their narrow advert calls.
+  scene.container().BindMade<ShopAdverts>(
+      [](engine::Container& c) { return std::make_unique<AdProviderShopAdverts>(c); });
   return true;
 }

@@ -73,6 +73,7 @@ void DefaultInstaller::InstallBindings(engine::Container& container) {
                                       c.Get<BoostManager>(), c.Get<EventManager>(),
                                       c.Resolve<ShopAdverts>());
   });
+
   container.BindFromScene<SkinController>(/*eager=*/true);
   container.BindFromActive<AdProvider, MaxAdProvider>();
   container.BindFromActive<TutorialManager>();

@@ -11,16 +11,19 @@
 #include "game/core/GameManager.h"
 #include "game/field/Element.h"
 #include "game/field/ElementDataManager.h"
+#include "game/persistence/SaveLoad.h"
 #include "game/ui/CloseButtonActivator.h"
 #include "game/ui/DialogAds.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/ProgramAnimation.h"
 
 void MessageBoxBonusCrate::Inject(engine::Container& c) {
+  adProvider = c.Resolve<AdProvider>();
   gameManager = c.Resolve<GameManager>();
   eventManager = c.Resolve<EventManager>();
   elementDataManager = c.Resolve<ElementDataManager>();
   sprites = c.Resolve<engine::SpriteLibrary>();
+  saveLoad = c.Resolve<SaveLoad>();
 }
 
 void MessageBoxBonusCrate::Awake() {
@@ -86,7 +89,7 @@ void MessageBoxBonusCrate::WatchVideo() {
     return;
   }
   dontShowInterstitial = true;
-  dialog_ads::ShowRewardedVideo(adProvider, DialogPlacement::MESSAGE_BOX_BONUS_CRATE,
+  dialog_ads::ShowRewardedVideo(adProvider, dialog_ads::Placements::MESSAGE_BOX_BONUS_CRATE,
                                 [this, life = gameObject().lifetime()] {
                                   if (!life.expired() && open_) {
                                     Evolve();
@@ -111,7 +114,7 @@ void MessageBoxBonusCrate::Close() {
     messageBox->Close();
   }
   if (wasOpen && !dontShowInterstitial) {
-    dialog_ads::ShowInterstitial(adProvider, DialogPlacement::MESSAGE_BOX_BONUS_CRATE);
+    dialog_ads::ShowInterstitial(adProvider, dialog_ads::Placements::MESSAGE_BOX_BONUS_CRATE);
   }
 }
 
@@ -120,5 +123,9 @@ void MessageBoxBonusCrate::Evolve() {
   Close();
   if (wasOpen && element != nullptr) {
     element->Evolution();
+    if (saveLoad != nullptr) {
+      saveLoad->SaveElements();
+      saveLoad->SaveMaxUnlocked();
+    }
   }
 }
