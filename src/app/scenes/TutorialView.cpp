@@ -45,10 +45,10 @@ engine::Image& Picture(GameObject& o, engine::SpriteLibrary* sprites, std::strin
   return image;
 }
 
-// A point at the middle of the button's face, which the hand's fingertip rests on.
-engine::Transform* PointerTarget(engine::Scene& scene, GameObject& button) {
+// The point of a button the hand's fingertip rests on, offset from the button's centre.
+engine::Transform* PointerTarget(engine::Scene& scene, GameObject& button, Vector2 offset) {
   GameObject& target = scene.CreateObject("TutorialPointerTarget", &button);
-  Rect(target, {0.5f, 0.5f}, {0.5f, 0.5f}, {90.0f, 30.0f}, {0.0f, 0.0f});
+  Rect(target, {0.5f, 0.5f}, {0.5f, 0.5f}, offset, {0.0f, 0.0f});
   return &target.transform();
 }
 
@@ -117,10 +117,11 @@ TutorialManager* BuildTutorialView(engine::Scene& scene) {
   GameObject* shopButton = scene.Find(kCrystalShopButton);
   if (chest != nullptr) {
     manager.chestButton = chest->gameObject().GetComponent<engine::Button>();
-    manager.chestButtonPosition = PointerTarget(scene, chest->gameObject());
+    // Beside the percentage, so the hand never hides how full the button is.
+    manager.chestButtonPosition = PointerTarget(scene, chest->gameObject(), {90.0f, 30.0f});
   }
   if (shopButton != nullptr) {
-    manager.crystalShopButtonPosition = PointerTarget(scene, *shopButton);
+    manager.crystalShopButtonPosition = PointerTarget(scene, *shopButton, {0.0f, 0.0f});
   }
 
   // Every other button of the HUD goes while a step runs.

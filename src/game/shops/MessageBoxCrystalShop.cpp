@@ -29,6 +29,7 @@
 #include "game/shops/CrystalShopCommodityMultiplierBoost.h"
 #include "game/shops/CrystalShopItem.h"
 #include "game/shops/ShopAdverts.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/CloseButtonActivator.h"
 #include "game/ui/Footer.h"
 #include "game/ui/MessageBox.h"
@@ -56,6 +57,7 @@ void MessageBoxCrystalShop::Inject(engine::Container& c) {
   resourceManager = c.Resolve<ResourceManager>();
   commodities = c.Resolve<CommodityCatalog>();
   input = c.Resolve<engine::Input>();
+  tutorialManager = c.Resolve<TutorialManager>();
 }
 
 void MessageBoxCrystalShop::Awake() {
@@ -360,8 +362,10 @@ void MessageBoxCrystalShop::Close() {
   }
   engine::KeyValueStore& store = app().store();
   if (store.GetInt(kShopTutorialCompleteKey, 0) != 1) {
-    // The tutorial manager's idle state goes here once the scene has one.
     store.SetInt(kShopTutorialStepKey, 0);
+    if (tutorialManager != nullptr) {
+      tutorialManager->OnCrystalShopClosedUnfinished();
+    }
   }
 }
 
