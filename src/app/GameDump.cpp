@@ -106,6 +106,27 @@ Json Labels(const engine::Scene* scene) {
   return labels;
 }
 
+// The last events the analytics providers sent, oldest first.
+Json Analytics(const engine::AnalyticsSink& sink) {
+  Json events = Json::array();
+  for (const engine::AnalyticsEvent& e : sink.Recent()) {
+    Json params = Json::object();
+    for (const auto& [key, value] : e.params) {
+      if (const auto* text = std::get_if<std::string>(&value)) {
+        params[key] = *text;
+      } else {
+        params[key] = std::get<int64_t>(value);
+      }
+    }
+    Json event = Json::object();
+    event["provider"] = e.provider;
+    event["name"] = e.name;
+    event["params"] = std::move(params);
+    events.push_back(std::move(event));
+  }
+  return events;
+}
+
 }  // namespace
 
 std::string DumpGame(const std::string& tag, engine::App& app, const SimulatedAds& ads) {
@@ -151,5 +172,6 @@ std::string DumpGame(const std::string& tag, engine::App& app, const SimulatedAd
   adsJson["interstitial"] = std::string(AdFillName(ads.interstitial));
   adsJson["rewarded"] = std::string(AdFillName(ads.rewarded));
   dump["ads"] = std::move(adsJson);
+  dump["analytics"] = Analytics(app.analytics());
   return dump.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

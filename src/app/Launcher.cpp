@@ -22,6 +22,7 @@
 #include "game/services/Version.h"
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/services/DesktopUrlOpener.h"
+#include "platform/services/JsonLineAnalyticsSink.h"
 #include "platform/services/SdlHaptics.h"
 
 namespace {
@@ -86,6 +87,12 @@ std::unique_ptr<engine::FakeClock> DriverClock(const std::optional<std::string>&
   const engine::SystemClock system;
   const engine::Clock::TimePoint now = system.Now();
   return std::make_unique<engine::FakeClock>(now, system.UtcOffset(now));
+}
+
+// The services both front ends share on a desktop machine.
+void UseDesktopServices(GameSession& session, const std::string& dataDir) {
+  engine::App& app = session.app();
+  app.SetAnalytics(std::make_unique<platform::JsonLineAnalyticsSink>(dataDir, app.clock()));
 }
 
 struct GameRun {
@@ -161,8 +168,11 @@ int RunHeadless(const GameRun& run, std::unique_ptr<engine::KeyValueStore> store
   GameSession session;
   AppError error;
   if (!session.Open(OptionsFor(run), std::move(stores.played), std::move(clock), std::move(audio),
-                    error) ||
-      !session.StartScene(run.cl->scene, error)) {
+                    error)) {
+    return Fail(error);
+  }
+  UseDesktopServices(session, run.dataDir);
+  if (!session.StartScene(run.cl->scene, error)) {
     return Fail(error);
   }
   if (run.steps == nullptr) {
@@ -208,6 +218,7 @@ int RunDesktop(const GameRun& run, std::unique_ptr<engine::KeyValueStore> store)
   }
   session.app().SetHaptics(std::make_unique<platform::SdlHaptics>());
   session.app().SetUrlOpener(std::make_unique<platform::DesktopUrlOpener>());
+  UseDesktopServices(session, run.dataDir);
   window.Attach(session);
   if (!session.StartScene(run.cl->scene, error)) {
     return Fail(error);

@@ -206,9 +206,9 @@ TEST(ScriptRunnerTest, DumpHasTheDocumentedMembersInOrder) {
   for (const auto& [key, value] : dump.items()) {
     keys.push_back(key);
   }
-  const std::vector<std::string> expected = {"tag",      "frame",    "store",      "field",
-                                             "balances", "level",    "multiplier", "dialogs",
-                                             "labels",   "tutorial", "scene",      "ads"};
+  const std::vector<std::string> expected = {
+      "tag",     "frame",  "store",    "field", "balances", "level",    "multiplier",
+      "dialogs", "labels", "tutorial", "scene", "ads",      "analytics"};
   EXPECT_EQ(keys, expected);
   EXPECT_EQ(dump["tag"], "menu");
   EXPECT_EQ(dump["frame"], 30);  // half a second of 1/60 s frames
@@ -218,6 +218,7 @@ TEST(ScriptRunnerTest, DumpHasTheDocumentedMembersInOrder) {
   EXPECT_TRUE(dump["labels"]["Version"].is_string());
   EXPECT_TRUE(dump["tutorial"].is_null());
   EXPECT_EQ(dump["ads"].dump(), R"({"interstitial":"ready","rewarded":"abandon"})");
+  EXPECT_EQ(dump["analytics"], Json::array());  // the main menu sends nothing
 }
 
 TEST(ScriptRunnerTest, TheLocalClockMovesWithFramesAndAdvanceClock) {

@@ -1,6 +1,7 @@
 #include "app/scenes/GameScene.h"
 
 #include "app/scenes/ArtTiles.h"
+#include "app/scenes/CheatButtons.h"
 #include "app/scenes/FreshField.h"
 #include "app/scenes/HeadlessGameScene.h"
 #include "app/scenes/HudView.h"
@@ -34,7 +35,11 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
   // The HUD reads the registered pictures; it goes after the art and the installer.
   HudViewOptions hud;
   hud.camera = parts.camera;
-  BuildHudView(scene, hud);
+  HudView hudView;
+  BuildHudView(scene, hud, &hudView);
+  if (hudView.headerContent != nullptr) {
+    BuildCheatButtons(scene, *hudView.headerContent);
+  }
   scene.CreateObject("FreshField").AddComponent<FreshField>();
   return true;
 }

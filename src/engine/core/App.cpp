@@ -11,6 +11,7 @@ App::App()
       urlOpener_(std::make_unique<RecordingUrlOpener>()),
       http_(std::make_unique<OfflineHttp>()),
       haptics_(std::make_unique<RecordingHaptics>()),
+      analytics_(std::make_unique<MemoryAnalyticsSink>()),
       scenes_(std::make_unique<SceneManager>(*this)) {}
 
 App::~App() {
@@ -41,6 +42,7 @@ void App::Step(float realSeconds) {
     scene->FlushDestroyed();
   }
   FlushStore();
+  analytics_->Flush();
   if (render_) {
     render_();
   }
@@ -57,6 +59,7 @@ void App::SetFocus(bool hasFocus) {
   }
   if (!hasFocus) {
     FlushStore();
+    analytics_->Flush();
   }
 }
 
@@ -67,6 +70,7 @@ void App::SetPause(bool paused) {
   }
   if (paused) {
     FlushStore();
+    analytics_->Flush();
   }
 }
 
@@ -79,6 +83,7 @@ void App::Quit() {
     scene->SendQuit();
   }
   FlushStore();
+  analytics_->Flush();
 }
 
 }  // namespace engine

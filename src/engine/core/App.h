@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/di/Container.h"
+#include "engine/services/AnalyticsSink.h"
 #include "engine/services/ApplicationInfo.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Haptics.h"
@@ -47,6 +48,8 @@ class App {
   UrlOpener& urlOpener() { return *urlOpener_; }
   Http& http() { return *http_; }
   Haptics& haptics() { return *haptics_; }
+  // Where analytics events go; written out after each frame's logic.
+  AnalyticsSink& analytics() { return *analytics_; }
   // Outlives scenes: holds the configuration and other project-wide bindings.
   Container& projectContainer() { return projectContainer_; }
 
@@ -55,6 +58,7 @@ class App {
   void SetUrlOpener(std::unique_ptr<UrlOpener> opener) { urlOpener_ = std::move(opener); }
   void SetHttp(std::unique_ptr<Http> http) { http_ = std::move(http); }
   void SetHaptics(std::unique_ptr<Haptics> haptics) { haptics_ = std::move(haptics); }
+  void SetAnalytics(std::unique_ptr<AnalyticsSink> sink) { analytics_ = std::move(sink); }
   // Called at the end of every frame to draw it (none when headless and not asked for a frame).
   void SetRenderHook(std::function<void()> hook) { render_ = std::move(hook); }
   // Called at the start of every frame, before updates, to hand input to the scene.
@@ -87,6 +91,7 @@ class App {
   std::unique_ptr<UrlOpener> urlOpener_;
   std::unique_ptr<Http> http_;
   std::unique_ptr<Haptics> haptics_;
+  std::unique_ptr<AnalyticsSink> analytics_;
   Container projectContainer_;
   std::unique_ptr<SceneManager> scenes_;
   std::function<void()> render_;

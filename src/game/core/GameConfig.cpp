@@ -116,7 +116,8 @@ bool ParseGameConfig(std::string_view text, std::string_view fileName, GameConfi
                                        "elementForAdRechargeTime",
                                        "analyticsEnabled",
                                        "crossPromoEnable",
-                                       "serverURL"};
+                                       "serverURL",
+                                       "cheatCode"};
   for (const auto& [key, value] : doc.items()) {
     if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown)) {
       error = prefix + "field \"" + key + "\" is not a setting";
@@ -142,6 +143,12 @@ bool ParseGameConfig(std::string_view text, std::string_view fileName, GameConfi
   }
   if (c.chestBoostOnClick > 1.0f) {
     return r.Fail("chestBoostOnClick", "must be at most 1");
+  }
+  if (doc.contains("cheatCode") && !r.String("cheatCode", c.cheatCode)) {
+    return false;
+  }
+  if (c.cheatCode.size() != 8 || c.cheatCode.find_first_not_of("123") != std::string::npos) {
+    return r.Fail("cheatCode", "must be eight of the hidden buttons' codes 1, 2 and 3");
   }
   out = std::move(c);
   return true;

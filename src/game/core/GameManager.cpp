@@ -26,6 +26,7 @@
 #include "game/field/PayCell.h"
 #include "game/field/Pool.h"
 #include "game/persistence/SaveLoad.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/shops/CoinShop.h"
 #include "game/shops/CrystalShop.h"
 #include "game/ui/SkinController.h"
@@ -67,8 +68,9 @@ void GameManager::Inject(engine::Container& c) {
   fieldDrawer = c.Resolve<FieldDrawer>();
   saveLoad = c.Resolve<SaveLoad>();
   crystalShop = c.Resolve<CrystalShop>();
-  // AdProvider, AnalyticsManager and WidgetSorter are not written yet; their pointers stay null
-  // and their steps are skipped.
+  analyticsManager = c.Resolve<AnalyticsManager>();
+  // AdProvider and WidgetSorter are not written yet; their pointers stay null and their steps
+  // are skipped.
 }
 
 void GameManager::Awake() {
@@ -78,7 +80,9 @@ void GameManager::Awake() {
 void GameManager::Start() {
   chestCounter = 0;
   buyCell = nullptr;
-  // AnalyticsManager is not written yet: when config->analyticsEnabled, analyticsManager->Init().
+  if (analyticsManager != nullptr && config != nullptr && config->analyticsEnabled) {
+    analyticsManager->Init();
+  }
   if (container != nullptr) {
     if (auto* input = container->Resolve<engine::Input>()) {
       input->multiTouchEnabled = false;
@@ -120,8 +124,10 @@ void GameManager::OnApplicationFocus(bool hasFocus) {
   CountOfflineEarnings();
 }
 
-void GameManager::OnApplicationPause(bool /*paused*/) {
-  // AnalyticsManager is not written yet: analyticsManager->OnApplicationPause(paused).
+void GameManager::OnApplicationPause(bool paused) {
+  if (analyticsManager != nullptr) {
+    analyticsManager->OnApplicationPause(paused);
+  }
 }
 
 void GameManager::OnApplicationQuit() {

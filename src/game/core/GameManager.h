@@ -72,8 +72,8 @@ class GameManager : public engine::Component {
   EventManager* eventManager = nullptr;
   ResourceManager* resourceManager = nullptr;
   CoinShop* coinShop = nullptr;
-  AdProvider* adProvider = nullptr;              // not wired yet: the kind does not exist
-  AnalyticsManager* analyticsManager = nullptr;  // not wired yet: the kind does not exist
+  AdProvider* adProvider = nullptr;  // not wired yet: the kind does not exist
+  AnalyticsManager* analyticsManager = nullptr;
   ElementDataManager* elementDataManager = nullptr;
   engine::Container* container = nullptr;
   CrystalShop* crystalShop = nullptr;

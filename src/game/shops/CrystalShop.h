@@ -87,7 +87,7 @@ class CrystalShop : public engine::Injectable {
   ElementDataManager* elementDataManager = nullptr;
   ExperienceManager* experienceManager = nullptr;
   VibrationManager* vibrationManager = nullptr;
-  CheatManager* cheatManager = nullptr;        // not wired yet: the kind does not exist
+  CheatManager* cheatManager = nullptr;
   TutorialManager* tutorialManager = nullptr;  // not wired yet: the kind does not exist
 
   // For each family in catalogue order, how many times each of its elements (catalogue order)
