@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/AppError.h"
 #include "app/CommandLine.h"
@@ -31,7 +32,8 @@ struct SessionOptions {
   float dpi = 160.0f;
   std::optional<SafeAreaInsets> safeArea{};
   std::optional<uint32_t> seed{};
-  std::string dataDir{};  // reported to the game as the application's data path
+  std::string dataDir{};                    // reported to the game as the application's data path
+  std::vector<SettingOverride> settings{};  // --set, applied to the edition's settings
 };
 
 // One run of the game, whatever front end shows it: the app with the edition's settings, shop

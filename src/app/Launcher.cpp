@@ -109,6 +109,7 @@ SessionOptions OptionsFor(const GameRun& run) {
   options.safeArea = run.cl->safeArea;
   options.seed = run.cl->seed;
   options.dataDir = run.dataDir;
+  options.settings = run.cl->settings;
   return options;
 }
 
