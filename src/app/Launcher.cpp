@@ -21,6 +21,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/services/Version.h"
 #include "platform/audio/SdlAudioDevice.h"
+#include "platform/services/CurlHttp.h"
 #include "platform/services/DesktopUrlOpener.h"
 #include "platform/services/JsonLineAnalyticsSink.h"
 #include "platform/services/SdlHaptics.h"
@@ -93,6 +94,7 @@ std::unique_ptr<engine::FakeClock> DriverClock(const std::optional<std::string>&
 void UseDesktopServices(GameSession& session, const std::string& dataDir) {
   engine::App& app = session.app();
   app.SetAnalytics(std::make_unique<platform::JsonLineAnalyticsSink>(dataDir, app.clock()));
+  app.SetHttp(std::make_unique<platform::CurlHttp>());
 }
 
 struct GameRun {

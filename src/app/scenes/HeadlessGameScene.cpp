@@ -25,6 +25,7 @@
 #include "game/field/ProfitPopUp.h"
 #include "game/field/TileAvailableIndicator.h"
 #include "game/services/SoundFX.h"
+#include "game/services/WidgetSorter.h"
 #include "game/ui/ProgramAnimation.h"
 #include "game/ui/SkinController.h"
 
@@ -265,6 +266,7 @@ bool HeadlessGameScene::Build(engine::Scene& scene, const HeadlessGameSceneOptio
     }
   });
   indicator.AddComponent<TileAvailableIndicator>();
+  scene.CreateObject("WidgetSorter").AddComponent<WidgetSorter>();
 
   DefaultInstaller::InstallBindings(scene.container());
   return true;

@@ -23,6 +23,7 @@
 #include "game/services/AudioManager.h"
 #include "game/services/CheatManager.h"
 #include "game/services/VibrationManager.h"
+#include "game/services/WidgetSorter.h"
 #include "game/shops/CoinShop.h"
 #include "game/shops/CrystalShop.h"
 #include "game/ui/SkinController.h"
@@ -90,6 +91,7 @@ void DefaultInstaller::InstallBindings(engine::Container& container) {
   });
   container.BindFromActive<CheatManager>();
   container.BindFromScene<SkinController>(/*eager=*/true);
+  container.BindFromScene<WidgetSorter>(/*eager=*/true);
   container.BindMade<AnalyticsManager>(
       [](engine::Container& c) {
         // Made at once, so it is made from the kinds that are: the coin shop, the coins and

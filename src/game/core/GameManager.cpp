@@ -27,6 +27,7 @@
 #include "game/field/Pool.h"
 #include "game/persistence/SaveLoad.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/WidgetSorter.h"
 #include "game/shops/CoinShop.h"
 #include "game/shops/CrystalShop.h"
 #include "game/ui/SkinController.h"
@@ -69,8 +70,8 @@ void GameManager::Inject(engine::Container& c) {
   saveLoad = c.Resolve<SaveLoad>();
   crystalShop = c.Resolve<CrystalShop>();
   analyticsManager = c.Resolve<AnalyticsManager>();
-  // AdProvider and WidgetSorter are not written yet; their pointers stay null and their steps
-  // are skipped.
+  widgetSorter = c.Resolve<WidgetSorter>();
+  // AdProvider is not written yet; its pointer stays null and its steps are skipped.
 }
 
 void GameManager::Awake() {
@@ -200,9 +201,11 @@ engine::Vector3Int GameManager::FieldPositionAt(engine::Vector3 world) const {
 // ---- Spawning ----
 
 bool GameManager::TakeCrossPromoRequest() {
-  // WidgetSorter (the cross-promotion controller) is not written yet: when its needPromo is set,
-  // clear it and answer true. Without the controller no promotion is ever asked for.
-  return false;
+  if (widgetSorter == nullptr || !widgetSorter->NeedPromo()) {
+    return false;
+  }
+  widgetSorter->SetNeedPromo(false);
+  return true;
 }
 
 int32_t GameManager::GetElementIndexForBonusChest(const Element& element) {

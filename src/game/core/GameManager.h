@@ -77,7 +77,7 @@ class GameManager : public engine::Component {
   ElementDataManager* elementDataManager = nullptr;
   engine::Container* container = nullptr;
   CrystalShop* crystalShop = nullptr;
-  WidgetSorter* widgetSorter = nullptr;  // not wired yet: the kind does not exist
+  WidgetSorter* widgetSorter = nullptr;
   SkinController* skinController = nullptr;
   GameManager* gameManager = nullptr;  // this instance, through which the counter is kept
 

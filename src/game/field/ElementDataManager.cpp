@@ -3,12 +3,14 @@
 #include "engine/di/Container.h"
 #include "game/core/EventManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/WidgetSorter.h"
 #include "game/ui/SkinController.h"
 
 void ElementDataManager::Inject(engine::Container& c) {
   eventManager = c.Resolve<EventManager>();
   skinController = c.Resolve<SkinController>();
   analyticsManager = c.Resolve<AnalyticsManager>();
+  widgetSorter = c.Resolve<WidgetSorter>();
 }
 
 void ElementDataManager::Awake() {
@@ -79,6 +81,7 @@ void ElementDataManager::SetMaxUnlocked(ElementId elementId) {
   if (analyticsManager != nullptr) {
     analyticsManager->NewElementUnlocked(elementId);
   }
-  // The cross-promotion watcher (NewElementUnlocked) hears of the record here, after analytics,
-  // once that kind joins the scene.
+  if (widgetSorter != nullptr) {
+    widgetSorter->NewElementUnlocked(elementId);
+  }
 }

@@ -34,7 +34,7 @@ class ElementDataManager : public engine::Component {
   EventManager* eventManager = nullptr;
   SkinController* skinController = nullptr;
   AnalyticsManager* analyticsManager = nullptr;
-  WidgetSorter* widgetSorter = nullptr;  // not wired yet: the kind does not exist
+  WidgetSorter* widgetSorter = nullptr;
 
   void Inject(engine::Container& c) override;
   // Takes the current skin's ladders (when there is a skin) and builds the dictionary.
