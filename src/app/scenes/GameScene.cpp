@@ -2,9 +2,12 @@
 
 #include "app/scenes/ArtTiles.h"
 #include "app/scenes/CheatButtons.h"
-#include "app/scenes/FreshField.h"
+#include "app/scenes/FieldDialogs.h"
+#include "app/scenes/GameDialogs.h"
 #include "app/scenes/HeadlessGameScene.h"
 #include "app/scenes/HudView.h"
+#include "app/scenes/SystemDialogs.h"
+#include "app/scenes/TutorialView.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
@@ -40,6 +43,10 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
   if (hudView.headerContent != nullptr) {
     BuildCheatButtons(scene, *hudView.headerContent);
   }
-  scene.CreateObject("FreshField").AddComponent<FreshField>();
+  BuildGameDialogs(scene);
+  BuildFieldDialogs(scene, parts.gameManager);
+  BuildSystemDialogs(scene, parts.gameManager, hudView.footerContent);
+  // Last: it hides the HUD's buttons that exist by now while a lesson runs.
+  BuildTutorialView(scene);
   return true;
 }

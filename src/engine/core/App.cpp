@@ -12,6 +12,7 @@ App::App()
       http_(std::make_unique<OfflineHttp>()),
       haptics_(std::make_unique<RecordingHaptics>()),
       analytics_(std::make_unique<MemoryAnalyticsSink>()),
+      adNetwork_(std::make_unique<SilentAdNetwork>()),
       scenes_(std::make_unique<SceneManager>(*this)) {}
 
 App::~App() {
@@ -28,6 +29,7 @@ void App::Step(float realSeconds) {
   time_.Advance(realSeconds);
   scenes_->Update();
   http_->Poll();
+  adNetwork_->Poll(time_.unscaledDeltaTime);
   Scene* scene = scenes_->active();
   if (input_) {
     input_();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/ads/AdNetwork.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/di/Container.h"
@@ -30,7 +31,8 @@ class KeyValueStore;
 class App {
  public:
   // An app with an in-memory store, the system clock, an unseeded random source, no network,
-  // and recording URL and haptics services; the front end replaces what it has real ones for.
+  // recording URL and haptics services and an ad network that never answers; the front end replaces
+  // what it has real ones for.
   App();
   ~App();
   App(const App&) = delete;
@@ -50,6 +52,9 @@ class App {
   Haptics& haptics() { return *haptics_; }
   // Where analytics events go; written out after each frame's logic.
   AnalyticsSink& analytics() { return *analytics_; }
+  // Polled at the start of every frame, before input and updates, so its callbacks reach the
+  // scene in a frame after the call that caused them.
+  AdNetwork& adNetwork() { return *adNetwork_; }
   // Outlives scenes: holds the configuration and other project-wide bindings.
   Container& projectContainer() { return projectContainer_; }
 
@@ -59,6 +64,7 @@ class App {
   void SetHttp(std::unique_ptr<Http> http) { http_ = std::move(http); }
   void SetHaptics(std::unique_ptr<Haptics> haptics) { haptics_ = std::move(haptics); }
   void SetAnalytics(std::unique_ptr<AnalyticsSink> sink) { analytics_ = std::move(sink); }
+  void SetAdNetwork(std::unique_ptr<AdNetwork> network) { adNetwork_ = std::move(network); }
   // Called at the end of every frame to draw it (none when headless and not asked for a frame).
   void SetRenderHook(std::function<void()> hook) { render_ = std::move(hook); }
   // Called at the start of every frame, before updates, to hand input to the scene.
@@ -92,6 +98,7 @@ class App {
   std::unique_ptr<Http> http_;
   std::unique_ptr<Haptics> haptics_;
   std::unique_ptr<AnalyticsSink> analytics_;
+  std::unique_ptr<AdNetwork> adNetwork_;
   Container projectContainer_;
   std::unique_ptr<SceneManager> scenes_;
   std::function<void()> render_;

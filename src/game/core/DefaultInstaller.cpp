@@ -22,10 +22,15 @@
 #include "game/services/AudioLibrary.h"
 #include "game/services/AudioManager.h"
 #include "game/services/CheatManager.h"
+#include "game/services/MaxAdProvider.h"
 #include "game/services/VibrationManager.h"
 #include "game/services/WidgetSorter.h"
 #include "game/shops/CoinShop.h"
 #include "game/shops/CrystalShop.h"
+#include "game/shops/ShopAdverts.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/ui/DialogStack.h"
+#include "game/ui/SimpleMessageBox.h"
 #include "game/ui/SkinController.h"
 
 void DefaultInstaller::InstallBindings(engine::Container& container) {
@@ -52,6 +57,7 @@ void DefaultInstaller::InstallBindings(engine::Container& container) {
                                               c.Resolve<AudioLibrary>());
       },
       /*eager=*/true);
+  container.BindFromActive<SimpleMessageBox>();
   container.BindFromActive<Cursor>();
   container.BindMade<CrystalShop>([](engine::Container& c) {
     auto shop = std::make_unique<CrystalShop>(c.Resolve<ElementDataManager>());
@@ -83,7 +89,7 @@ void DefaultInstaller::InstallBindings(engine::Container& container) {
   container.BindMade<CoinShop>([](engine::Container& c) {
     auto shop = std::make_unique<CoinShop>(c.Get<GameConfig>(), c.Get<CoinsManager>(),
                                            c.Get<BoostManager>(), c.Get<EventManager>(),
-                                           /*adProvider=*/nullptr);
+                                           c.Resolve<ShopAdverts>());
     if (auto* analytics = c.Resolve<AnalyticsManager>()) {
       analytics->coinShop = shop.get();
     }
@@ -102,7 +108,11 @@ void DefaultInstaller::InstallBindings(engine::Container& container) {
             /*coinsManager=*/nullptr, c.scene()->app().analytics());
       },
       /*eager=*/true);
+  container.BindFromActive<AdProvider, MaxAdProvider>();
+  container.BindFromActive<TutorialManager>();
   // Scene-wide helpers of the field pieces: the one drag in progress and the shared sprites.
   container.BindMade<DragState>();
   container.BindMade<engine::SpriteLibrary>();
+  // The dialogs on the screen, in the order they opened.
+  container.BindMade<DialogStack>();
 }

@@ -26,6 +26,8 @@
 #include "game/field/PayCell.h"
 #include "game/field/Pool.h"
 #include "game/persistence/SaveLoad.h"
+#include "game/persistence/StoredRange.h"
+#include "game/services/AdProvider.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/WidgetSorter.h"
 #include "game/shops/CoinShop.h"
@@ -71,7 +73,7 @@ void GameManager::Inject(engine::Container& c) {
   crystalShop = c.Resolve<CrystalShop>();
   analyticsManager = c.Resolve<AnalyticsManager>();
   widgetSorter = c.Resolve<WidgetSorter>();
-  // AdProvider is not written yet; its pointer stays null and its steps are skipped.
+  adProvider = c.Resolve<AdProvider>();
 }
 
 void GameManager::Awake() {
@@ -89,10 +91,13 @@ void GameManager::Start() {
       input->multiTouchEnabled = false;
     }
   }
+  loadingBegun_ = true;
   if (saveLoad != nullptr) {
     saveLoad->Load();  // builds or restores the field, then LOADNIG_COMPLETED
   }
-  // AdProvider is not written yet: when config->adsEnabled, adProvider->Init().
+  if (adProvider != nullptr && config != nullptr && config->adsEnabled) {
+    adProvider->Init();
+  }
   if (fieldData != nullptr) {
     fieldData->Init();
   }
@@ -116,11 +121,32 @@ void GameManager::OnDestroy() {
   }
 }
 
+void GameManager::Update() {
+  if (unfocused_) {
+    lastUnfocusedFrame_ = app().clock().Now();
+    ranUnfocused_ = true;
+  }
+}
+
 void GameManager::OnApplicationFocus(bool hasFocus) {
-  if (!hasFocus) {
-    storeLastPlayTime();
+  // Before loading the stored play time is the one the time away is measured from; writing now
+  // over it would lose that time.
+  if (!loadingBegun_) {
     return;
   }
+  if (!hasFocus) {
+    storeLastPlayTime();
+    unfocused_ = true;
+    ranUnfocused_ = false;
+    return;
+  }
+  // A window that lost focus without being minimised keeps running and earning; only the time
+  // after its last frame was time away, or the same seconds would be paid twice.
+  if (unfocused_ && ranUnfocused_) {
+    storeLastPlayTimeAt(lastUnfocusedFrame_);
+  }
+  unfocused_ = false;
+  ranUnfocused_ = false;
   app().time().timeScale = 1.0f;
   CountOfflineEarnings();
 }
@@ -132,6 +158,9 @@ void GameManager::OnApplicationPause(bool paused) {
 }
 
 void GameManager::OnApplicationQuit() {
+  if (!loadingBegun_) {
+    return;  // nothing was loaded, so nothing is stored over what was
+  }
   if (saveLoad != nullptr) {
     saveLoad->Save();
   }
@@ -149,8 +178,11 @@ void GameManager::SetChestCounter(int32_t value) {
 // ---- Time away ----
 
 void GameManager::storeLastPlayTime() {
-  const int64_t now = PackedDate::Pack(app().clock().Now());
-  app().store().SetString(kLastPlayTimeKey, PackedDate::ToText(now));
+  storeLastPlayTimeAt(app().clock().Now());
+}
+
+void GameManager::storeLastPlayTimeAt(engine::Clock::TimePoint moment) {
+  app().store().SetString(kLastPlayTimeKey, PackedDate::ToText(PackedDate::Pack(moment)));
 }
 
 double GameManager::getLastPlayTime() {
@@ -163,8 +195,17 @@ double GameManager::getLastPlayTime() {
   } else {
     engine::Log::Error("game: unreadable last_play_time \"" + text + "\", counted as now");
   }
-  const engine::Clock::TimePoint then = packed == 0 ? now : PackedDate::Unpack(packed, clock);
-  const int64_t ticks = PackedDate::LocalTicks(now, clock) - PackedDate::LocalTicks(then, clock);
+  std::optional<engine::Clock::TimePoint> then = now;
+  if (packed != 0) {
+    then = PackedDate::TryUnpack(packed, clock);
+  }
+  if (!then) {
+    // Past 2262 or before 1677 it cannot be a moment of this game; paying for it would pay on
+    // every start.
+    engine::Log::Error("game: last_play_time \"" + text + "\" is no moment, counted as now");
+    then = now;
+  }
+  const int64_t ticks = PackedDate::LocalTicks(now, clock) - PackedDate::LocalTicks(*then, clock);
   return static_cast<double>(ticks) / kTicksPerSecond;
 }
 
@@ -246,7 +287,7 @@ bool GameManager::NewElement(std::optional<ElementId> elementId, BoxType box) {
     element->id.index = 0;
     element->UpdateSprite();
     if (box == BoxType::CHEST) {
-      gameManager->SetChestCounter(gameManager->ChestCounter() + 1);
+      gameManager->SetChestCounter(stored_range::PlusOne(gameManager->ChestCounter()));
     }
     const int32_t m = elementDataManager ? elementDataManager->GetMaxUnlocked(element->Type()) : -1;
     const float p = BonusChestProbability(m);
