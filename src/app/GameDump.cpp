@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "app/AdsDump.h"
 #include "app/SimulatedAds.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
@@ -268,10 +269,7 @@ std::string DumpGame(const std::string& tag, engine::App& app, const SimulatedAd
   dump["tutorial"] = state.empty() ? Json(nullptr) : Json(state);
 
   dump["scene"] = scene != nullptr ? scene->buildIndex() : -1;
-  Json adsJson = Json::object();
-  adsJson["interstitial"] = std::string(AdFillName(ads.interstitial));
-  adsJson["rewarded"] = std::string(AdFillName(ads.rewarded));
-  dump["ads"] = std::move(adsJson);
+  dump["ads"] = AdsDump(container, ads, app.adNetwork());
   dump["hudButtons"] = HudButtons(scene);
   dump["analytics"] = Analytics(app.analytics());
   if (tutorial != nullptr && !state.empty()) {

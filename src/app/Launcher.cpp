@@ -112,6 +112,7 @@ SessionOptions OptionsFor(const GameRun& run) {
   options.seed = run.cl->seed;
   options.dataDir = run.dataDir;
   options.settings = run.cl->settings;
+  options.advertsEndByThemselves = run.cl->headless || run.steps != nullptr;
   return options;
 }
 

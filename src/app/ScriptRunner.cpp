@@ -136,6 +136,7 @@ bool ScriptRunner::Do(const ScriptStep::Action& action, std::string& reason, boo
     if (ads->rewarded) {
       session_->ads().rewarded = *ads->rewarded;
     }
+    session_->ApplyAds();
     return true;
   }
   if (const auto* dump = std::get_if<ScriptStep::Dump>(&action)) {

@@ -218,7 +218,19 @@ TEST(ScriptRunnerTest, DumpHasTheDocumentedMembersInOrder) {
   EXPECT_TRUE(dump["labels"]["Version"].is_string());
   EXPECT_TRUE(dump["tutorial"].is_null());
   EXPECT_EQ(dump["hudButtons"], Json::object());  // the menu has no HUD
-  EXPECT_EQ(dump["ads"].dump(), R"({"interstitial":"ready","rewarded":"abandon"})");
+  // The driver's wish first, then what the game makes of it (no provider in the main menu).
+  const Json& ads = dump["ads"];
+  ASSERT_GE(ads.size(), 2u);
+  EXPECT_EQ(ads.begin().key(), "interstitial");
+  EXPECT_EQ(ads["interstitial"], "ready");
+  EXPECT_EQ(ads["rewarded"], "abandon");
+  EXPECT_EQ(ads["consent"], false);
+  EXPECT_EQ(ads["state"], "idle");
+  EXPECT_EQ(ads["bannerShown"], false);
+  EXPECT_EQ(ads["interstitialLoaded"], false);
+  EXPECT_EQ(ads["rewardedLoaded"], false);
+  EXPECT_TRUE(ads["onScreen"].is_null());
+  EXPECT_TRUE(ads["placement"].is_null());
   EXPECT_EQ(dump["analytics"], Json::array());  // the main menu sends nothing
 }
 

@@ -18,6 +18,7 @@
 #include "game/ui/DialogWidgets.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/ProgramAnimation.h"
+#include "game/ui/StackLayout.h"
 
 namespace {
 
@@ -28,9 +29,11 @@ using engine::Vector2;
 const Color kInk = Color::Hex(0xF6F3EA);
 const Color kSoftInk = Color::Hex(0xD9E6EC);
 const Color kBackdrop = Color::Hex(0x000000, 0.62f);
-const Color kPrimary = Color::Hex(0x5FBF4A);
-const Color kVideo = Color::Hex(0xF2A33A);
-const Color kSecondary = Color::Hex(0x6C7A89);
+// Tints over the edition's button picture: the main choice keeps it, a video offer warms it, a
+// quiet choice greys it.
+const Color kPrimary = Color::White();
+const Color kVideo = Color::Hex(0xFFD27A);
+const Color kSecondary = Color::Hex(0x9AA4AE);
 const Color kClose = Color::Hex(0xC8504B);
 
 Color StyleColor(DialogButtonStyle style) {
@@ -249,7 +252,12 @@ engine::Button& DialogView::Button(std::string operation, std::string_view term,
   Bind(button, std::move(onClick));
   GameObject& text = o.CreateChild(labelName);
   text.AddComponent<engine::RectTransform>().Stretch();
-  engine::Text& label = MakeLabel(text, Localised(term), DialogLayout::kButtonFont);
+  // A video offer says so before its text, in every language.
+  std::string caption = Localised(term);
+  if (style == DialogButtonStyle::Video) {
+    caption = "\xE2\x96\xB6 " + caption;
+  }
+  engine::Text& label = MakeLabel(text, std::move(caption), DialogLayout::kButtonFont);
   auto& look = o.AddComponent<ButtonDisabledLook>();
   look.button = &button;
   look.image = &image;
@@ -307,33 +315,20 @@ CloseButtonActivator& DialogView::CloseButton(std::string operation,
 }
 
 void DialogView::Finish(GameObject* defaultButton) {
-  float height = DialogLayout::kPadding;
-  for (size_t i = 0; i < stack_.size(); ++i) {
-    auto* rect = stack_[i].object->GetComponent<engine::RectTransform>();
-    rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
-    rect->pivot = {0.5f, 1.0f};
-    rect->SetAnchoredPosition({0.0f, -height});
-    height += stack_[i].height + (i + 1 < stack_.size() ? DialogLayout::kGap : 0.0f);
-  }
-  height += DialogLayout::kPadding;
-  window_->GetComponent<engine::RectTransform>()->sizeDelta = {width_, height};
-
-  // Each row shares its width equally among its pieces, with a gap between two.
-  const float rowWidth = width_ - 2.0f * DialogLayout::kPadding;
-  for (const RowInfo& row : rows_) {
-    const auto n = static_cast<float>(row.items.size());
-    if (row.items.empty()) {
-      continue;
+  auto& layout = window_->AddComponent<StackLayout>();
+  layout.width = width_;
+  layout.padding = DialogLayout::kPadding;
+  layout.gap = DialogLayout::kGap;
+  for (const Slot& slot : stack_) {
+    StackLayout::Slot entry{slot.object, slot.height, {}};
+    for (const RowInfo& row : rows_) {
+      if (row.object == slot.object) {
+        entry.items = row.items;
+      }
     }
-    const float slot = (rowWidth - DialogLayout::kGap * (n - 1.0f)) / n;
-    for (size_t i = 0; i < row.items.size(); ++i) {
-      auto* rect = row.items[i]->GetComponent<engine::RectTransform>();
-      rect->sizeDelta.x = slot;
-      const float x =
-          -rowWidth * 0.5f + slot * 0.5f + static_cast<float>(i) * (slot + DialogLayout::kGap);
-      rect->SetAnchoredPosition({x, 0.0f});
-    }
+    layout.slots.push_back(std::move(entry));
   }
+  layout.Apply();
 
   messageBox_->window = &window_->transform();
   messageBox_->appearAnimation = assets_->appear;

@@ -26,6 +26,16 @@ struct GameConfig {
   // What switches the hidden cheat mode on: eight taps on the hidden buttons, by their codes
   // ("1", "2", "3"). Optional in the file.
   std::string cheatCode = "21212121";
+  // The local advert network that serves on desktop and in headless runs.
+  float adInterstitialSeconds = 0.0f;  // length of an interstitial
+  float adRewardedSeconds = 0.0f;      // count-down of a rewarded video before its reward
+  float adLoadSeconds = 0.0f;          // simulated latency of a load
+  float adFillRate = 0.0f;             // share of loads that find an advert (0..1)
+  float adLoadFailureRate = 0.0f;      // share of loads that fail outright (0..1)
+  float adDisplayFailureRate = 0.0f;   // share of shows that fail to display (0..1)
+  // The pages the consent dialog's links open.
+  std::string privacyPolicyURL;
+  std::string termsOfServiceURL;
 };
 
 // Reads a settings file's text strictly: every field must be present with its type, and nothing

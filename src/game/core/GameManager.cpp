@@ -32,6 +32,7 @@
 #include "game/services/WidgetSorter.h"
 #include "game/shops/CoinShop.h"
 #include "game/shops/CrystalShop.h"
+#include "game/ui/SimpleMessageBox.h"
 #include "game/ui/SkinController.h"
 
 namespace {
@@ -393,5 +394,10 @@ void GameManager::NoMoreSpace() {
   const bool defaultEdition = skinController == nullptr || skinController->skin == SKINS::LUMENTA;
   if (defaultEdition) {
     eventManager->TriggerEvent(GameEvent::SHOW_BUY_TILE_MESSAGEBOX_ADMODE);
+    return;
+  }
+  // The second edition offers no cell here; without a word the full chest would just do nothing.
+  if (auto* message = container != nullptr ? container->Resolve<SimpleMessageBox>() : nullptr) {
+    message->NoMoreSpaceMessage();
   }
 }

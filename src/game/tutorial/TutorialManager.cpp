@@ -18,6 +18,8 @@
 #include "game/shops/CrystalShop.h"
 #include "game/tutorial/TutorialStates.h"
 #include "game/ui/ChestButton.h"
+#include "game/ui/MessageBoxLevelUp.h"
+#include "game/ui/MessageBoxNewElement.h"
 
 void TutorialManager::Inject(engine::Container& c) {
   eventManager = c.Resolve<EventManager>();
@@ -33,6 +35,8 @@ void TutorialManager::Inject(engine::Container& c) {
 void TutorialManager::Awake() {
   canvas = gameObject().GetComponent<engine::Canvas>();
   camera_ = engine::Camera::Main(scene());
+  messageBoxNewElement = scene().FindObjectOfType<MessageBoxNewElement>(/*includeInactive=*/true);
+  messageBoxLevelUp = scene().FindObjectOfType<MessageBoxLevelUp>(/*includeInactive=*/true);
   if (eventManager == nullptr) {
     return;
   }
@@ -116,6 +120,10 @@ void TutorialManager::TutorialStep_04() {
   if (elementDataManager == nullptr ||
       elementDataManager->GetMaxUnlocked(ElementType::Inanimate) <= kShopLessonRank ||
       elementDataManager->GetMaxUnlocked(ElementType::Life) <= kShopLessonRank) {
+    return;
+  }
+  if ((messageBoxNewElement != nullptr && messageBoxNewElement->isShow) ||
+      (messageBoxLevelUp != nullptr && messageBoxLevelUp->isShow)) {
     return;
   }
   if (crystalShop == nullptr || !crystalShop->ElementsCanPurchased()) {

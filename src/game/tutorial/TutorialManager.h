@@ -27,6 +27,8 @@ class FieldData;
 class FieldDrawer;
 class GameManager;
 class MessageBoxCrystalShop;
+class MessageBoxLevelUp;
+class MessageBoxNewElement;
 class ResourceManager;
 struct GameConfig;
 
@@ -75,6 +77,9 @@ class TutorialManager : public engine::StateMachineComponent {
   MessageBoxCrystalShop* messageBoxCrystalShop = nullptr;
 
   engine::Canvas* canvas = nullptr;  // its own, taken when created
+  // The dialogs the shop lesson waits for; found in the scene when created, either may be absent.
+  const MessageBoxNewElement* messageBoxNewElement = nullptr;
+  const MessageBoxLevelUp* messageBoxLevelUp = nullptr;
   // The pair chosen for the merge lesson.
   Element* element1 = nullptr;
   Element* element2 = nullptr;
@@ -90,8 +95,8 @@ class TutorialManager : public engine::StateMachineComponent {
   ResourceManager* resourceManager = nullptr;
 
   void Inject(engine::Container& c) override;
-  // Takes the canvas and the camera and starts listening for the three events heard from
-  // creation.
+  // Takes the canvas, the camera and the dialogs and starts listening for the three events heard
+  // from creation.
   void Awake() override;
   // Places the hand on its target, after the frame's moves and the camera's glide.
   void LateUpdate() override;

@@ -17,6 +17,7 @@
 #include "game/ui/ProgramAnimation.h"
 
 void MessageBoxBonusCrate::Inject(engine::Container& c) {
+  adProvider = c.Resolve<AdProvider>();
   gameManager = c.Resolve<GameManager>();
   eventManager = c.Resolve<EventManager>();
   elementDataManager = c.Resolve<ElementDataManager>();
@@ -86,7 +87,7 @@ void MessageBoxBonusCrate::WatchVideo() {
     return;
   }
   dontShowInterstitial = true;
-  dialog_ads::ShowRewardedVideo(adProvider, DialogPlacement::MESSAGE_BOX_BONUS_CRATE,
+  dialog_ads::ShowRewardedVideo(adProvider, dialog_ads::Placements::MESSAGE_BOX_BONUS_CRATE,
                                 [this, life = gameObject().lifetime()] {
                                   if (!life.expired() && open_) {
                                     Evolve();
@@ -111,7 +112,7 @@ void MessageBoxBonusCrate::Close() {
     messageBox->Close();
   }
   if (wasOpen && !dontShowInterstitial) {
-    dialog_ads::ShowInterstitial(adProvider, DialogPlacement::MESSAGE_BOX_BONUS_CRATE);
+    dialog_ads::ShowInterstitial(adProvider, dialog_ads::Placements::MESSAGE_BOX_BONUS_CRATE);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "game/ui/MessageBox.h"
 
 void MessageBoxLevelUp::Inject(engine::Container& c) {
+  adProvider = c.Resolve<AdProvider>();
   eventManager = c.Resolve<EventManager>();
   experienceManager = c.Resolve<ExperienceManager>();
   resourceManager = c.Resolve<ResourceManager>();
@@ -84,7 +85,7 @@ void MessageBoxLevelUp::ShowAd() {
     return;
   }
   // A success that arrives after the dialog was closed (or is gone) must not pay a second time.
-  dialog_ads::ShowRewardedVideo(adProvider, DialogPlacement::LEVEL_UP,
+  dialog_ads::ShowRewardedVideo(adProvider, dialog_ads::Placements::LEVEL_UP,
                                 [this, life = gameObject().lifetime()] {
                                   if (!life.expired() && isShow) {
                                     GiveX2();
@@ -93,13 +94,16 @@ void MessageBoxLevelUp::ShowAd() {
 }
 
 void MessageBoxLevelUp::ShowInterstitial() {
+  if (!isShow) {
+    return;
+  }
   const int32_t level = experienceManager != nullptr ? experienceManager->Level() : 1;
   engine::KeyValueStore& store = app().store();
   // Only 1 means the request was raised; any other stored value is read as the default 0.
   const bool rated = store.GetInt(kRateMeKey, 0) == 1;
   if (rated || level < kRateMeLevel) {
     if (level >= kInterstitialLevel && dialog_ads::InterstitialLoaded(adProvider)) {
-      dialog_ads::ShowInterstitial(adProvider, DialogPlacement::LEVEL_UP);
+      dialog_ads::ShowInterstitial(adProvider, dialog_ads::Placements::LEVEL_UP);
     }
     Give();
     return;
@@ -112,6 +116,10 @@ void MessageBoxLevelUp::ShowInterstitial() {
 }
 
 void MessageBoxLevelUp::Pay(int32_t factor, const char* itemId) {
+  // Paid once per opening: a second tap while the dialog shrinks away finds it closed.
+  if (!isShow) {
+    return;
+  }
   if (resourceManager != nullptr) {
     resourceManager->AddResourceValue(ElementType::Life, lifeCrystalsReward * factor);
     resourceManager->AddResourceValue(ElementType::Inanimate, inanimateCrystalsReward * factor);

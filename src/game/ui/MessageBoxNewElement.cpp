@@ -18,6 +18,7 @@
 #include "game/ui/MessageBox.h"
 
 void MessageBoxNewElement::Inject(engine::Container& c) {
+  adProvider = c.Resolve<AdProvider>();
   eventManager = c.Resolve<EventManager>();
   elementDataManager = c.Resolve<ElementDataManager>();
   audioManager = c.Resolve<AudioManager>();
@@ -66,7 +67,7 @@ void MessageBoxNewElement::Close() {
   const bool wasShown = isShow;
   if (wasShown && experienceManager != nullptr &&
       experienceManager->Level() >= kInterstitialLevel) {
-    dialog_ads::ShowInterstitial(adProvider, DialogPlacement::MESSAGE_BOX_NEW_ELEMENT);
+    dialog_ads::ShowInterstitial(adProvider, dialog_ads::Placements::MESSAGE_BOX_NEW_ELEMENT);
   }
   isShow = false;
   if (messageBox != nullptr) {

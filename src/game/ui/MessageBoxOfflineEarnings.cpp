@@ -14,6 +14,7 @@
 #include "game/ui/MessageBox.h"
 
 void MessageBoxOfflineEarnings::Inject(engine::Container& c) {
+  adProvider = c.Resolve<AdProvider>();
   eventManager = c.Resolve<EventManager>();
   elementDataManager = c.Resolve<ElementDataManager>();
   resourceManager = c.Resolve<ResourceManager>();
@@ -81,7 +82,7 @@ void MessageBoxOfflineEarnings::UpdateButtonState() {
 
 void MessageBoxOfflineEarnings::ShowAd() {
   // No readiness check: an unready video ends in the provider's failure path, which pays nothing.
-  dialog_ads::ShowRewardedVideo(adProvider, DialogPlacement::OFFLINE_EARNINGS,
+  dialog_ads::ShowRewardedVideo(adProvider, dialog_ads::Placements::OFFLINE_EARNINGS,
                                 [this, life = gameObject().lifetime()] {
                                   if (!life.expired() && open_) {
                                     GiveX2();
@@ -90,7 +91,8 @@ void MessageBoxOfflineEarnings::ShowAd() {
 }
 
 void MessageBoxOfflineEarnings::Pay(double factor) {
-  if (resourceManager == nullptr) {
+  // Paid once per opening: a second tap while the dialog shrinks away finds it closed.
+  if (!open_ || resourceManager == nullptr) {
     return;
   }
   resourceManager->AddResourceValue(ElementType::Life, lifeCrystalsEarnings * factor);
@@ -109,7 +111,7 @@ void MessageBoxOfflineEarnings::GiveX2() {
 
 void MessageBoxOfflineEarnings::GiveX3() {
   // The button is hidden without a coin, but a tap must never take the balance below zero.
-  if (coinsManager == nullptr || coinsManager->Coins() < kTripleCost) {
+  if (!open_ || coinsManager == nullptr || coinsManager->Coins() < kTripleCost) {
     return;
   }
   coinsManager->SetCoins(coinsManager->Coins() - kTripleCost);

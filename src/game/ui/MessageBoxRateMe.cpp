@@ -5,11 +5,13 @@
 #include "engine/di/Container.h"
 #include "engine/services/UrlOpener.h"
 #include "game/core/EventManager.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/CloseButtonActivator.h"
 #include "game/ui/MessageBox.h"
 
 void MessageBoxRateMe::Inject(engine::Container& c) {
   eventManager = c.Resolve<EventManager>();
+  tutorialManager = c.Resolve<TutorialManager>();
 }
 
 void MessageBoxRateMe::Awake() {
@@ -32,7 +34,9 @@ void MessageBoxRateMe::Update() {
 }
 
 void MessageBoxRateMe::Show() {
-  // TutorialManager is not in this build yet: tutorialManager->DisablePointer() goes here.
+  if (tutorialManager != nullptr) {
+    tutorialManager->DisablePointer();
+  }
   if (buttonClose != nullptr) {
     buttonClose->Init();
   }
@@ -42,7 +46,9 @@ void MessageBoxRateMe::Show() {
 }
 
 void MessageBoxRateMe::Close(int s) {
-  // TutorialManager is not in this build yet: tutorialManager->EnablePointer() goes here.
+  if (tutorialManager != nullptr) {
+    tutorialManager->EnablePointer();
+  }
   SendRating(s);
   if (messageBox != nullptr) {
     messageBox->Close();
