@@ -4,6 +4,7 @@
 
 #include "app/scenes/ArtTiles.h"
 #include "app/scenes/CheatButtons.h"
+#include "app/scenes/CrossPromoDialog.h"
 #include "app/scenes/FieldDialogs.h"
 #include "app/scenes/GameDialogs.h"
 #include "app/scenes/HeadlessGameScene.h"
@@ -47,6 +48,7 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
     BuildCheatButtons(scene, *hudView.headerContent);
   }
   BuildGameDialogs(scene);
+  BuildCrossPromoDialog(scene);
   BuildFieldDialogs(scene, parts.gameManager);
   BuildSystemDialogs(scene, parts.gameManager, hudView.footerContent);
   // Last: it hides the HUD's buttons that exist by now while a lesson runs.
