@@ -22,7 +22,9 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/services/Version.h"
 #include "platform/audio/SdlAudioDevice.h"
+#include "platform/services/CurlHttp.h"
 #include "platform/services/DesktopUrlOpener.h"
+#include "platform/services/JsonLineAnalyticsSink.h"
 #include "platform/services/SdlHaptics.h"
 
 namespace {
@@ -89,6 +91,13 @@ std::unique_ptr<engine::FakeClock> DriverClock(const std::optional<std::string>&
   return std::make_unique<engine::FakeClock>(now, system.UtcOffset(now));
 }
 
+// The services both front ends share on a desktop machine.
+void UseDesktopServices(GameSession& session, const std::string& dataDir) {
+  engine::App& app = session.app();
+  app.SetAnalytics(std::make_unique<platform::JsonLineAnalyticsSink>(dataDir, app.clock()));
+  app.SetHttp(std::make_unique<platform::CurlHttp>());
+}
+
 struct GameRun {
   const CommandLine* cl = nullptr;
   std::string dataDir{};
@@ -103,6 +112,7 @@ SessionOptions OptionsFor(const GameRun& run) {
   options.safeArea = run.cl->safeArea;
   options.seed = run.cl->seed;
   options.dataDir = run.dataDir;
+  options.settings = run.cl->settings;
   options.advertsEndByThemselves = run.cl->headless || run.steps != nullptr;
   return options;
 }
@@ -189,8 +199,11 @@ int RunHeadless(const GameRun& run, std::unique_ptr<engine::KeyValueStore> store
   GameSession session;
   AppError error;
   if (!session.Open(OptionsFor(run), std::move(stores.played), std::move(clock), std::move(audio),
-                    error) ||
-      !session.StartScene(run.cl->scene, error)) {
+                    error)) {
+    return Fail(error);
+  }
+  UseDesktopServices(session, run.dataDir);
+  if (!session.StartScene(run.cl->scene, error)) {
     return Fail(error);
   }
   if (run.steps == nullptr) {
@@ -236,6 +249,7 @@ int RunDesktop(const GameRun& run, std::unique_ptr<engine::KeyValueStore> store)
   }
   session.app().SetHaptics(std::make_unique<platform::SdlHaptics>());
   session.app().SetUrlOpener(std::make_unique<platform::DesktopUrlOpener>());
+  UseDesktopServices(session, run.dataDir);
   window.Attach(session);
   if (!session.StartScene(run.cl->scene, error)) {
     return Fail(error);
