@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/services/Clock.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/persistence/IncomeCommits.h"
 #include "game/ui/SkinController.h"
 #include "platform/audio/SoundBank.h"
 
@@ -44,6 +45,7 @@ bool GameSession::Open(const SessionOptions& options, std::unique_ptr<engine::Ke
   if (store) {
     app.SetStore(std::move(store));
   }
+  DeferIncomeCommits(app.store());
   if (clock) {
     app.SetClock(std::move(clock));
   }
