@@ -168,7 +168,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       engine::Clock::TimePoint at{};
       if (!engine::ParseIso8601(text.c_str(), at)) {
         error =
-            "--clock needs an ISO-8601 moment such as 2026-03-01T09:30:00Z, got \"" + text + "\"";
+            "--clock needs an ISO-8601 moment from 1677-09-22 to 2262-04-10 such as "
+            "2026-03-01T09:30:00Z, got \"" +
+            text + "\"";
         return false;
       }
       c.clock = text;

@@ -6,12 +6,15 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "app/AdsDump.h"
 #include "app/SimulatedAds.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/store/StoreJson.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/economy/BoostManager.h"
 #include "game/economy/CoinsManager.h"
@@ -20,6 +23,10 @@
 #include "game/field/Cell.h"
 #include "game/field/Element.h"
 #include "game/field/FieldData.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialStates.h"
+#include "game/ui/DialogStack.h"
+#include "game/ui/MessageBox.h"
 
 namespace {
 
@@ -83,27 +90,120 @@ Json Field(FieldData* field) {
   return rows;
 }
 
-// The text of every active label, by object name; two labels of one name go by their paths.
+// The dialog a label belongs to: the nearest object above it that carries a MessageBox.
+const MessageBox* DialogOf(const engine::GameObject& object) {
+  for (const engine::GameObject* o = &object; o != nullptr; o = o->parent()) {
+    if (const auto* box = o->GetComponent<MessageBox>()) {
+      return box;
+    }
+  }
+  return nullptr;
+}
+
+bool UnderDisabledCanvas(const engine::GameObject& object) {
+  for (const engine::GameObject* o = &object; o != nullptr; o = o->parent()) {
+    if (const auto* canvas = o->GetComponent<engine::Canvas>(); canvas && !canvas->enabled()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string PathBelow(const engine::GameObject& object, const engine::GameObject& top) {
+  std::string path = object.name();
+  for (const engine::GameObject* p = object.parent(); p != nullptr && p != &top; p = p->parent()) {
+    path = p->name() + "/" + path;
+  }
+  return path;
+}
+
+// The text of every label on the screen, by object name; two labels of one name go by their
+// paths. A label inside a dialog goes by the dialog's name and its own ("MessageBoxLevelUp/
+// Title"), and only while the dialog shows.
 Json Labels(const engine::Scene* scene) {
   Json labels = Json::object();
   if (scene == nullptr) {
     return labels;
   }
-  std::vector<engine::Text*> texts = scene->FindObjectsOfType<engine::Text>();
+  struct Shown {
+    const engine::Text* text = nullptr;
+    const MessageBox* dialog = nullptr;
+  };
+  std::vector<Shown> shown;
   std::map<std::string, int> names;
-  for (const engine::Text* t : texts) {
-    if (t->role == engine::TextRole::Label && t->isActiveAndEnabled()) {
-      ++names[t->gameObject().name()];
-    }
-  }
-  for (const engine::Text* t : texts) {
-    if (t->role != engine::TextRole::Label || !t->isActiveAndEnabled()) {
+  for (const engine::Text* t : scene->FindObjectsOfType<engine::Text>()) {
+    if (t->role != engine::TextRole::Label || !t->isActiveAndEnabled() ||
+        UnderDisabledCanvas(t->gameObject())) {
       continue;
     }
-    const std::string& name = t->gameObject().name();
-    labels[names[name] > 1 ? PathOf(t->gameObject()) : name] = t->text();
+    const MessageBox* dialog = DialogOf(t->gameObject());
+    shown.push_back({t, dialog});
+    const std::string key = dialog != nullptr
+                                ? dialog->gameObject().name() + "/" + t->gameObject().name()
+                                : t->gameObject().name();
+    ++names[key];
+  }
+  for (const Shown& s : shown) {
+    const engine::GameObject& o = s.text->gameObject();
+    std::string key;
+    if (s.dialog != nullptr) {
+      const engine::GameObject& top = s.dialog->gameObject();
+      key = top.name() + "/" + o.name();
+      if (names[key] > 1) {
+        key = top.name() + "/" + PathBelow(o, top);
+      }
+    } else {
+      key = names[o.name()] > 1 ? PathOf(o) : o.name();
+    }
+    labels[key] = s.text->text();
   }
   return labels;
+}
+
+Json Dialogs(engine::Container* container) {
+  Json dialogs = Json::array();
+  if (const DialogStack* stack = IfMade<DialogStack>(container)) {
+    for (const MessageBox* box : stack->open()) {
+      dialogs.push_back(box->gameObject().name());
+    }
+  }
+  return dialogs;
+}
+
+// Every button of the HUD by object name: whether it shows and whether it takes taps (the
+// tutorial hides the others and drives the chest button's).
+Json HudButtons(const engine::Scene* scene) {
+  Json buttons = Json::object();
+  const engine::GameObject* hud = scene != nullptr ? scene->Find("HudCanvas") : nullptr;
+  if (hud == nullptr) {
+    return buttons;
+  }
+  std::vector<engine::Button*> found;
+  hud->GetComponentsInChildren(found, /*includeInactive=*/true);
+  for (const engine::Button* b : found) {
+    Json state = Json::object();
+    state["shown"] = b->gameObject().activeInHierarchy();
+    state["interactable"] = b->interactable;
+    buttons[b->gameObject().name()] = std::move(state);
+  }
+  return buttons;
+}
+
+// Where the hand points while a step runs: its screen position in pixels from the lower-left
+// corner, and the world point when it points into the field. Null while no step shows it.
+Json TutorialPointer(TutorialManager& tutorial) {
+  if (tutorial.IsInState<TutorialIdleState>() || tutorial.pointer == nullptr ||
+      !tutorial.pointer->gameObject().activeInHierarchy()) {
+    return nullptr;
+  }
+  Json pointer = Json::object();
+  const engine::Vector2 screen = tutorial.pointerScreen();
+  pointer["screen"] = Json::array({Number(std::round(screen.x)), Number(std::round(screen.y))});
+  if (const auto world = tutorial.pointerWorld()) {
+    pointer["world"] = Json::array({Number(std::round(world->x * 100.0f) / 100.0),
+                                    Number(std::round(world->y * 100.0f) / 100.0)});
+  }
+  return pointer;
 }
 
 }  // namespace
@@ -115,7 +215,7 @@ std::string DumpGame(const std::string& tag, engine::App& app, const SimulatedAd
   Json dump = Json::object();
   dump["tag"] = tag;
   dump["frame"] = app.time().frameCount;
-  dump["store"] = Json::parse(engine::DumpStoreJson(app.store()));
+  dump["store"] = engine::StoreAsJson(app.store());
   dump["field"] = Field(IfMade<FieldData>(container));
 
   Json balances = Json::object();
@@ -141,15 +241,17 @@ std::string DumpGame(const std::string& tag, engine::App& app, const SimulatedAd
   multiplier["timer"] = Number(boosts ? boosts->MultiplierTimer() : 0.0f);
   dump["multiplier"] = std::move(multiplier);
 
-  // No dialog and no tutorial exist in the game yet.
-  dump["dialogs"] = Json::array();
+  dump["dialogs"] = Dialogs(container);
   dump["labels"] = Labels(scene);
-  dump["tutorial"] = nullptr;
+  auto* tutorial = container != nullptr ? container->Resolve<TutorialManager>() : nullptr;
+  const std::string state = tutorial != nullptr ? tutorial->CurrentStateName() : std::string();
+  dump["tutorial"] = state.empty() ? Json(nullptr) : Json(state);
 
   dump["scene"] = scene != nullptr ? scene->buildIndex() : -1;
-  Json adsJson = Json::object();
-  adsJson["interstitial"] = std::string(AdFillName(ads.interstitial));
-  adsJson["rewarded"] = std::string(AdFillName(ads.rewarded));
-  dump["ads"] = std::move(adsJson);
+  dump["ads"] = AdsDump(container, ads, app.adNetwork());
+  dump["hudButtons"] = HudButtons(scene);
+  if (tutorial != nullptr && !state.empty()) {
+    dump["tutorialPointer"] = TutorialPointer(*tutorial);
+  }
   return dump.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

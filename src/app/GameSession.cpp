@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/services/Clock.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/core/GameConfig.h"
 #include "game/persistence/IncomeCommits.h"
 #include "game/ui/SkinController.h"
 #include "platform/audio/SoundBank.h"
@@ -64,6 +65,19 @@ bool GameSession::Open(const SessionOptions& options, std::unique_ptr<engine::Ke
   if (!LoadAssets(options, error)) {
     return false;
   }
+
+  const GameConfig& config = settings_.config;
+  platform::LocalAdSettings adSettings;
+  adSettings.interstitialSeconds = config.adInterstitialSeconds;
+  adSettings.rewardedSeconds = config.adRewardedSeconds;
+  adSettings.loadSeconds = config.adLoadSeconds;
+  adSettings.fillRate = config.adFillRate;
+  adSettings.loadFailureRate = config.adLoadFailureRate;
+  adSettings.displayFailureRate = config.adDisplayFailureRate;
+  adSettings.endsByItself = options.advertsEndByThemselves;
+  auto network = std::make_unique<platform::LocalAdNetwork>(adSettings, options.seed.value_or(1));
+  adNetwork_ = network.get();
+  app.SetAdNetwork(std::move(network));
 
   engine::Container& project = app.projectContainer();
   settings_.InstallBindings(project);
@@ -131,6 +145,31 @@ bool GameSession::LoadAssets(const SessionOptions& options, AppError& error) {
   return true;
 }
 
+namespace {
+
+platform::LocalAdMode ModeOf(AdFill fill) {
+  switch (fill) {
+    case AdFill::Ready:
+      return platform::LocalAdMode::Ready;
+    case AdFill::None:
+      return platform::LocalAdMode::NoFill;
+    case AdFill::Fail:
+      return platform::LocalAdMode::FailDisplay;
+    case AdFill::Abandon:
+      return platform::LocalAdMode::Abandon;
+  }
+  return platform::LocalAdMode::Configured;
+}
+
+}  // namespace
+
+void GameSession::ApplyAds() {
+  if (adNetwork_ != nullptr) {
+    adNetwork_->SetInterstitialMode(ModeOf(ads_.interstitial));
+    adNetwork_->SetRewardedMode(ModeOf(ads_.rewarded));
+  }
+}
+
 bool GameSession::StartScene(int index, AppError& error) {
   app_->scenes().LoadSceneNow(index);
   // Input given before the first frame is for this scene.
@@ -154,6 +193,8 @@ void GameSession::BuildScene(int index, engine::Scene& scene) {
     GameSceneOptions game;
     game.skin = skin_;
     game.art = art_.get();
+    game.adNetwork = adNetwork_;
+    game.edition = edition_;
     built = BuildGameScene(scene, game, reason);
   }
   if (!built && !failure_) {

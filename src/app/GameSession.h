@@ -14,6 +14,7 @@
 #include "game/services/AudioLibrary.h"
 #include "game/shops/CommodityCatalog.h"
 #include "game/ui/SKINS.h"
+#include "platform/ads/LocalAdNetwork.h"
 #include "platform/art/ArtLibrary.h"
 #include "platform/text/FontLibrary.h"
 
@@ -32,6 +33,8 @@ struct SessionOptions {
   std::optional<SafeAreaInsets> safeArea{};
   std::optional<uint32_t> seed{};
   std::string dataDir{};  // reported to the game as the application's data path
+  // Headless and scripted runs: an advert on screen ends by itself at the end of its length.
+  bool advertsEndByThemselves = false;
 };
 
 // One run of the game, whatever front end shows it: the app with the edition's settings, shop
@@ -65,6 +68,10 @@ class GameSession {
   platform::ArtLibrary& art() { return *art_; }
   engine::AudioDevice& audio() { return *audio_; }
   SimulatedAds& ads() { return ads_; }
+  // The local advert network the app polls (owned by the app).
+  platform::LocalAdNetwork& adNetwork() { return *adNetwork_; }
+  // Hands the driver's wish in ads() to the advert network; from now on it serves that way.
+  void ApplyAds();
   SKINS skin() const { return skin_; }
   const std::string& edition() const { return edition_; }
 
@@ -87,6 +94,7 @@ class GameSession {
   platform::FontLibrary fonts_{};
   std::unique_ptr<platform::ArtLibrary> art_{};
   std::unique_ptr<engine::App> app_{};
+  platform::LocalAdNetwork* adNetwork_ = nullptr;
 
   SKINS skin_ = SKINS::LUMENTA;
   std::string edition_ = "lumenta";

@@ -102,6 +102,7 @@ SessionOptions OptionsFor(const GameRun& run) {
   options.safeArea = run.cl->safeArea;
   options.seed = run.cl->seed;
   options.dataDir = run.dataDir;
+  options.advertsEndByThemselves = run.cl->headless || run.steps != nullptr;
   return options;
 }
 

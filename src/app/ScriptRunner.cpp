@@ -5,6 +5,7 @@
 
 #include "app/GameDump.h"
 #include "app/GameSession.h"
+#include "app/TapTarget.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -47,58 +48,6 @@ bool IsWithin(const engine::GameObject* inner, const engine::GameObject* outer) 
 // control the object is a part of.
 bool Related(const engine::GameObject* hit, const engine::GameObject* target) {
   return hit != nullptr && (IsWithin(hit, target) || IsWithin(target, hit));
-}
-
-// An object of that name or path whether active or not, to tell a hidden object from a missing
-// one.
-const engine::GameObject* FindAny(const engine::Scene& scene, const std::string& nameOrPath) {
-  if (const auto slash = nameOrPath.find('/'); slash != std::string::npos) {
-    for (const auto& root : scene.roots()) {
-      if (root->name() == nameOrPath.substr(0, slash)) {
-        if (const engine::GameObject* found = root->FindChild(nameOrPath.substr(slash + 1))) {
-          return found;
-        }
-      }
-    }
-    return nullptr;
-  }
-  const engine::GameObject* found = nullptr;
-  auto search = [&](auto& self, const engine::GameObject& o) -> void {
-    if (found == nullptr && !o.destroyed() && o.name() == nameOrPath) {
-      found = &o;
-    }
-    for (const auto& child : o.children()) {
-      self(self, *child);
-    }
-  };
-  for (const auto& root : scene.roots()) {
-    search(search, *root);
-  }
-  return found;
-}
-
-// The active object a tap names; null with the reason when it is missing, hidden or not unique.
-engine::GameObject* FindTarget(const engine::Scene& scene, const std::string& target,
-                               std::string& reason) {
-  bool ambiguous = false;
-  engine::GameObject* object = scene.Find(target, &ambiguous);
-  if (ambiguous) {
-    reason = "more than one active object is named " + Quoted(target) +
-             "; name it by its path (Parent/Child)";
-    return nullptr;
-  }
-  if (object == nullptr) {
-    reason = FindAny(scene, target) != nullptr ? Quoted(target) + " is hidden (not active)"
-                                               : "no object " + Quoted(target) + " in the scene";
-    return nullptr;
-  }
-  for (const engine::GameObject* o = object; o != nullptr; o = o->parent()) {
-    if (const auto* canvas = o->GetComponent<engine::Canvas>(); canvas && !canvas->enabled()) {
-      reason = Quoted(target) + " is hidden (its canvas " + Quoted(o->name()) + " is off)";
-      return nullptr;
-    }
-  }
-  return object;
 }
 
 }  // namespace
@@ -173,6 +122,10 @@ bool ScriptRunner::Do(const ScriptStep::Action& action, std::string& reason, boo
     return true;
   }
   if (const auto* advance = std::get_if<ScriptStep::AdvanceClock>(&action)) {
+    if (!engine::CanAdvanceClock(clock_->Now(), std::chrono::duration<double>(advance->seconds))) {
+      reason = "advanceClock: the clock would pass 2262-04-10, the last moment the game can store";
+      return false;
+    }
     clock_->Advance(std::chrono::duration<double>(advance->seconds));
     return true;
   }
@@ -183,6 +136,7 @@ bool ScriptRunner::Do(const ScriptStep::Action& action, std::string& reason, boo
     if (ads->rewarded) {
       session_->ads().rewarded = *ads->rewarded;
     }
+    session_->ApplyAds();
     return true;
   }
   if (const auto* dump = std::get_if<ScriptStep::Dump>(&action)) {
@@ -207,6 +161,10 @@ bool ScriptRunner::Frames(int count, std::string& reason) {
     if (!host_->RunFrame()) {
       closed_ = true;
       return true;
+    }
+    if (!engine::CanAdvanceClock(clock_->Now(), std::chrono::duration<double>(kStep))) {
+      reason = "the clock would pass 2262-04-10, the last moment the game can store";
+      return false;
     }
     clock_->Advance(std::chrono::duration<double>(kStep));
     if (session_->failure()) {
@@ -245,7 +203,7 @@ bool ScriptRunner::Tap(const std::string& target, std::string& reason) {
     reason = "tap " + Quoted(target) + ": no scene is running";
     return false;
   }
-  engine::GameObject* object = FindTarget(*scene, target, reason);
+  engine::GameObject* object = FindTapTarget(*scene, target, reason);
   if (object == nullptr) {
     reason = "tap: " + reason;
     return false;

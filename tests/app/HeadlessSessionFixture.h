@@ -12,6 +12,7 @@
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/services/Clock.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreJson.h"
 
 namespace app_test {
 
@@ -19,7 +20,9 @@ namespace app_test {
 // 2026-01-01 12:00 UTC, with a driver that follows scripts written inline. Dump lines are kept.
 class HeadlessSession {
  public:
-  explicit HeadlessSession(int scene = 0, const std::string& edition = "lumenta") {
+  // storeJson: progress imported before the scene starts (the form of --import-store).
+  explicit HeadlessSession(int scene = 0, const std::string& edition = "lumenta",
+                           const std::string& storeJson = "") {
     engine::Clock::TimePoint start{};
     engine::ParseIso8601("2026-01-01T12:00:00Z", start);
     auto clock = std::make_unique<engine::FakeClock>(start);
@@ -29,8 +32,15 @@ class HeadlessSession {
     SessionOptions options;
     options.edition = edition;
     options.seed = 7;
-    opened = session.Open(options, engine::KeyValueStore::InMemory(), std::move(clock),
-                          std::move(audio), error) &&
+    auto store = engine::KeyValueStore::InMemory();
+    std::string importError;
+    const bool imported =
+        storeJson.empty() || engine::ImportStoreJson(*store, storeJson, importError);
+    if (!imported) {
+      error = {importError, false};
+    }
+    opened = imported &&
+             session.Open(options, std::move(store), std::move(clock), std::move(audio), error) &&
              session.StartScene(scene, error);
     frames_ = std::make_unique<HeadlessFrames>(session, *audio_);
   }

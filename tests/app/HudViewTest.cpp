@@ -21,6 +21,7 @@
 #include "game/core/SettingsInstaller.h"
 #include "game/economy/CoinsManager.h"
 #include "game/field/FieldData.h"
+#include "game/services/MaxAdProvider.h"
 #include "game/ui/ChestButton.h"
 
 namespace {
@@ -42,8 +43,6 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 struct HudScene {
   void Load(int width, int height, float insetLeft = 0, float insetTop = 0, float insetRight = 0,
             float insetBottom = 0) {
-    // The banner's height as the ad provider gives it: 53 density-independent pixels.
-    options.bannerHeight = [this] { return 53.0f * screen.dpi() / 160.0f; };
     screen.SetSize(width, height);
     screen.SetSafeAreaInsets(insetLeft, insetTop, insetRight, insetBottom);
     app.resources().AddRoot(MERGEGAME_ASSET_DIR);
@@ -180,11 +179,15 @@ TEST(HudViewTest, TheHudStaysInsideTheSafeAreaAndOffTheFieldWithReadableLabels) 
     if (c.height > c.width) {
       EXPECT_FALSE(Overlap(t.RectOf("Footer").WorldRect(), field));
     }
-    // With the banner at the top, the header moves below it and still keeps off the field.
+    // With the banner at the top, the header moves below it and still keeps off the field. The
+    // scene's ad provider gives the height: 53 dp on a phone, 93 dp on these 160 dpi screens,
+    // which all measure more than 6.5 inches.
     t.scene->container().Get<EventManager>().TriggerEvent(GameEvent::BANNER_SHOWN);
     t.Run(0.1f);
+    const float banner = t.game.adProvider->BannerHeight();
+    EXPECT_FLOAT_EQ(banner, 93.0f);
     const engine::Rect header = t.RectOf("HeaderContent").WorldRect();
-    EXPECT_NEAR(header.y + header.height, safe.y + safe.height - 53.0f, 0.5f);
+    EXPECT_NEAR(header.y + header.height, safe.y + safe.height - banner, 0.5f);
     EXPECT_FALSE(Overlap(header, field));
   }
 }

@@ -206,9 +206,9 @@ TEST(ScriptRunnerTest, DumpHasTheDocumentedMembersInOrder) {
   for (const auto& [key, value] : dump.items()) {
     keys.push_back(key);
   }
-  const std::vector<std::string> expected = {"tag",      "frame",    "store",      "field",
-                                             "balances", "level",    "multiplier", "dialogs",
-                                             "labels",   "tutorial", "scene",      "ads"};
+  const std::vector<std::string> expected = {
+      "tag",     "frame",  "store",    "field", "balances", "level",     "multiplier",
+      "dialogs", "labels", "tutorial", "scene", "ads",      "hudButtons"};
   EXPECT_EQ(keys, expected);
   EXPECT_EQ(dump["tag"], "menu");
   EXPECT_EQ(dump["frame"], 30);  // half a second of 1/60 s frames
@@ -217,7 +217,20 @@ TEST(ScriptRunnerTest, DumpHasTheDocumentedMembersInOrder) {
   EXPECT_EQ(dump["labels"].size(), 1u);
   EXPECT_TRUE(dump["labels"]["Version"].is_string());
   EXPECT_TRUE(dump["tutorial"].is_null());
-  EXPECT_EQ(dump["ads"].dump(), R"({"interstitial":"ready","rewarded":"abandon"})");
+  EXPECT_EQ(dump["hudButtons"], Json::object());  // the menu has no HUD
+  // The driver's wish first, then what the game makes of it (no provider in the main menu).
+  const Json& ads = dump["ads"];
+  ASSERT_GE(ads.size(), 2u);
+  EXPECT_EQ(ads.begin().key(), "interstitial");
+  EXPECT_EQ(ads["interstitial"], "ready");
+  EXPECT_EQ(ads["rewarded"], "abandon");
+  EXPECT_EQ(ads["consent"], false);
+  EXPECT_EQ(ads["state"], "idle");
+  EXPECT_EQ(ads["bannerShown"], false);
+  EXPECT_EQ(ads["interstitialLoaded"], false);
+  EXPECT_EQ(ads["rewardedLoaded"], false);
+  EXPECT_TRUE(ads["onScreen"].is_null());
+  EXPECT_TRUE(ads["placement"].is_null());
 }
 
 TEST(ScriptRunnerTest, TheLocalClockMovesWithFramesAndAdvanceClock) {
@@ -250,6 +263,20 @@ TEST(ScriptRunnerTest, ScreenshotWritesAPngOrSaysWhyNot) {
 
   EXPECT_FALSE(s.Run(R"([{"screenshot": "/no/such/folder/shot.png"}])"));
   EXPECT_TRUE(s.error.logged);  // the screenshot module said why, once
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScriptRunnerClockTest, AdvanceClockPastWhatTheGameCanStoreIsRefused) {
+  HeadlessSession s(0);
+  ASSERT_TRUE(s.opened) << s.error.line;
+  // A hundred years is within the step's bounds; the third from 2026 passes 2262.
+  ASSERT_TRUE(s.Run(R"([{"advanceClock": 3153600000}, {"advanceClock": 3153600000}])"))
+      << s.error.line;
+  EXPECT_FALSE(s.Run(R"([{"advanceClock": 3153600000}])"));
+  EXPECT_NE(s.error.line.find("2262"), std::string::npos) << s.error.line;
 }
 
 }  // namespace

@@ -1,15 +1,21 @@
 #include "app/scenes/GameScene.h"
 
+#include <cctype>
+
 #include "app/scenes/ArtTiles.h"
-#include "app/scenes/FreshField.h"
+#include "app/scenes/FieldDialogs.h"
+#include "app/scenes/GameDialogs.h"
 #include "app/scenes/HeadlessGameScene.h"
 #include "app/scenes/HudView.h"
+#include "app/scenes/SystemDialogs.h"
+#include "app/scenes/TutorialView.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteLibrary.h"
 #include "game/field/FieldDrawer.h"
+#include "platform/ads/AdOverlay.h"
 #include "platform/art/ArtLibrary.h"
 
 bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::string& error) {
@@ -34,7 +40,30 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
   // The HUD reads the registered pictures; it goes after the art and the installer.
   HudViewOptions hud;
   hud.camera = parts.camera;
-  BuildHudView(scene, hud);
-  scene.CreateObject("FreshField").AddComponent<FreshField>();
+  HudView hudView;
+  BuildHudView(scene, hud, &hudView);
+  BuildGameDialogs(scene);
+  BuildFieldDialogs(scene, parts.gameManager);
+  BuildSystemDialogs(scene, parts.gameManager, hudView.footerContent);
+  // Last: it hides the HUD's buttons that exist by now while a lesson runs.
+  BuildTutorialView(scene);
+  if (options.adNetwork != nullptr) {
+    // Built last: the adverts draw above the HUD and every dialog.
+    platform::AdOverlayStyle style;
+    if (!options.edition.empty()) {
+      style.gameTitle = options.edition;
+      style.gameTitle[0] =
+          static_cast<char>(std::toupper(static_cast<unsigned char>(style.gameTitle[0])));
+    }
+    if (options.art != nullptr) {
+      const platform::Palette& palette = options.art->palette();
+      style.accent = palette.gold;
+      style.bar = palette.backgroundBottom;
+      style.backdrop = palette.backgroundTop;
+      style.backdrop.a = 0.92f;
+    }
+    platform::AdOverlay::Build(scene, *options.adNetwork,
+                               scene.container().Resolve<engine::SpriteLibrary>(), style);
+  }
   return true;
 }

@@ -9,13 +9,17 @@ class Scene;
 }
 namespace platform {
 class ArtLibrary;
-}
+class LocalAdNetwork;
+}  // namespace platform
 
 struct GameSceneOptions {
   SKINS skin = SKINS::LUMENTA;
   // The edition's pictures, registered for the scene's sprites; null leaves every picture a
   // plain placeholder (logic does not need them).
   platform::ArtLibrary* art = nullptr;
+  // The local advert network whose cards and banner the scene draws; null: none are drawn.
+  platform::LocalAdNetwork* adNetwork = nullptr;
+  std::string edition = "lumenta";  // named on the adverts
 };
 
 // Scene 1, the game: the field, its drawing and its managers (HeadlessGameScene), the edition's

@@ -24,6 +24,7 @@
 #include "game/field/Pool.h"
 #include "game/field/ProfitPopUp.h"
 #include "game/field/TileAvailableIndicator.h"
+#include "game/services/MaxAdProvider.h"
 #include "game/services/SoundFX.h"
 #include "game/ui/ProgramAnimation.h"
 #include "game/ui/SkinController.h"
@@ -256,6 +257,8 @@ bool HeadlessGameScene::Build(engine::Scene& scene, const HeadlessGameSceneOptio
   out.gameManager->elementsPool = out.elementsPool;
   out.gameManager->payCellElement = PayCellPrefab();
   out.gameManager->fieldGrid = out.fieldGrid;
+
+  out.adProvider = &scene.CreateObject("MaxAdProvider").AddComponent<MaxAdProvider>();
 
   scene.CreateObject("BuyTileAvailable").AddComponent<BuyTileAvailable>();
   engine::GameObject& indicator = scene.CreateObject("TileAvailableIndicator");

@@ -17,6 +17,7 @@ class ElementDataManager;
 class FieldDrawer;
 class FXManager;
 class GameManager;
+class MaxAdProvider;
 class Pool;
 class ProgramAnimation;
 class ResourceManager;
@@ -85,6 +86,7 @@ struct HeadlessGameScene {
   ResourceManager* resourceManager = nullptr;
   FXManager* fxManager = nullptr;
   ElementAssets* assets = nullptr;
+  MaxAdProvider* adProvider = nullptr;
 
   // Builds the scene's objects into scene and runs the installer. False, with one line in error,
   // when the skins cannot be read or the configuration is not bound.

@@ -11,6 +11,7 @@ App::App()
       urlOpener_(std::make_unique<RecordingUrlOpener>()),
       http_(std::make_unique<OfflineHttp>()),
       haptics_(std::make_unique<RecordingHaptics>()),
+      adNetwork_(std::make_unique<SilentAdNetwork>()),
       scenes_(std::make_unique<SceneManager>(*this)) {}
 
 App::~App() {
@@ -27,6 +28,7 @@ void App::Step(float realSeconds) {
   time_.Advance(realSeconds);
   scenes_->Update();
   http_->Poll();
+  adNetwork_->Poll(time_.unscaledDeltaTime);
   Scene* scene = scenes_->active();
   if (input_) {
     input_();

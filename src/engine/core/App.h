@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/ads/AdNetwork.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/di/Container.h"
@@ -29,7 +30,8 @@ class KeyValueStore;
 class App {
  public:
   // An app with an in-memory store, the system clock, an unseeded random source, no network,
-  // and recording URL and haptics services; the front end replaces what it has real ones for.
+  // recording URL and haptics services and an ad network that never answers; the front end replaces
+  // what it has real ones for.
   App();
   ~App();
   App(const App&) = delete;
@@ -47,6 +49,9 @@ class App {
   UrlOpener& urlOpener() { return *urlOpener_; }
   Http& http() { return *http_; }
   Haptics& haptics() { return *haptics_; }
+  // Polled at the start of every frame, before input and updates, so its callbacks reach the
+  // scene in a frame after the call that caused them.
+  AdNetwork& adNetwork() { return *adNetwork_; }
   // Outlives scenes: holds the configuration and other project-wide bindings.
   Container& projectContainer() { return projectContainer_; }
 
@@ -55,6 +60,7 @@ class App {
   void SetUrlOpener(std::unique_ptr<UrlOpener> opener) { urlOpener_ = std::move(opener); }
   void SetHttp(std::unique_ptr<Http> http) { http_ = std::move(http); }
   void SetHaptics(std::unique_ptr<Haptics> haptics) { haptics_ = std::move(haptics); }
+  void SetAdNetwork(std::unique_ptr<AdNetwork> network) { adNetwork_ = std::move(network); }
   // Called at the end of every frame to draw it (none when headless and not asked for a frame).
   void SetRenderHook(std::function<void()> hook) { render_ = std::move(hook); }
   // Called at the start of every frame, before updates, to hand input to the scene.
@@ -93,6 +99,7 @@ class App {
   std::unique_ptr<UrlOpener> urlOpener_;
   std::unique_ptr<Http> http_;
   std::unique_ptr<Haptics> haptics_;
+  std::unique_ptr<AdNetwork> adNetwork_;
   Container projectContainer_;
   std::unique_ptr<SceneManager> scenes_;
   std::function<void()> render_;

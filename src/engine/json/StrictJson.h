@@ -6,10 +6,18 @@
 
 namespace engine {
 
+// Deeper than any file the game writes or ships; printing or walking a value recurses once per
+// level, so a hostile file nested thousands deep would otherwise overflow the stack later.
+inline constexpr int kMaxJsonDepth = 64;
+
 // Parses JSON text that people or tools write (settings, scripts, imports), refusing what
 // the parser would otherwise accept without a word: a key repeated in one object keeps only its
-// last value there. False with one line in error (the parser's position and reason, or the
-// repeated key).
+// last value there. False with one line in error (the parser's position and reason, the
+// repeated key, a number beyond the double range, or nesting deeper than kMaxJsonDepth).
 bool ParseStrictJson(std::string_view text, nlohmann::json& out, std::string& error);
+
+// The same reader without the repeated-key rule, for texts the game writes itself (stored values,
+// tables) where the parser's usual meaning of a repeated key is kept. Never throws.
+bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& error);
 
 }  // namespace engine

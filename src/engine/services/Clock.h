@@ -46,8 +46,18 @@ class FakeClock final : public Clock {
   std::chrono::seconds offset_{};
 };
 
-// Parses "YYYY-MM-DDTHH:MM:SS" with an optional ".fff" and an optional "Z" or "+HH:MM"/"-HH:MM".
-// Without a zone the moment is read as UTC. False when the text is not such a moment.
+// The moments a clock reading can hold: the system clock counts nanoseconds in 64 bits, from
+// 1677-09-21 to 2262-04-11. Kept a day inside both ends, so an offset added to a reading still
+// fits.
+inline constexpr std::chrono::seconds kEarliestClockSeconds{-9223372036LL + 86400};
+inline constexpr std::chrono::seconds kLatestClockSeconds{9223372036LL - 86400};
+
+// True when moving the reading by `by` stays inside the clock's range.
+bool CanAdvanceClock(Clock::TimePoint from, std::chrono::duration<double> by);
+
+// Parses "YYYY-MM-DDTHH:MM:SS" with an optional ".fff" and an optional "Z" or "+HH:MM"/"-HH:MM":
+// digits exactly where the form has them, nothing else. Without a zone the moment is read as
+// UTC. False when the text is not such a moment or lies outside the clock's range.
 bool ParseIso8601(const char* text, Clock::TimePoint& out, std::chrono::seconds* offset = nullptr);
 
 }  // namespace engine

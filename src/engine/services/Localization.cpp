@@ -3,13 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/json/StrictJson.h"
 #include "engine/services/Resources.h"
 
 namespace engine {
 
 bool Localization::LoadFromText(std::string_view json, const std::string& language) {
-  const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  nlohmann::json doc;
+  std::string reason;
+  if (!ParseJsonText(json, doc, reason) || !doc.is_object()) {
     Log::Error("i18n: table " + language + " is not a JSON object");
     return false;
   }

@@ -80,7 +80,7 @@ bool Validate(std::string_view text, Json& parsed, std::string& error) {
 
 }  // namespace
 
-std::string DumpStoreJson(const KeyValueStore& store) {
+nlohmann::json StoreAsJson(const KeyValueStore& store) {
   Json object = Json::object();
   for (const std::string& key : store.Keys()) {
     const std::optional<StoreValue> value = store.Get(key);
@@ -90,7 +90,11 @@ std::string DumpStoreJson(const KeyValueStore& store) {
       object[key] = std::get<std::string>(*value);
     }
   }
-  return object.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return object;
+}
+
+std::string DumpStoreJson(const KeyValueStore& store) {
+  return StoreAsJson(store).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 bool ImportStoreJson(KeyValueStore& store, std::string_view text, std::string& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,9 @@ namespace engine {
 // The whole store as one compact JSON object on one line: keys sorted, integers as numbers,
 // strings as strings. Bytes that are not valid UTF-8 come out as U+FFFD.
 std::string DumpStoreJson(const KeyValueStore& store);
+// The same object as a value, for a caller that embeds it in a larger document without reading
+// the text back.
+nlohmann::json StoreAsJson(const KeyValueStore& store);
 
 // Replaces the whole content of store with text, a JSON object whose values are strings or
 // integers in the 32-bit range, and flushes once. Anything else (malformed JSON, not an object,

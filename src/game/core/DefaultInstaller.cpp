@@ -20,9 +20,14 @@
 #include "game/persistence/SaveLoad.h"
 #include "game/services/AudioLibrary.h"
 #include "game/services/AudioManager.h"
+#include "game/services/MaxAdProvider.h"
 #include "game/services/VibrationManager.h"
 #include "game/shops/CoinShop.h"
 #include "game/shops/CrystalShop.h"
+#include "game/shops/ShopAdverts.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/ui/DialogStack.h"
+#include "game/ui/SimpleMessageBox.h"
 #include "game/ui/SkinController.h"
 
 void DefaultInstaller::InstallBindings(engine::Container& container) {
@@ -47,6 +52,7 @@ void DefaultInstaller::InstallBindings(engine::Container& container) {
                                               c.Resolve<AudioLibrary>());
       },
       /*eager=*/true);
+  container.BindFromActive<SimpleMessageBox>();
   container.BindFromActive<Cursor>();
   container.BindMade<CrystalShop>([](engine::Container& c) {
     auto shop = std::make_unique<CrystalShop>(c.Resolve<ElementDataManager>());
@@ -65,10 +71,14 @@ void DefaultInstaller::InstallBindings(engine::Container& container) {
   container.BindMade<CoinShop>([](engine::Container& c) {
     return std::make_unique<CoinShop>(c.Get<GameConfig>(), c.Get<CoinsManager>(),
                                       c.Get<BoostManager>(), c.Get<EventManager>(),
-                                      /*adProvider=*/nullptr);
+                                      c.Resolve<ShopAdverts>());
   });
   container.BindFromScene<SkinController>(/*eager=*/true);
+  container.BindFromActive<AdProvider, MaxAdProvider>();
+  container.BindFromActive<TutorialManager>();
   // Scene-wide helpers of the field pieces: the one drag in progress and the shared sprites.
   container.BindMade<DragState>();
   container.BindMade<engine::SpriteLibrary>();
+  // The dialogs on the screen, in the order they opened.
+  container.BindMade<DialogStack>();
 }

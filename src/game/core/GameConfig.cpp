@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/json/StrictJson.h"
 
@@ -116,7 +117,15 @@ bool ParseGameConfig(std::string_view text, std::string_view fileName, GameConfi
                                        "elementForAdRechargeTime",
                                        "analyticsEnabled",
                                        "crossPromoEnable",
-                                       "serverURL"};
+                                       "serverURL",
+                                       "adInterstitialSeconds",
+                                       "adRewardedSeconds",
+                                       "adLoadSeconds",
+                                       "adFillRate",
+                                       "adLoadFailureRate",
+                                       "adDisplayFailureRate",
+                                       "privacyPolicyURL",
+                                       "termsOfServiceURL"};
   for (const auto& [key, value] : doc.items()) {
     if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown)) {
       error = prefix + "field \"" + key + "\" is not a setting";
@@ -136,12 +145,27 @@ bool ParseGameConfig(std::string_view text, std::string_view fileName, GameConfi
       r.Names("commodities", c.commodities) &&
       r.Float("elementForAdRechargeTime", c.elementForAdRechargeTime, true) &&
       r.Bool("analyticsEnabled", c.analyticsEnabled) &&
-      r.Bool("crossPromoEnable", c.crossPromoEnable) && r.String("serverURL", c.serverURL);
+      r.Bool("crossPromoEnable", c.crossPromoEnable) && r.String("serverURL", c.serverURL) &&
+      r.Float("adInterstitialSeconds", c.adInterstitialSeconds, true) &&
+      r.Float("adRewardedSeconds", c.adRewardedSeconds, true) &&
+      r.Float("adLoadSeconds", c.adLoadSeconds, false) &&
+      r.Float("adFillRate", c.adFillRate, false) &&
+      r.Float("adLoadFailureRate", c.adLoadFailureRate, false) &&
+      r.Float("adDisplayFailureRate", c.adDisplayFailureRate, false) &&
+      r.String("privacyPolicyURL", c.privacyPolicyURL) &&
+      r.String("termsOfServiceURL", c.termsOfServiceURL);
   if (!ok) {
     return false;
   }
   if (c.chestBoostOnClick > 1.0f) {
     return r.Fail("chestBoostOnClick", "must be at most 1");
+  }
+  for (const auto& [name, rate] : {std::pair<const char*, float>{"adFillRate", c.adFillRate},
+                                   {"adLoadFailureRate", c.adLoadFailureRate},
+                                   {"adDisplayFailureRate", c.adDisplayFailureRate}}) {
+    if (rate > 1.0f) {
+      return r.Fail(name, "must be at most 1");
+    }
   }
   out = std::move(c);
   return true;

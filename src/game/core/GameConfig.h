@@ -23,6 +23,16 @@ struct GameConfig {
   bool analyticsEnabled = false;
   bool crossPromoEnable = false;
   std::string serverURL;  // address of the cross-promotion configuration
+  // The local advert network that serves on desktop and in headless runs.
+  float adInterstitialSeconds = 0.0f;  // length of an interstitial
+  float adRewardedSeconds = 0.0f;      // count-down of a rewarded video before its reward
+  float adLoadSeconds = 0.0f;          // simulated latency of a load
+  float adFillRate = 0.0f;             // share of loads that find an advert (0..1)
+  float adLoadFailureRate = 0.0f;      // share of loads that fail outright (0..1)
+  float adDisplayFailureRate = 0.0f;   // share of shows that fail to display (0..1)
+  // The pages the consent dialog's links open.
+  std::string privacyPolicyURL;
+  std::string termsOfServiceURL;
 };
 
 // Reads a settings file's text strictly: every field must be present with its type, and nothing

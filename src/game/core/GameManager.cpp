@@ -26,8 +26,11 @@
 #include "game/field/PayCell.h"
 #include "game/field/Pool.h"
 #include "game/persistence/SaveLoad.h"
+#include "game/services/AdProvider.h"
+#include "game/persistence/StoredRange.h"
 #include "game/shops/CoinShop.h"
 #include "game/shops/CrystalShop.h"
+#include "game/ui/SimpleMessageBox.h"
 #include "game/ui/SkinController.h"
 
 namespace {
@@ -67,8 +70,9 @@ void GameManager::Inject(engine::Container& c) {
   fieldDrawer = c.Resolve<FieldDrawer>();
   saveLoad = c.Resolve<SaveLoad>();
   crystalShop = c.Resolve<CrystalShop>();
-  // AdProvider, AnalyticsManager and WidgetSorter are not written yet; their pointers stay null
-  // and their steps are skipped.
+  adProvider = c.Resolve<AdProvider>();
+  // AnalyticsManager and WidgetSorter are not written yet; their pointers stay null and their
+  // steps are skipped.
 }
 
 void GameManager::Awake() {
@@ -84,10 +88,13 @@ void GameManager::Start() {
       input->multiTouchEnabled = false;
     }
   }
+  loadingBegun_ = true;
   if (saveLoad != nullptr) {
     saveLoad->Load();  // builds or restores the field, then LOADNIG_COMPLETED
   }
-  // AdProvider is not written yet: when config->adsEnabled, adProvider->Init().
+  if (adProvider != nullptr && config != nullptr && config->adsEnabled) {
+    adProvider->Init();
+  }
   if (fieldData != nullptr) {
     fieldData->Init();
   }
@@ -111,11 +118,32 @@ void GameManager::OnDestroy() {
   }
 }
 
+void GameManager::Update() {
+  if (unfocused_) {
+    lastUnfocusedFrame_ = app().clock().Now();
+    ranUnfocused_ = true;
+  }
+}
+
 void GameManager::OnApplicationFocus(bool hasFocus) {
-  if (!hasFocus) {
-    storeLastPlayTime();
+  // Before loading the stored play time is the one the time away is measured from; writing now
+  // over it would lose that time.
+  if (!loadingBegun_) {
     return;
   }
+  if (!hasFocus) {
+    storeLastPlayTime();
+    unfocused_ = true;
+    ranUnfocused_ = false;
+    return;
+  }
+  // A window that lost focus without being minimised keeps running and earning; only the time
+  // after its last frame was time away, or the same seconds would be paid twice.
+  if (unfocused_ && ranUnfocused_) {
+    storeLastPlayTimeAt(lastUnfocusedFrame_);
+  }
+  unfocused_ = false;
+  ranUnfocused_ = false;
   app().time().timeScale = 1.0f;
   CountOfflineEarnings();
 }
@@ -125,6 +153,9 @@ void GameManager::OnApplicationPause(bool /*paused*/) {
 }
 
 void GameManager::OnApplicationQuit() {
+  if (!loadingBegun_) {
+    return;  // nothing was loaded, so nothing is stored over what was
+  }
   if (saveLoad != nullptr) {
     saveLoad->Save();
   }
@@ -142,8 +173,11 @@ void GameManager::SetChestCounter(int32_t value) {
 // ---- Time away ----
 
 void GameManager::storeLastPlayTime() {
-  const int64_t now = PackedDate::Pack(app().clock().Now());
-  app().store().SetString(kLastPlayTimeKey, PackedDate::ToText(now));
+  storeLastPlayTimeAt(app().clock().Now());
+}
+
+void GameManager::storeLastPlayTimeAt(engine::Clock::TimePoint moment) {
+  app().store().SetString(kLastPlayTimeKey, PackedDate::ToText(PackedDate::Pack(moment)));
 }
 
 double GameManager::getLastPlayTime() {
@@ -156,8 +190,17 @@ double GameManager::getLastPlayTime() {
   } else {
     engine::Log::Error("game: unreadable last_play_time \"" + text + "\", counted as now");
   }
-  const engine::Clock::TimePoint then = packed == 0 ? now : PackedDate::Unpack(packed, clock);
-  const int64_t ticks = PackedDate::LocalTicks(now, clock) - PackedDate::LocalTicks(then, clock);
+  std::optional<engine::Clock::TimePoint> then = now;
+  if (packed != 0) {
+    then = PackedDate::TryUnpack(packed, clock);
+  }
+  if (!then) {
+    // Past 2262 or before 1677 it cannot be a moment of this game; paying for it would pay on
+    // every start.
+    engine::Log::Error("game: last_play_time \"" + text + "\" is no moment, counted as now");
+    then = now;
+  }
+  const int64_t ticks = PackedDate::LocalTicks(now, clock) - PackedDate::LocalTicks(*then, clock);
   return static_cast<double>(ticks) / kTicksPerSecond;
 }
 
@@ -237,7 +280,7 @@ bool GameManager::NewElement(std::optional<ElementId> elementId, BoxType box) {
     element->id.index = 0;
     element->UpdateSprite();
     if (box == BoxType::CHEST) {
-      gameManager->SetChestCounter(gameManager->ChestCounter() + 1);
+      gameManager->SetChestCounter(stored_range::PlusOne(gameManager->ChestCounter()));
     }
     const int32_t m = elementDataManager ? elementDataManager->GetMaxUnlocked(element->Type()) : -1;
     const float p = BonusChestProbability(m);
@@ -343,5 +386,10 @@ void GameManager::NoMoreSpace() {
   const bool defaultEdition = skinController == nullptr || skinController->skin == SKINS::LUMENTA;
   if (defaultEdition) {
     eventManager->TriggerEvent(GameEvent::SHOW_BUY_TILE_MESSAGEBOX_ADMODE);
+    return;
+  }
+  // The second edition offers no cell here; without a word the full chest would just do nothing.
+  if (auto* message = container != nullptr ? container->Resolve<SimpleMessageBox>() : nullptr) {
+    message->NoMoreSpaceMessage();
   }
 }

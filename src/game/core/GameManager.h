@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
+#include "engine/services/Clock.h"
 #include "game/field/BoxType.h"
 #include "game/field/ElementType.h"
 
@@ -72,7 +73,7 @@ class GameManager : public engine::Component {
   EventManager* eventManager = nullptr;
   ResourceManager* resourceManager = nullptr;
   CoinShop* coinShop = nullptr;
-  AdProvider* adProvider = nullptr;              // not wired yet: the kind does not exist
+  AdProvider* adProvider = nullptr;
   AnalyticsManager* analyticsManager = nullptr;  // not wired yet: the kind does not exist
   ElementDataManager* elementDataManager = nullptr;
   engine::Container* container = nullptr;
@@ -91,8 +92,13 @@ class GameManager : public engine::Component {
   // (the HUD's labels among them) is in place when loading raises them.
   int StartOrder() const override { return 100; }
   void OnDestroy() override;
+  // While the window is unfocused but still running, notes the moment of each frame.
+  void Update() override;
+  // Lost: stores the play time. Regained: time scale 1, then offline earnings, counted from the
+  // last frame that ran while unfocused when there was one. Ignored before loading began.
   void OnApplicationFocus(bool hasFocus) override;
   void OnApplicationPause(bool paused) override;
+  // Stores all progress and the play time; nothing before loading began.
   void OnApplicationQuit() override;
 
   Element* SelectedElement() const { return _selectedElement; }
@@ -118,8 +124,8 @@ class GameManager : public engine::Component {
   // Stores all progress, then loads the main menu.
   void GoToMainMenu();
   // On NO_MORE_SPACE: the crystal form of the buy-cell dialog when the field has more than 15
-  // cells or the next cell is affordable; otherwise the advert form in the default edition and
-  // nothing in the second one.
+  // cells or the next cell is affordable; otherwise the advert form in the default edition and,
+  // in the second one, the "no_more_space" message (when the scene has its SimpleMessageBox).
   void NoMoreSpace();
 
   // Pays offline earnings when the field exists and the player was away more than 60 seconds.
@@ -139,9 +145,14 @@ class GameManager : public engine::Component {
   // Whether the next spawn without a fixed id is to be a cross-promotion chest (and clears the
   // request).
   bool TakeCrossPromoRequest();
+  void storeLastPlayTimeAt(engine::Clock::TimePoint moment);
   bool NextCellAffordable() const;
 
   Element* _selectedElement = nullptr;
   int32_t chestCounter = 0;
   bool listening_ = false;
+  bool loadingBegun_ = false;
+  bool unfocused_ = false;     // focus lost and not yet regained
+  bool ranUnfocused_ = false;  // a frame ran since the focus was lost
+  engine::Clock::TimePoint lastUnfocusedFrame_{};
 };

@@ -1,6 +1,8 @@
 #include "game/core/MainMenu.h"
 
 #include "engine/core/App.h"
+#include "engine/di/Container.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 
 namespace {
@@ -18,7 +20,15 @@ void MainMenu::Exit() {
   app().Quit();
 }
 
+void MainMenu::Inject(engine::Container& c) {
+  input_ = c.Resolve<engine::Input>();
+}
+
 void MainMenu::Update() {
+  if (input_ != nullptr && input_->GetBackDown()) {
+    Exit();
+    return;
+  }
   if (load_ && progressBar) {
     progressBar->SetFillAmount(load_->progress);
   }

@@ -5,12 +5,14 @@
 #include "engine/core/Component.h"
 
 namespace engine {
+class Container;
 class Image;
+class Input;
 struct AsyncOperation;
 }  // namespace engine
 
 // The main menu: Play loads the game scene in the background while the progress bar fills; Exit
-// quits.
+// and Back (Escape) quit.
 class MainMenu : public engine::Component {
  public:
   engine::Image* progressBar = nullptr;  // set in the scene
@@ -20,8 +22,10 @@ class MainMenu : public engine::Component {
   // Quits the application.
   void Exit();
 
+  void Inject(engine::Container& c) override;
   void Update() override;
 
  private:
   std::shared_ptr<engine::AsyncOperation> load_;
+  engine::Input* input_ = nullptr;
 };

@@ -13,9 +13,19 @@ int64_t TicksSinceYearOne(PackedDate::TimePoint moment) {
          PackedDate::kUnixEpochTicks;
 }
 
+// Seconds since 1970 of a tick count since year one, without overflow for any 62-bit count.
+int64_t SecondsSinceEpoch(int64_t ticksSinceYearOne) {
+  return (ticksSinceYearOne - PackedDate::kUnixEpochTicks) / 10000000;
+}
+
 PackedDate::TimePoint FromTicksSinceYearOne(int64_t ticks) {
   return PackedDate::TimePoint(std::chrono::duration_cast<PackedDate::TimePoint::duration>(
       Ticks(ticks - PackedDate::kUnixEpochTicks)));
+}
+
+bool ClockHolds(int64_t seconds) {
+  return seconds >= engine::kEarliestClockSeconds.count() &&
+         seconds <= engine::kLatestClockSeconds.count();
 }
 
 }  // namespace
@@ -25,15 +35,34 @@ int64_t PackedDate::Pack(TimePoint moment) {
   return static_cast<int64_t>(ticks | kLocalKindBit);
 }
 
-PackedDate::TimePoint PackedDate::Unpack(int64_t packed, const engine::Clock& clock) {
+std::optional<PackedDate::TimePoint> PackedDate::TryUnpack(int64_t packed,
+                                                           const engine::Clock& clock) {
   const uint64_t bits = static_cast<uint64_t>(packed);
-  const TimePoint moment = FromTicksSinceYearOne(static_cast<int64_t>(bits & kTicksMask));
+  const auto ticks = static_cast<int64_t>(bits & kTicksMask);
+  if (ticks > kLastTicks) {
+    return std::nullopt;
+  }
+  const int64_t seconds = SecondsSinceEpoch(ticks);
+  if (!ClockHolds(seconds)) {
+    return std::nullopt;
+  }
+  const TimePoint moment = FromTicksSinceYearOne(ticks);
   if ((bits & (kLocalKindBit | kUtcKindBit)) != 0) {
     return moment;
   }
   // Unmarked ticks are a wall-clock reading; the offset at that reading is close enough to
-  // the offset at the moment itself.
+  // the offset at the moment itself. The range keeps a day to spare for it.
   return moment - clock.UtcOffset(moment);
+}
+
+PackedDate::TimePoint PackedDate::Unpack(int64_t packed, const engine::Clock& clock) {
+  if (const auto moment = TryUnpack(packed, clock)) {
+    return *moment;
+  }
+  const auto ticks = static_cast<int64_t>(static_cast<uint64_t>(packed) & kTicksMask);
+  const bool early = ticks < kUnixEpochTicks;
+  return TimePoint(std::chrono::duration_cast<TimePoint::duration>(
+      early ? engine::kEarliestClockSeconds : engine::kLatestClockSeconds));
 }
 
 int64_t PackedDate::LocalTicks(TimePoint moment, const engine::Clock& clock) {

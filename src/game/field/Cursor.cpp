@@ -106,9 +106,17 @@ bool Cursor::Destination(const engine::GameObject& target, engine::Vector2& posi
   rect->SyncChain();
   const engine::Transform& t = target.transform();
   const engine::Rect r = rect->rect();
-  size = {r.width * t.localScale.x * oversizeScale, r.height * t.localScale.y * oversizeScale};
   const engine::Vector3 world = t.position();
   const engine::Vector3 scale = t.lossyScale();
+  // The target's size on the screen, in the units of the frame's own canvas: a dialog's canvas
+  // (or a scaled window holder) need not scale like the cursor's.
+  engine::Vector3 frameScale{1.0f, 1.0f, 1.0f};
+  if (const engine::GameObject* parent = gameObject().parent()) {
+    frameScale = parent->transform().lossyScale();
+  }
+  const float unitsX = frameScale.x != 0.0f ? scale.x / frameScale.x : t.localScale.x;
+  const float unitsY = frameScale.y != 0.0f ? scale.y / frameScale.y : t.localScale.y;
+  size = {r.width * unitsX * oversizeScale, r.height * unitsY * oversizeScale};
   const engine::Vector2 centre = r.Center();
   position = {world.x + centre.x * scale.x, world.y + centre.y * scale.y};
   return true;

@@ -61,10 +61,11 @@ class Cursor : public engine::Component {
   void SetTarget(engine::GameObject* value);
 
   // Writes Target, then places the frame on the current level's target when it has a UI
-  // rectangle: its size becomes the target's size × the target's local scale × oversizeScale,
-  // its position the target's world position plus the rectangle's centre scaled by the target's
-  // overall scale. instant jumps there; otherwise a glide starts. Without a target or one with
-  // no rectangle, the frame stays.
+  // rectangle: its size becomes the target's size as drawn on the screen, in the frame's canvas
+  // units (the target's local scale when both canvases scale alike), × oversizeScale; its position
+  // the target's world position plus the rectangle's centre scaled by the target's overall scale.
+  // instant jumps there; otherwise a glide starts. Without a target or one with no rectangle, the
+  // frame stays.
   void MoveToObject(engine::GameObject* newTarget, bool instant);
 
   // One more open dialog; returns the new level. The dialog then moves the frame instantly to

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
@@ -255,11 +256,12 @@ void Element::Action() {
 
 void Element::Evolution() {
   const int32_t count = elementDataManager ? elementDataManager->GetElementsCount(id.type) : 0;
-  int32_t next = id.index + 1;
+  // In 64 bits: a rank at the top of the range must not wrap to the bottom.
+  int64_t next = int64_t{id.index} + 1;
   if (count > 0) {
-    next = std::min(next, count - 1);
+    next = std::min<int64_t>(next, count - 1);
   }
-  id.index = next;
+  id.index = static_cast<int32_t>(std::min<int64_t>(next, std::numeric_limits<int32_t>::max()));
   if (elementDataManager != nullptr) {
     elementDataManager->lastMerge = id;
     elementDataManager->SetMaxUnlocked(id);
@@ -274,11 +276,11 @@ int Element::EvolutionToMax() {
     return -1;
   }
   const int32_t count = elementDataManager ? elementDataManager->GetElementsCount(id.type) : 0;
-  int32_t next = highest->id.index + 1;
+  int64_t next = int64_t{highest->id.index} + 1;
   if (count > 0) {
-    next = std::min(next, count - 1);
+    next = std::min<int64_t>(next, count - 1);
   }
-  id.index = next;
+  id.index = static_cast<int32_t>(std::min<int64_t>(next, std::numeric_limits<int32_t>::max()));
   if (elementDataManager != nullptr) {
     elementDataManager->lastMerge = id;
     elementDataManager->SetMaxUnlocked(id);
@@ -313,6 +315,23 @@ void Element::GiveProfit() {
 
 engine::Vector3Int Element::FieldPositionUnder() const {
   return gameManager->FieldPositionAt(transform().position());
+}
+
+Cell* Element::OwnCell() const {
+  if (startCell != nullptr && startCell->element == this) {
+    return startCell;
+  }
+  // Moves and swaps leave startCell where the drag began, so the element may stand elsewhere.
+  if (fieldData != nullptr) {
+    for (const FieldData::Row& row : fieldData->rows) {
+      for (const auto& cell : row) {
+        if (cell->element == this) {
+          return cell.get();
+        }
+      }
+    }
+  }
+  return nullptr;
 }
 
 Cell* Element::GetCellByPosition() const {
@@ -435,7 +454,7 @@ void Element::OnPointerDown(const engine::PointerEventData& /*eventData*/) {
   Play(scaleUpAnimation);
   Haptic(engine::HapticKind::Selection);
   if (box == BoxType::NONE && fieldDrawer != nullptr) {
-    fieldDrawer->HighlightSimilarElements(startCell);
+    fieldDrawer->HighlightSimilarElements(OwnCell());
   }
 }
 
@@ -452,9 +471,14 @@ void Element::OnPointerUp(const engine::PointerEventData& /*eventData*/) {
 void Element::OnBeginDrag(const engine::PointerEventData& eventData) {
   // An element on its way to a cell (falling, moving, swapping) is not over the cell it stands
   // on, so the cell under it would be the wrong start cell: it is picked up only once it rests.
-  const bool takes = dragEnabled && draggedItem() == nullptr && !isFalling && !moving_;
+  // The drag starts from the cell that holds the element, not the one under it: an element left
+  // beside the field waiting for the destroy question has no cell under it, and a drag from
+  // there would leave its own cell still pointing at it after the drop.
+  Cell* own = OwnCell();
+  const bool takes =
+      dragEnabled && draggedItem() == nullptr && !isFalling && !moving_ && own != nullptr;
   if (takes) {
-    startCell = GetCellByPosition();
+    startCell = own;
   }
   SetSortingOrder(kDraggedOrder);
   if (!takes) {

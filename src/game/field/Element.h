@@ -145,11 +145,13 @@ class Element : public Drag {
   void ReturnToStartCell();
   // The cell under the element's world position, or null.
   Cell* GetCellByPosition() const;
+  // The cell whose element is this one, or null when no cell holds it.
+  Cell* OwnCell() const;
   // Shows the box art or, unpacked, the catalogue picture of the id.
   void UpdateSprite();
 
-  // Pointer input. A drag is taken only from an element resting on its cell; a drag that was
-  // not taken changes nothing when it ends.
+  // Pointer input. A drag is taken only from an element resting on its cell and starts from the
+  // cell that holds it; a drag that was not taken changes nothing when it ends.
   void OnPointerDown(const engine::PointerEventData& eventData) override;
   void OnPointerUp(const engine::PointerEventData& eventData) override;
   void OnBeginDrag(const engine::PointerEventData& eventData) override;

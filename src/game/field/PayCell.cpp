@@ -7,6 +7,7 @@
 #include "game/field/FieldDrawer.h"
 #include "game/persistence/SaveLoad.h"
 #include "game/shops/CrystalShop.h"
+#include "game/ui/MessageBoxBuyTile.h"
 
 void PayCell::Inject(engine::Container& c) {
   gameManager = c.Resolve<GameManager>();
@@ -24,6 +25,6 @@ void PayCell::OnPointerUp(const engine::PointerEventData& /*eventData*/) {
   if (buyTileMessageBox == nullptr) {
     return;
   }
-  // MessageBoxBuyTile is not written yet: buyTileMessageBox->Show(callback, false) with the
-  // callback [gm](bool free) { gm->BuyCellAndCreateNewPayCell(free); } once it exists.
+  buyTileMessageBox->Show([gm = gameManager](bool free) { gm->BuyCellAndCreateNewPayCell(free); },
+                          false);
 }

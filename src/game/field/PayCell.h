@@ -20,7 +20,7 @@ class SaveLoad;
 class PayCell : public engine::Component {
  public:
   // Set in the scene (the dialog) and by CreatePayCell (the cell).
-  MessageBoxBuyTile* buyTileMessageBox = nullptr;  // not wired yet: the kind does not exist
+  MessageBoxBuyTile* buyTileMessageBox = nullptr;
   Cell* cell = nullptr;
 
   // Injected.

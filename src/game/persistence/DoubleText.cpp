@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 namespace {
@@ -66,6 +67,31 @@ bool IsDecimalNumber(std::string_view text) {
     }
   }
   return i == text.size();
+}
+
+// The largest text Format writes: the largest double rounded up at fifteen digits, which as
+// a double is out of range.
+constexpr long double kLargestWritten = 1.79769313486232E+308L;
+
+// A number the double range does not hold, read in the wider range: the largest double when it
+// is one Format can have written, zero when it is too small to tell from zero, else nothing.
+std::optional<double> OutsideTheRange(std::string_view text) {
+  long double wide = 0.0L;
+  const auto [ptr, ec] =
+      std::from_chars(text.data(), text.data() + text.size(), wide, std::chars_format::general);
+  if (ec != std::errc() || ptr != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  const bool negative = wide < 0.0L;
+  const long double magnitude = negative ? -wide : wide;
+  if (magnitude < 1.0L) {
+    return negative ? -0.0 : 0.0;
+  }
+  if (magnitude <= kLargestWritten) {
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    return negative ? -kLargest : kLargest;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -162,6 +188,10 @@ std::optional<double> DoubleText::Parse(std::string_view text) {
   double value = 0.0;
   const auto [ptr, ec] =
       std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  if (ec == std::errc::result_out_of_range) {
+    // Whatever Format writes must read back; fifteen digits round the largest double past it.
+    return OutsideTheRange(text);
+  }
   if (ec != std::errc() || ptr != text.data() + text.size()) {
     return std::nullopt;
   }

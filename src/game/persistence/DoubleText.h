@@ -17,6 +17,7 @@ class DoubleText {
   // Reads a sign, digits with an optional point, and an optional exponent ("e" or "E", optional
   // sign, digits), with spaces around the number allowed; also the three texts Format writes for
   // values that are not finite. Nothing for any other text, and for a number beyond the double
-  // range.
+  // range, except the numbers up to the largest Format writes (1.79769313486232E+308), which read
+  // as the largest double, and those too small for a double, which read as zero.
   static std::optional<double> Parse(std::string_view text);
 };

@@ -28,6 +28,7 @@
 #include "game/persistence/DoubleText.h"
 #include "game/persistence/IntegerList.h"
 #include "game/persistence/StoredJson.h"
+#include "game/persistence/StoredRange.h"
 #include "game/services/AudioManager.h"
 #include "game/services/VibrationManager.h"
 #include "game/shops/CrystalShop.h"
@@ -129,6 +130,13 @@ std::unique_ptr<SaveLoad> SaveLoad::Make(engine::Container& c) {
                                     audioManager, c.scene()->app());
 }
 
+int32_t SaveLoad::StoredRank(ElementType type, int32_t rank, int32_t lowest) const {
+  // Without a catalogue no ladder is known and the rank is only kept off the bottom.
+  const int32_t ranks = elementDataManager != nullptr ? elementDataManager->GetElementsCount(type)
+                                                      : std::numeric_limits<int32_t>::max();
+  return stored_range::Rank(rank, ranks > 0 ? ranks : std::numeric_limits<int32_t>::max(), lowest);
+}
+
 engine::KeyValueStore& SaveLoad::store() const {
   return app->store();
 }
@@ -203,7 +211,11 @@ void SaveLoad::SaveResource(ElementType type) {
   if (resourceManager == nullptr) {
     return;
   }
-  store().SetString(FamilyKey(type), DoubleText::Format(resourceManager->GetResourceValue(type)));
+  const auto balance = stored_range::WritableBalance(resourceManager->GetResourceValue(type));
+  if (!balance) {
+    return;  // NaN: the stored balance is kept rather than replaced by an unreadable one
+  }
+  store().SetString(FamilyKey(type), DoubleText::Format(*balance));
   UpdateSaveTime();
 }
 
@@ -236,7 +248,11 @@ void SaveLoad::SaveCoins() {
   if (coinsManager == nullptr) {
     return;
   }
-  store().SetString(COINS, DoubleText::Format(coinsManager->Coins()));
+  const auto coins = stored_range::WritableBalance(coinsManager->Coins());
+  if (!coins) {
+    return;
+  }
+  store().SetString(COINS, DoubleText::Format(*coins));
 }
 
 void SaveLoad::SaveMultiplier() {
@@ -249,9 +265,7 @@ void SaveLoad::SaveMultiplier() {
 namespace {
 
 void Increment(engine::KeyValueStore& store, const char* key) {
-  const int32_t count = store.GetInt(key, 0);
-  // Held at the top of the range rather than wrapping to a negative count.
-  store.SetInt(key, count < std::numeric_limits<int32_t>::max() ? count + 1 : count);
+  store.SetInt(key, stored_range::PlusOne(stored_range::Count(store.GetInt(key, 0))));
 }
 
 }  // namespace
@@ -265,11 +279,11 @@ void SaveLoad::IncrementCrystalShopMultiplierBoostPurchases() {
 }
 
 int32_t SaveLoad::GetCrystalShopBonusChestPurchases() const {
-  return store().GetInt(COIN_SHOP_BONUS_CHEST_PURCHASES, 0);
+  return stored_range::Count(store().GetInt(COIN_SHOP_BONUS_CHEST_PURCHASES, 0));
 }
 
 int32_t SaveLoad::GetCrystalShopMultiplierBoostPurchases() const {
-  return store().GetInt(COIN_SHOP_MULTIPLIER_BOOST_PURCHASES, 0);
+  return stored_range::Count(store().GetInt(COIN_SHOP_MULTIPLIER_BOOST_PURCHASES, 0));
 }
 
 void SaveLoad::SaveOptionVibration() {
@@ -322,6 +336,9 @@ void SaveLoad::LoadLastSaveTime() {
   const std::string text = store().GetString(LAST_SAVE_TIME, "0");
   std::optional<int64_t> packed =
       text.empty() ? std::optional<int64_t>(0) : PackedDate::Parse(text);
+  if (packed && *packed != 0 && !PackedDate::TryUnpack(*packed, app->clock())) {
+    packed.reset();  // a number, but no moment the clock can hold
+  }
   if (!packed) {
     LogUnreadable(LAST_SAVE_TIME, "counted as now");
     packed = 0;
@@ -396,7 +413,7 @@ void SaveLoad::LoadResource(ElementType type) {
   }
   const std::string text = store().GetString(FamilyKey(type), "0");
   // An empty text holds no balance, as a missing key does.
-  const std::optional<double> value = DoubleText::Parse(text.empty() ? "0" : text);
+  const std::optional<double> value = stored_range::Balance(text.empty() ? "0" : text);
   if (!value) {
     // Left alone, so the stored text survives until the balance really changes.
     LogUnreadable(FamilyKey(type), "the balance is not loaded");
@@ -424,8 +441,9 @@ void SaveLoad::LoadElements() {
   }
   const std::string text = store().GetString(ELEMENTS_SAVE_KEY, "");
   const std::vector<std::string_view> pieces = IntegerList::Split(text);
-  // The piece after the last comma carries no value: "1,1,0,2," holds four pieces, no element.
-  const size_t values = pieces.size() - 1;
+  // The empty piece after the last comma carries no value: "1,1,0,2," holds four pieces, no
+  // element. A text cut before its last comma still ends in a value.
+  const size_t values = pieces.back().empty() ? pieces.size() - 1 : pieces.size();
   if (values < static_cast<size_t>(kElementPieces)) {
     return;
   }
@@ -435,7 +453,7 @@ void SaveLoad::LoadElements() {
     const int32_t x = IntegerList::ParsePiece(group[0]);
     const int32_t y = IntegerList::ParsePiece(group[1]);
     const int32_t family = IntegerList::ParsePiece(group[2]);
-    const int32_t index = IntegerList::ParsePiece(group[3]);
+    int32_t index = IntegerList::ParsePiece(group[3]);
     const int32_t box = IntegerList::ParsePiece(group[4]);
     if (!fieldData->CellExists(x, y)) {
       continue;
@@ -445,6 +463,8 @@ void SaveLoad::LoadElements() {
     if (!IsElementType(family) || !IsBoxType(box) || cell->element != nullptr) {
       continue;
     }
+    // -1 is a rank old stores hold for a box that was never opened; below it nothing is.
+    index = StoredRank(static_cast<ElementType>(family), index, -1);
     engine::GameObject& object = gameManager->elementsPool->GetObject();
     Element* element = object.GetComponent<Element>();
     assert(element && "the element pool holds elements");
@@ -484,6 +504,7 @@ void SaveLoad::LoadMaxUnlocked() {
   maxUnlocked = std::move(*stored);
   const size_t common = std::min(families.size(), maxUnlocked.size());
   for (size_t i = 0; i < common; ++i) {
+    maxUnlocked[i] = StoredRank(families[i].type, maxUnlocked[i], -1);
     families[i].maxUnlocked = maxUnlocked[i];
     engine::Log::Info("elementDataManager.data[i].maxUnlocked : " + std::to_string(maxUnlocked[i]));
   }
@@ -498,7 +519,9 @@ void SaveLoad::LoadElementsPurchases() {
   if (text.empty()) {
     return;
   }
-  const std::optional<std::vector<std::vector<int32_t>>> stored = StoredJson::ParseIntArrays(text);
+  // Counts that are negative or not whole numbers read as 0; the others are kept.
+  const std::optional<std::vector<std::vector<int32_t>>> stored =
+      StoredJson::ParseCountArrays(text);
   if (!stored) {
     LogUnreadable(ELEMENTS_PURCHASES, "no purchases are loaded");
     return;
@@ -507,7 +530,9 @@ void SaveLoad::LoadElementsPurchases() {
   const size_t families = std::min(registry.size(), stored->size());
   for (size_t i = 0; i < families; ++i) {
     const size_t elements = std::min(registry[i].size(), (*stored)[i].size());
-    std::copy_n((*stored)[i].begin(), elements, registry[i].begin());
+    std::transform((*stored)[i].begin(),
+                   (*stored)[i].begin() + static_cast<std::ptrdiff_t>(elements),
+                   registry[i].begin(), stored_range::Count);
   }
 }
 
@@ -515,7 +540,7 @@ void SaveLoad::LoadCoins() {
   if (coinsManager == nullptr) {
     return;
   }
-  const std::optional<double> coins = DoubleText::Parse(store().GetString(COINS, ""));
+  const std::optional<double> coins = stored_range::Balance(store().GetString(COINS, ""));
   coinsManager->SetCoins(coins.value_or(0.0));
 }
 
@@ -523,7 +548,7 @@ void SaveLoad::LoadMultiplier() {
   if (boostManager == nullptr) {
     return;
   }
-  boostManager->SetConstantMultiplier(store().GetInt(MULTIPLIER, 0));
+  boostManager->SetConstantMultiplier(stored_range::Count(store().GetInt(MULTIPLIER, 0)));
 }
 
 void SaveLoad::LoadOptionAudio() {
@@ -544,7 +569,7 @@ void SaveLoad::LoadChestCounter() {
   if (gameManager == nullptr) {
     return;
   }
-  gameManager->SetChestCounter(store().GetInt(CHEST_COUNTER, 0));
+  gameManager->SetChestCounter(stored_range::Count(store().GetInt(CHEST_COUNTER, 0)));
 }
 
 double SaveLoad::GetTimeSinceLastSave() {

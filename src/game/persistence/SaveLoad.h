@@ -167,6 +167,8 @@ class SaveLoad {
   void OnMerge();
   engine::KeyValueStore& store() const;
   int64_t Now() const;
+  // A stored rank held to the family's ladder, from lowest up.
+  int32_t StoredRank(ElementType type, int32_t rank, int32_t lowest) const;
 
   GameManager* gameManager = nullptr;
   FieldData* fieldData = nullptr;

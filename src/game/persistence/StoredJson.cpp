@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/json/StrictJson.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -29,10 +31,12 @@ void AppendArray(std::string& out, std::span<const int32_t> values) {
   out.push_back(']');
 }
 
-// Parsing never throws: a text that is not JSON comes back discarded.
+// Parsing never throws: a text that is not JSON, or nested deeper than any stored value, is
+// nothing.
 std::optional<Json> ParseJson(std::string_view text) {
-  Json json = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (json.is_discarded()) {
+  Json json;
+  std::string ignored;
+  if (!engine::ParseJsonText(text, json, ignored)) {
     return std::nullopt;
   }
   return json;
@@ -141,6 +145,29 @@ std::optional<std::vector<std::vector<int32_t>>> StoredJson::ParseIntArrays(std:
       return std::nullopt;
     }
     rows.push_back(std::move(*row));
+  }
+  return rows;
+}
+
+std::optional<std::vector<std::vector<int32_t>>> StoredJson::ParseCountArrays(
+    std::string_view text) {
+  const auto json = ParseJson(text);
+  if (!json || !json->is_array()) {
+    return std::nullopt;
+  }
+  std::vector<std::vector<int32_t>> rows;
+  rows.reserve(json->size());
+  for (const Json& entry : *json) {
+    if (!entry.is_array()) {
+      return std::nullopt;
+    }
+    std::vector<int32_t> row;
+    row.reserve(entry.size());
+    for (const Json& value : entry) {
+      const auto v = ToInt32(value);
+      row.push_back(v && *v > 0 ? *v : 0);
+    }
+    rows.push_back(std::move(row));
   }
   return rows;
 }

@@ -31,6 +31,9 @@ class StoredJson {
   static std::optional<std::vector<int32_t>> ParseIntArray(std::string_view text);
   // An array whose entries are all arrays of integers in the 32-bit range.
   static std::optional<std::vector<std::vector<int32_t>>> ParseIntArrays(std::string_view text);
+  // An array of arrays of counts: an entry that is not an integer from 0 to 2147483647 reads
+  // as 0 and keeps its place. Nothing when the text is not JSON or not an array of arrays.
+  static std::optional<std::vector<std::vector<int32_t>>> ParseCountArrays(std::string_view text);
   // An object whose "level" is an integer in the 32-bit range and whose "experience" is a
   // number; a member that is absent keeps its value in start, other members are ignored. The
   // values are not repaired (the experience manager does that).

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/json/StrictJson.h"
 #include "game/core/MyDebug.h"
 
 namespace {
@@ -169,11 +170,11 @@ std::optional<nlohmann::json> CTxtManager::LoadJson(const std::filesystem::path&
   if (!text) {
     return std::nullopt;
   }
-  // The reader reports through exceptions; they stop here.
-  try {
-    return nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::parse_error& e) {
-    LogFailure("parse", aPath, e.what());
+  nlohmann::json parsed;
+  std::string reason;
+  if (!engine::ParseJsonText(*text, parsed, reason)) {
+    LogFailure("parse", aPath, reason);
     return std::nullopt;
   }
+  return parsed;
 }

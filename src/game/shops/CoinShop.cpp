@@ -8,6 +8,7 @@
 #include "game/economy/BoostManager.h"
 #include "game/economy/CoinsManager.h"
 #include "game/shops/Commodity.h"
+#include "game/shops/ShopAdverts.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ int32_t SaturatingAdd(int32_t a, int32_t b) {
 }  // namespace
 
 CoinShop::CoinShop(const GameConfig& config, CoinsManager& coinsManager, BoostManager& boostManager,
-                   EventManager& eventManager, AdProvider* adProvider)
+                   EventManager& eventManager, ShopAdverts* adProvider)
     : config(&config),
       coinsManager(&coinsManager),
       boostManager(&boostManager),
@@ -45,6 +46,9 @@ CoinShop::CoinShop(const GameConfig& config, CoinsManager& coinsManager, BoostMa
       adProvider(adProvider) {}
 
 bool CoinShop::Buy(const Commodity& commodity, int32_t /*multiplier*/) {
+  if (adProvider != nullptr) {
+    adProvider->PauseInterstitials(kInterstitialPause);
+  }
   switch (commodity.type) {
     case CommodityType::MULTIPLIER_FOR_COINS:
       if (!BuyMultiplier(commodity)) {

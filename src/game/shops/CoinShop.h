@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-class AdProvider;
 class BoostManager;
 class CoinsManager;
 class Commodity;
 class EventManager;
+class ShopAdverts;
 struct GameConfig;
 
 // The rules of buying boosts with coins, one per game scene, made by the container. The coin
@@ -15,13 +15,18 @@ struct GameConfig;
 // nothing and returns false.
 class CoinShop {
  public:
+  // Seconds without interstitials after any tap on a row, so that closing the shop right after
+  // a purchase shows none.
+  static constexpr double kInterstitialPause = 30.0;
+
   // adProvider may be null: a scene without advertising.
   CoinShop(const GameConfig& config, CoinsManager& coinsManager, BoostManager& boostManager,
-           EventManager& eventManager, AdProvider* adProvider);
+           EventManager& eventManager, ShopAdverts* adProvider);
   CoinShop(const CoinShop&) = delete;
   CoinShop& operator=(const CoinShop&) = delete;
 
-  // Buys one row and raises CLOSE_COIN_SHOP when it went through. multiplier has no effect on the
+  // Pauses interstitials for 30 seconds whatever the outcome, then buys one row and raises
+  // CLOSE_COIN_SHOP when it went through. multiplier has no effect on the
   // coin-priced kinds; the advert-only kinds are never sold here and return false.
   bool Buy(const Commodity& commodity, int32_t multiplier);
   // Takes the price and sets the permanent multiplier to the value rounded half to even, or
@@ -43,6 +48,6 @@ class CoinShop {
   CoinsManager* coinsManager = nullptr;
   BoostManager* boostManager = nullptr;
   EventManager* eventManager = nullptr;
-  AdProvider* adProvider = nullptr;
+  ShopAdverts* adProvider = nullptr;
   const Commodity* lastCommodity = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/App.h"
 #include "engine/core/Scene.h"
@@ -21,6 +22,7 @@
 #include "game/field/FXManager.h"
 #include "game/field/FieldData.h"
 #include "game/field/FieldDrawer.h"
+#include "game/persistence/StoredRange.h"
 #include "game/services/VibrationManager.h"
 
 namespace {
@@ -92,7 +94,7 @@ int32_t CrystalShop::GetElementPurchaseCount(ElementId elementId) const {
   if (elementId.index < 0 || static_cast<size_t>(elementId.index) >= counts.size()) {
     return 0;
   }
-  return counts[static_cast<size_t>(elementId.index)];
+  return std::max(0, counts[static_cast<size_t>(elementId.index)]);
 }
 
 void CrystalShop::IncrementPurchases(ElementId elementId) {
@@ -105,7 +107,8 @@ void CrystalShop::IncrementPurchases(ElementId elementId) {
   if (elementId.index < 0 || static_cast<size_t>(elementId.index) >= counts.size()) {
     return;
   }
-  ++counts[static_cast<size_t>(elementId.index)];
+  int32_t& count = counts[static_cast<size_t>(elementId.index)];
+  count = stored_range::PlusOne(std::max(0, count));
 }
 
 // ---- Elements ----
@@ -123,6 +126,10 @@ CrystalPrice CrystalShop::GetElementPrice(ElementId elementId) const {
 void CrystalShop::BuyElement(ElementId elementId) {
   assert(gameManager && resourceManager && "the shop sells in the game scene only");
   const CrystalPrice price = GetElementPrice(elementId);
+  // A price past the double range has no amount to pay, even in cheat mode.
+  if (!std::isfinite(price.value)) {
+    return;
+  }
   if (!resourceManager->CanAfford(price) && !CheatEnabled()) {
     return;
   }
@@ -152,11 +159,11 @@ bool CrystalShop::ElementsCanPurchased() const {
   if (resourceManager == nullptr) {
     return false;
   }
-  return std::any_of(
-      elementCommodities.begin(), elementCommodities.end(),
-      [this](const ElementCommodity* commodity) {
-        return resourceManager->CanAfford(GetElementPrice(commodity->GetElementId()));
-      });
+  return std::any_of(elementCommodities.begin(), elementCommodities.end(),
+                     [this](const ElementCommodity* commodity) {
+                       const CrystalPrice price = GetElementPrice(commodity->GetElementId());
+                       return std::isfinite(price.value) && resourceManager->CanAfford(price);
+                     });
 }
 
 // ---- Cells ----

@@ -18,6 +18,7 @@ class TweenManager;
 }  // namespace engine
 
 class CheatManager;
+class ICrystalShopCommodity;
 class ElementDataManager;
 class EventManager;
 class ExperienceManager;
@@ -96,19 +97,24 @@ class CrystalShop : public engine::Injectable {
   std::vector<std::vector<int32_t>> elementsPurchaseRegistry{};
   // The element goods registered by the dialog's rows, each once.
   std::vector<ElementCommodity*> elementCommodities{};
+  // The one bonus chest and the one multiplier boost, once their rows have initialised them;
+  // each clears its own pointer when it goes.
+  ICrystalShopCommodity* commodityBonusChest = nullptr;
+  ICrystalShopCommodity* commodityMultiplierBoost = nullptr;
 
   // C × B^(i − 1) × G^n in the other family's crystals, for index i bought n times: C = 150,
   // G = 1.07 for Inanimate, C = 100, G = 1.15 for Life; B = 2.8 up to index 10, 2.7 above.
   CrystalPrice GetElementPrice(ElementId elementId) const;
-  // 0 for an element the catalogue does not have.
+  // 0 for an element the catalogue does not have; a negative stored count reads as 0.
   int32_t GetElementPurchaseCount(ElementId elementId) const;
   // Nothing for an element the catalogue does not have.
   void IncrementPurchases(ElementId elementId);
   // Buys one element for crystals: nothing when the price is not affordable (unless cheat mode
-  // is on) or no cell is free. Otherwise the element arrives boxed, the price is paid (not taken
-  // in cheat mode when unaffordable), the purchase is counted, experience equal to the index is
-  // added, ELEMENT_PURCHASED_TUTORIAL_SHOP (while the shop tutorial is not complete) and
-  // ELEMENT_PURCHASED are raised and "soft_currency" is reported.
+  // is on), is not a finite number (in cheat mode too) or no cell is free. Otherwise the element
+  // arrives boxed, the price is paid (not taken in cheat mode when unaffordable), the purchase is
+  // counted, experience equal to the index is added, ELEMENT_PURCHASED_TUTORIAL_SHOP (while the
+  // shop tutorial is not complete) and ELEMENT_PURCHASED are raised and "soft_currency" is
+  // reported.
   void BuyElement(ElementId elementId);
 
   // 10 × 6.55^(n − 4) for the next cell's kind (at the pay cell when there is one, else at the
@@ -125,6 +131,8 @@ class CrystalShop : public engine::Injectable {
 
   // Some registered element good (locked rows included) is affordable now.
   bool ElementsCanPurchased() const;
+  // The shop lesson is over (stored "tutorial05" is 1): purchases no longer report to it.
+  bool IsShopTutorialComplete() const;
 
   // The shared advertising cooldown: true when an advertising good may be offered.
   bool ElementForAdAllowed() const { return elementForAdAllowed; }
@@ -153,7 +161,6 @@ class CrystalShop : public engine::Injectable {
 
  private:
   bool CheatEnabled() const;
-  bool IsShopTutorialComplete() const;
   // The registry row of the family, or -1.
   int32_t RegistryRow(ElementType type) const;
   void ProcessBuyCell();

@@ -11,11 +11,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/MyDebug.h"
+#include "game/services/AdProvider.h"
 #include "game/ui/SafeAreaLayout.h"
 
 void HeaderFitter::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
   screen_ = c.Resolve<engine::Screen>();
+  adProvider = c.Resolve<AdProvider>();
 }
 
 void HeaderFitter::Awake() {
@@ -56,7 +58,11 @@ void HeaderFitter::Fit() {
   const float canvasHeight = m_canvasRectTransform != nullptr
                                  ? m_canvasRectTransform->height()
                                  : safe_area::CanvasHeight(*m_mainCanvas);
-  const float banner = useBannerOffset && bannerHeight ? bannerHeight() : 0.0f;
+  float banner = 0.0f;
+  if (useBannerOffset) {
+    banner =
+        adProvider != nullptr ? adProvider->BannerHeight() : (bannerHeight ? bannerHeight() : 0.0f);
+  }
   const float y = safe_area::HeaderY(*screen_, canvasHeight, banner);
   safe_area::FitSides(*rectTransform, *screen_, canvasHeight);
   engine::RectTransform* rect = rectTransform;

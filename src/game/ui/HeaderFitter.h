@@ -19,14 +19,14 @@ class HeaderFitter : public engine::Component {
  public:
   static constexpr float kFitTime = 0.01f;
 
-  // The banner's height in screen pixels. The ad provider's BannerHeight once that exists (not
-  // wired yet: the kind does not exist); unset, the banner takes no room.
+  // The banner's height in screen pixels where the scene has no ad provider (tests of the
+  // layout); with one, its BannerHeight counts. Neither: the banner takes no room.
   using BannerHeightSource = std::function<float()>;
 
   engine::RectTransform* rectTransform = nullptr;  // its own
   bool useBannerOffset = false;
   EventManager* eventManager = nullptr;
-  AdProvider* adProvider = nullptr;  // not wired yet: the kind does not exist
+  AdProvider* adProvider = nullptr;
   BannerHeightSource bannerHeight{};
   engine::Canvas* m_mainCanvas = nullptr;                  // the canvas it belongs to
   engine::RectTransform* m_canvasRectTransform = nullptr;  // that canvas's rectangle, if any

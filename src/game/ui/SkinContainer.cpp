@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/json/StrictJson.h"
 #include "engine/services/Resources.h"
 
 namespace {
@@ -17,7 +18,17 @@ using Json = nlohmann::json;
 // that the report can name it.
 class DuplicateKeyFinder {
  public:
-  bool operator()(int /*depth*/, Json::parse_event_t event, Json& parsed) {
+  bool operator()(int depth, Json::parse_event_t event, Json& parsed) {
+    // Past the limit everything is dropped, so the value stays shallow and the events that
+    // follow are not tracked.
+    if (tooDeep_) {
+      return false;
+    }
+    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+        depth >= engine::kMaxJsonDepth) {
+      tooDeep_ = true;
+      return false;
+    }
     if (!duplicate_.empty()) {
       return true;
     }
@@ -50,6 +61,7 @@ class DuplicateKeyFinder {
 
   // The path of the first repeated key, empty when there is none.
   const std::string& duplicate() const { return duplicate_; }
+  bool tooDeep() const { return tooDeep_; }
 
  private:
   struct Frame {
@@ -80,6 +92,7 @@ class DuplicateKeyFinder {
 
   std::vector<Frame> frames_;
   std::string duplicate_;
+  bool tooDeep_ = false;
 };
 
 struct Reader {
@@ -94,7 +107,9 @@ struct Reader {
   // Refuses any member of object not in known.
   bool OnlyKnown(const Json& object, const std::string& path,
                  std::initializer_list<const char*> known) {
-    for (const auto& [key, value] : object.items()) {
+    for (const auto& member : object.items()) {
+      // A named copy: clang before 16 cannot capture a structured binding.
+      const std::string& key = member.key();
       const bool listed =
           std::any_of(known.begin(), known.end(), [&key](const char* k) { return key == k; });
       if (!listed) {
@@ -243,6 +258,11 @@ bool ParseSkinContainer(std::string_view text, std::string_view fileName, SkinCo
   const std::string prefix = "skin: " + std::string(fileName) + ": ";
   DuplicateKeyFinder duplicates;
   const Json doc = Json::parse(text, std::ref(duplicates), false);
+  if (duplicates.tooDeep()) {
+    error = prefix + "is not valid JSON: nested deeper than " +
+            std::to_string(engine::kMaxJsonDepth) + " levels";
+    return false;
+  }
   if (doc.is_discarded()) {
     error = prefix + "is not valid JSON";
     return false;

@@ -30,10 +30,14 @@
 //   icon_crystal_violet  faceted violet crystal                        96 × 96
 //   icon_coin            gold coin with an embossed star               96 × 96
 //   icon_destroy         red disc with a white cross (world sprite)    96 × 96
+//   icon_star            gold star (rating dialog)                     96 × 96
+//   icon_options         white cog (options button)                    96 × 96
 //   panel                rounded dialog panel, border 32               96 × 96
 //   button               rounded button, border 30                    128 × 80
 //   button_pressed       the same pressed in                          128 × 80
 //   background           vertical gradient with stars or hills        360 × 640
+//   tutorial_hand        pointing hand, fingertip at (46, 8)          128 × 160
+//   tutorial_circle      bright ring the tutorial pulses              160 × 160
 namespace platform::art_names {
 
 inline constexpr int kTileFrames = 8;
@@ -73,10 +77,14 @@ inline constexpr ArtInfo kArt[] = {
     {"icon_crystal_violet", 96, 96, 100.0f, 0},
     {"icon_coin", 96, 96, 100.0f, 0},
     {"icon_destroy", 96, 96, 128.0f, 0},
+    {"icon_star", 96, 96, 100.0f, 0},
+    {"icon_options", 96, 96, 100.0f, 0},
     {"panel", 96, 96, 100.0f, 32},
     {"button", 128, 80, 100.0f, 30},
     {"button_pressed", 128, 80, 100.0f, 30},
     {"background", 360, 640, 100.0f, 0},
+    {"tutorial_hand", 128, 160, 100.0f, 0},
+    {"tutorial_circle", 160, 160, 100.0f, 0},
 };
 
 // Element pictures (emoji on a rank disc).

@@ -18,11 +18,16 @@ bool PaintTile(std::string_view name, const Palette& palette, int frame, PixelCa
 // "box", "chest", "bonus_chest", "cross_promo_chest".
 bool PaintContainer(std::string_view name, const Palette& palette, PixelCanvas& out);
 
-// "icon_crystal_blue", "icon_crystal_violet", "icon_coin".
+// "icon_crystal_blue", "icon_crystal_violet", "icon_coin", "icon_destroy", "icon_star",
+// "icon_options".
 bool PaintIcon(std::string_view name, PixelCanvas& out);
 
 // "panel", "button", "button_pressed", "background".
 bool PaintUi(std::string_view name, const Palette& palette, PixelCanvas& out);
+
+// "tutorial_hand" (a pointing hand, the fingertip at (46, 8)), "tutorial_circle" (the ring that
+// pulses under it).
+bool PaintTutorial(std::string_view name, const Palette& palette, PixelCanvas& out);
 
 // A white rounded rectangle of that size and corner radius, for tinted plain images.
 PixelCanvas PaintRoundedRect(int size, float radius);

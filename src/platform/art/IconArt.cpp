@@ -114,6 +114,45 @@ void PaintDestroy(PixelCanvas& c) {
   }
 }
 
+// A gold star with a darker rim: the rating dialog's stars.
+void PaintStar(PixelCanvas& c) {
+  std::array<Vector2, 10> star{};
+  StarPoints(48, 50, 42, 18, 5, star);
+  c.Fill([&](float x, float y) { return Polygon(x, y - 3.0f, star); },
+         [](float, float) {
+           return Color{0, 0, 0, 0.3f};
+         },
+         4.0f);
+  c.Fill([&](float x, float y) { return Polygon(x, y, star); },
+         [](float, float) { return Color::Hex(0xB7791F); });
+  std::array<Vector2, 10> inner{};
+  StarPoints(48, 51, 36, 15, 5, inner);
+  c.Fill([&](float x, float y) { return Polygon(x, y, inner); },
+         [](float, float y) {
+           return Mix(Color::Hex(0xFFF3B0), Color::Hex(0xF5B82E), (y - 14) / 70);
+         });
+}
+
+// A white cog: the options button.
+void PaintOptions(PixelCanvas& c) {
+  constexpr int kTeeth = 8;
+  auto cog = [](float x, float y) {
+    const float dx = x - 48.0f;
+    const float dy = y - 48.0f;
+    const float r = std::sqrt(dx * dx + dy * dy);
+    const float angle = std::atan2(dy, dx);
+    const float tooth = std::cos(angle * kTeeth) > 0.25f ? 40.0f : 31.0f;
+    return std::max(r - tooth, 14.0f - r);
+  };
+  c.Fill([&](float x, float y) { return cog(x, y - 2.0f); },
+         [](float, float) {
+           return Color{0, 0, 0, 0.3f};
+         },
+         3.0f);
+  c.Fill(cog,
+         [](float, float y) { return Mix(Color::White(), Color::Hex(0xC9D6DF), (y - 8) / 80); });
+}
+
 }  // namespace
 
 bool PaintIcon(std::string_view name, PixelCanvas& out) {
@@ -126,6 +165,10 @@ bool PaintIcon(std::string_view name, PixelCanvas& out) {
     PaintCoin(out);
   } else if (name == "icon_destroy") {
     PaintDestroy(out);
+  } else if (name == "icon_star") {
+    PaintStar(out);
+  } else if (name == "icon_options") {
+    PaintOptions(out);
   } else {
     return false;
   }

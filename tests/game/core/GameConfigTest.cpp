@@ -15,7 +15,9 @@ const char* const kValid = R"({
   "adsEnabled": true, "interstitialAdUnitId_And": "", "bannerAdUnitId_And": "",
   "rewardedAdUnitId_And": "", "SdkKey": "", "commodities": ["a", "b"],
   "elementForAdRechargeTime": 300, "analyticsEnabled": true, "crossPromoEnable": false,
-  "serverURL": ""})";
+  "serverURL": "", "adInterstitialSeconds": 5, "adRewardedSeconds": 15, "adLoadSeconds": 1,
+  "adFillRate": 1, "adLoadFailureRate": 0, "adDisplayFailureRate": 0,
+  "privacyPolicyURL": "https://x/privacy", "termsOfServiceURL": "https://x/terms"})";
 
 TEST(GameConfigTest, ReadsEveryField) {
   GameConfig c;
@@ -45,6 +47,11 @@ TEST(GameConfigTest, RefusesAFaultyFileNamingTheFileAndTheField) {
       {"commodities", "a", "\"commodities\" must be a list"},
       {"commodities", nlohmann::json::array({1}), "\"commodities\" must hold only"},
       {"colour", "red", "\"colour\" is not a setting"},
+      {"adRewardedSeconds", 0, "\"adRewardedSeconds\" must be greater than 0"},
+      {"adLoadSeconds", -1, "\"adLoadSeconds\" must not be negative"},
+      {"adFillRate", 1.5, "\"adFillRate\" must be at most 1"},
+      {"adDisplayFailureRate", 2, "\"adDisplayFailureRate\" must be at most 1"},
+      {"privacyPolicyURL", nullptr, "\"privacyPolicyURL\" is missing"},
   };
   for (const Broken& b : cases) {
     nlohmann::json doc = nlohmann::json::parse(kValid);

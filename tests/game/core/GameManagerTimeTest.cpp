@@ -145,4 +145,55 @@ TEST(GameManagerStartTest, PaysTheTimeAwayWhenTheGameStarts) {
   EXPECT_EQ(game.app.time().targetFrameRate, 60);
 }
 
+// Frames that run while the window is unfocused (not minimised) keep the game earning; only what
+// follows the last of them is time away.
+TEST_F(TimeAwayTest, TimeTheGameRanUnfocusedIsNotPaidAgain) {
+  game.Place(1, 1, ElementType::Inanimate, 3);
+  auto runUnfocused = [&](std::chrono::seconds span) {
+    for (int i = 0; i < static_cast<int>(span.count()) * 60; ++i) {
+      clock->Advance(std::chrono::duration<double>(field_test::kFrame));
+      game.app.Step(field_test::kFrame);
+    }
+  };
+  game.app.SetFocus(false);
+  runUnfocused(120s);
+  game.app.SetFocus(true);
+  EXPECT_EQ(log.Count(GameEvent::GIVE_OFFLINE_EARNINGS), 0);
+
+  // Unfocused and running, then minimised for two hours: those two hours are paid.
+  game.app.SetFocus(false);
+  runUnfocused(90s);
+  clock->Advance(2h);
+  game.app.SetFocus(true);
+  EXPECT_EQ(log.Count(GameEvent::GIVE_OFFLINE_EARNINGS), 1);
+  EXPECT_NEAR(game.gameManager->getLastPlayTime(), 7200.0, 0.001);
+}
+
+// Before the first frame nothing is loaded yet: the stored play time is still the moment the
+// player left, and writing over it would lose the time away.
+TEST(GameManagerStartTest, FocusLossOrQuitBeforeTheFirstFrameKeepsTheStoredPlayTime) {
+  for (const bool quit : {false, true}) {
+    SCOPED_TRACE(quit ? "quit" : "focus loss");
+    GameSceneFixture game;
+    auto fake = std::make_unique<engine::FakeClock>(kNewYear);
+    engine::FakeClock* clock = fake.get();
+    game.app.SetClock(std::move(fake));
+    const std::string left = PackedDate::ToText(PackedDate::Pack(kNewYear));
+    game.app.store().SetString("last_play_time", left);
+    clock->Advance(2h);
+    if (quit) {
+      game.app.Quit();
+    } else {
+      game.app.SetFocus(false);
+    }
+    EXPECT_EQ(game.app.store().GetString("last_play_time"), left);
+    if (!quit) {
+      EventRecorder log(*game.bus, {GameEvent::GIVE_OFFLINE_EARNINGS});
+      game.app.SetFocus(true);
+      game.Start();
+      EXPECT_EQ(log.Count(GameEvent::GIVE_OFFLINE_EARNINGS), 1);
+    }
+  }
+}
+
 }  // namespace

@@ -329,4 +329,78 @@ TEST_F(DragTest, ReturningAfterTheDestroyQuestionPutsTheElementBack) {
   EXPECT_TRUE(a.dragEnabled);
 }
 
+// The cells that point at the element; an element stands on exactly one while it is on the
+// field and on none once it has left it.
+int CellsHolding(const FieldData& field, const Element& e) {
+  int n = 0;
+  for (const auto& row : field.rows) {
+    for (const auto& cell : row) {
+      n += cell->element == &e ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+struct SecondDragCase {
+  const char* name;
+  std::optional<int32_t> targetIndex;  // an Inanimate element on (1, 1), or none
+  bool mergesAway;                     // the dragged element leaves the field
+};
+
+class SecondDragTest : public ::testing::TestWithParam<SecondDragCase> {
+ protected:
+  SecondDragTest() {
+    game.Start();
+    game.app.store().SetInt("tutorial_complete", 1);
+  }
+  GameSceneFixture game;
+};
+
+// Left beside the field while the destroy question is open, the element still stands on the
+// cell it came from; a second drag must carry it from that cell.
+TEST_P(SecondDragTest, AnElementLeftBesideTheFieldLeavesItsCellWhenDraggedAgain) {
+  const SecondDragCase c = GetParam();
+  SCOPED_TRACE(c.name);
+  Element& a = game.Place(0, 0, kI, 3);
+  Element* other = c.targetIndex ? &game.Place(1, 1, kI, *c.targetIndex) : nullptr;
+  game.DragElement(a, game.CentreOf(-3, 0));
+  ASSERT_EQ(game.field->GetCell(0, 0)->element, &a);
+
+  game.DragElement(a, game.CentreOf(1, 1));
+  game.Run(0.3f);
+
+  EXPECT_EQ(CellsHolding(*game.field, a), c.mergesAway ? 0 : 1);
+  EXPECT_EQ(a.gameObject().activeSelf(), !c.mergesAway);
+  EXPECT_EQ(game.field->GetCell(0, 0)->element, c.mergesAway ? nullptr : other);
+  if (!c.mergesAway) {
+    EXPECT_EQ(game.field->GetCell(1, 1)->element, &a);
+    EXPECT_EQ(a.transform().position(), game.CentreOf(1, 1));
+  }
+  if (other != nullptr) {
+    EXPECT_EQ(CellsHolding(*game.field, *other), 1);
+  }
+  // What a merge frees goes to the next spawn, and no cell may still hold it.
+  if (c.mergesAway) {
+    EXPECT_EQ(&game.pool->GetObject(), &a.gameObject());
+    EXPECT_EQ(game.field->GetCell(0, 0)->element, nullptr);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, SecondDragTest,
+                         ::testing::Values(SecondDragCase{"onto an empty cell", std::nullopt,
+                                                          false},
+                                           SecondDragCase{"onto an equal element", 3, true},
+                                           SecondDragCase{"onto a different element", 2, false}));
+
+TEST_F(DragTest, AnElementNoCellHoldsCannotBeDragged) {
+  Element& a = game.Place(0, 0, kI, 3);
+  game.field->GetCell(0, 0)->element = nullptr;
+  a.startCell = nullptr;
+  const engine::Vector3 home = a.transform().position();
+  game.DragElement(a, game.CentreOf(2, 2));
+  game.Run(0.3f);
+  EXPECT_EQ(CellsHolding(*game.field, a), 0);
+  EXPECT_EQ(a.transform().position(), home);
+}
+
 }  // namespace

@@ -183,7 +183,7 @@ TEST(SaveLoadLoadTest, ElementGroupsThatCannotBePlacedAreSkipped) {
   };
   const Case cases[] = {
       {"1,1,0,2,", 0},                // four pieces and the empty one after the comma
-      {"1,1,0,2,0", 0},               // the piece after the last comma carries no value
+      {"1,1,0,2,0", 1},               // cut before its last comma: the last piece is a value
       {"1,1,0,2,0,5,5,1,1,0,", 1},    // no cell (5, 5)
       {"1,1,0,2,0,2,2,1,1", 1},       // a trailing group of four pieces
       {"1,1,0,2,0,0,1,1,1,0,", 1},    // (0, 1) is the pay cell

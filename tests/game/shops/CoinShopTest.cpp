@@ -6,6 +6,7 @@
 
 #include "../economy/EventLog.h"
 #include "../economy/FieldIncome.h"
+#include "ShopFixture.h"
 #include "engine/core/App.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConfig.h"
@@ -155,3 +156,23 @@ TEST(CoinShopTimeWarpTest, AnHourOfWarpIsAnHourOfBaseIncome) {
 }
 
 }  // namespace
+
+// Any tap on a row holds interstitials back for 30 seconds, so closing the shop right after
+// buying (or failing to buy) shows none.
+TEST(CoinShopAdvertsTest, EveryPurchaseTryPausesInterstitialsForThirtySeconds) {
+  engine::App app;
+  GameConfig config;
+  EventManager bus;
+  BoostManager boost{bus, app.tweens()};
+  CoinsManager coins{bus};
+  shops_test::FakeAdverts ads;
+  CoinShop shop{config, coins, boost, bus, &ads};
+  const Commodity good = Make(CommodityType::MULTIPLIER_FOR_COINS, 8, 2);
+  coins.SetCoins(7);
+  EXPECT_FALSE(shop.Buy(good, 1));
+  EXPECT_EQ(ads.pause, 30.0);
+  ads.pause = 0.0;
+  coins.SetCoins(8);
+  EXPECT_TRUE(shop.Buy(good, 1));
+  EXPECT_EQ(ads.pause, 30.0);
+}

@@ -1,0 +1,146 @@
+#include "app/scenes/SystemDialogs.h"
+
+#include <string>
+
+#include "app/scenes/DialogView.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/di/Container.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/ui/CloseButtonActivator.h"
+#include "game/ui/MessageBoxExit.h"
+#include "game/ui/MessageBoxOptions.h"
+#include "game/ui/MessageBoxRateMe.h"
+#include "game/ui/OrientationChange.h"
+
+namespace {
+
+constexpr int kStars = 5;
+// Stars from this count up open the store page; the lower ones only close.
+constexpr int kStoreStars = 4;
+constexpr float kStarRow = 150.0f;
+constexpr float kStarIcon = 110.0f;
+
+// The options button: a cog in the footer row's corner in portrait (the footer is below the
+// field), and in landscape on the left of the field at the chest button's height, mirroring the
+// chest button on the right.
+constexpr engine::Vector2 kOptionsSize{150.0f, 150.0f};
+constexpr engine::Vector2 kOptionsPortrait{-430.0f, 165.0f};
+constexpr engine::Vector2 kOptionsLandscape{-1050.0f, 860.0f};
+
+MessageBoxOptions& BuildOptions(engine::Scene& scene) {
+  DialogView d(scene, "MessageBoxOptions");
+  auto& dialog = d.root().AddComponent<MessageBoxOptions>();
+  MessageBoxOptions* self = &dialog;
+  d.Title("options_title");
+  engine::Button& audio = d.Button("ToggleAudio", "sound", [self] { self->ToggleAudio(); });
+  dialog.audioButtonLabel = d.ButtonLabel(audio);
+  engine::Button& vibration =
+      d.Button("ToggleVibration", "vibration", [self] { self->ToggleVibration(); });
+  dialog.vibrationButtonLabel = d.ButtonLabel(vibration);
+  d.Button("RateMe", "options_rate_me", [self] { self->RateMe(); });
+  d.Button(
+      "Close", "close", [self] { self->Close(); }, -1, DialogButtonStyle::Secondary);
+  d.Finish();
+  return dialog;
+}
+
+void BuildRateMe(engine::Scene& scene) {
+  DialogView d(scene, "MessageBoxRateMe");
+  auto& dialog = d.root().AddComponent<MessageBoxRateMe>();
+  MessageBoxRateMe* self = &dialog;
+  d.Title("rate_me_title");
+  d.Text("Message", "rate_me_text", 2);
+  auto* sprites = scene.container().Resolve<engine::SpriteLibrary>();
+  const int stars = d.Row(kStarRow);
+  for (int s = 1; s <= kStars; ++s) {
+    const bool store = s >= kStoreStars;
+    const std::string operation = (store ? "OpenSterePage" : "Close") + std::to_string(s);
+    engine::Button& star =
+        d.Button(operation, "",
+                 store ? std::function<void()>([self, s] { self->OpenSterePage(s); })
+                       : std::function<void()>([self, s] { self->Close(s); }),
+                 stars, DialogButtonStyle::Secondary);
+    // The star is the button's picture and says it all: no text; the plate behind it only marks
+    // where to press.
+    if (engine::Text* label = d.ButtonLabel(star)) {
+      label->gameObject().SetActive(false);
+    }
+    if (auto* plate = star.gameObject().GetComponent<engine::Image>()) {
+      plate->color.a = 0.35f;
+    }
+    engine::GameObject& icon = star.gameObject().CreateChild(operation + "Star");
+    auto& rect = icon.AddComponent<engine::RectTransform>();
+    rect.sizeDelta = {kStarIcon, kStarIcon};
+    auto& image = icon.AddComponent<engine::Image>();
+    image.sprite = sprites != nullptr ? sprites->Get("icon_star") : nullptr;
+    image.raycastTarget = false;
+  }
+  d.Text("Hint", "rate_me_hint", 2, DialogLayout::kTextFont - 8);
+  dialog.buttonClose = &d.CloseButton("Close", [self] { self->Close(0); });
+  d.Finish();
+}
+
+void BuildExit(engine::Scene& scene, GameManager* gameManager) {
+  DialogView d(scene, "MessageBoxExit");
+  auto& dialog = d.root().AddComponent<MessageBoxExit>();
+  MessageBoxExit* self = &dialog;
+  d.Title("exit_title");
+  d.Text("Message", "exit_text", 2);
+  const int buttons = d.Row();
+  engine::Button& stay = d.Button(
+      "Close", "exit_stay", [self] { self->Close(); }, buttons, DialogButtonStyle::Secondary);
+  d.Button(
+      "GoToMainMenu", "exit_confirm",
+      [gameManager] {
+        if (gameManager != nullptr) {
+          gameManager->GoToMainMenu();
+        }
+      },
+      buttons);
+  // Staying is the safe choice, so it is where the cursor starts.
+  d.Finish(&stay.gameObject());
+}
+
+void BuildOptionsButton(engine::Scene& scene, MessageBoxOptions& options,
+                        engine::GameObject& footerRow) {
+  engine::GameObject& o = footerRow.CreateChild("OptionsButton");
+  auto& rect = o.AddComponent<engine::RectTransform>();
+  rect.anchorMin = rect.anchorMax = {0.5f, 0.0f};
+  rect.pivot = {0.5f, 0.5f};
+  rect.sizeDelta = kOptionsSize;
+  rect.SetAnchoredPosition(kOptionsPortrait);
+  auto* sprites = scene.container().Resolve<engine::SpriteLibrary>();
+  auto& plate = o.AddComponent<engine::Image>();
+  plate.sprite = sprites != nullptr ? sprites->Get("button") : nullptr;
+  plate.raycastTarget = true;
+  auto& button = o.AddComponent<engine::Button>();
+  MessageBoxOptions* dialog = &options;
+  button.onClick.AddListener([dialog] { dialog->Show(); });
+  engine::GameObject& cog = o.CreateChild("OptionsIcon");
+  auto& cogRect = cog.AddComponent<engine::RectTransform>();
+  cogRect.sizeDelta = {kOptionsSize.x - 40.0f, kOptionsSize.y - 40.0f};
+  auto& cogImage = cog.AddComponent<engine::Image>();
+  cogImage.sprite = sprites != nullptr ? sprites->Get("icon_options") : nullptr;
+  cogImage.raycastTarget = false;
+  auto& move = o.AddComponent<MoveOnOrientationChange>();
+  move.positionVertical = kOptionsPortrait;
+  move.positionHorizontal = kOptionsLandscape;
+}
+
+}  // namespace
+
+void BuildSystemDialogs(engine::Scene& scene, GameManager* gameManager,
+                        engine::GameObject* footerRow) {
+  MessageBoxOptions& options = BuildOptions(scene);
+  BuildRateMe(scene);
+  BuildExit(scene, gameManager);
+  if (footerRow != nullptr) {
+    BuildOptionsButton(scene, options, *footerRow);
+  }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+class TutorialManager;
+
+// Layout numbers of the tutorial canvas, in canvas units of the HUD's reference (1080 x 1920,
+// the shorter side matched).
+struct TutorialLayout {
+  // Above the HUD (0) and every dialog, the crystal shop's among them, so that the hand shows
+  // while it points into the shop.
+  static constexpr int kCanvasSortOrder = 1000;
+  static constexpr float kHandWidth = 150.0f;
+  static constexpr float kHandHeight = 188.0f;
+  static constexpr float kCircleSize = 190.0f;
+  static constexpr float kHintTop = 290.0f;  // below the header
+  static constexpr float kHintHeight = 110.0f;
+  static constexpr float kElementImageSize = 150.0f;
+};
+
+// Adds the tutorial to a scene being built: its canvas with the TutorialManager, the hand with
+// its circle, the hint line and the picture of the element to merge, and the pointer targets on
+// the chest button and (when there is one) the crystal shop button. The hidden buttons are the
+// HUD's buttons other than those two, so build the tutorial after everything that adds buttons
+// to the HUD. The scene is not started. Returns the manager.
+TutorialManager* BuildTutorialView(engine::Scene& scene);

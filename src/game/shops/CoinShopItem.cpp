@@ -1,0 +1,76 @@
+#include "game/shops/CoinShopItem.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/App.h"
+#include "engine/core/Scene.h"
+#include "engine/di/Container.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/services/Localization.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/economy/CoinsManager.h"
+#include "game/shops/CoinShop.h"
+#include "game/shops/Commodity.h"
+
+void CoinShopItem::Inject(engine::Container& c) {
+  coinShop = c.Resolve<CoinShop>();
+  eventManager = c.Resolve<EventManager>();
+  coinsManager = c.Resolve<CoinsManager>();
+  sprites = c.Resolve<engine::SpriteLibrary>();
+}
+
+std::string CoinShopItem::PriceText(float price) {
+  std::array<char, 32> buffer{};
+  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), price);
+  (void)ec;  // 32 characters hold the shortest form of every float
+  return std::string(buffer.data(), end);
+}
+
+void CoinShopItem::OnEnable() {
+  if (filled_ || commodity == nullptr) {
+    return;
+  }
+  filled_ = true;
+  const engine::Localization& texts = app().localization();
+  if (icon != nullptr && sprites != nullptr) {
+    icon->sprite = sprites->Get(commodity->icon);
+  }
+  if (titleLabel != nullptr) {
+    titleLabel->SetText(texts.Get(commodity->title_key));
+  }
+  if (desctiptionLabel != nullptr) {
+    desctiptionLabel->SetText(texts.Get(commodity->description_key));
+  }
+  if (priceLabel != nullptr) {
+    priceLabel->SetText(PriceText(commodity->price));
+  }
+  if (buyButton != nullptr) {
+    buyButton->onClick.AddListener([this] { Buy(); });
+  }
+  UpdateButton();
+  if (eventManager != nullptr) {
+    coins_ = ScopedListener(*eventManager, GameEvent::COINS_VALUE_CHANGED, this,
+                            &CoinShopItem::UpdateButton);
+  }
+}
+
+bool CoinShopItem::Affordable() const {
+  return commodity != nullptr && coinsManager != nullptr &&
+         coinsManager->Coins() >= static_cast<double>(commodity->price);
+}
+
+void CoinShopItem::UpdateButton() {
+  if (buyButtonImage != nullptr) {
+    buyButtonImage->sprite = Affordable() ? enabledSprite : disabledSprite;
+  }
+}
+
+void CoinShopItem::Buy() {
+  if (coinShop != nullptr && commodity != nullptr) {
+    coinShop->Buy(*commodity, 1);
+  }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/render/Sprite.h"
+#include "game/core/EventManager.h"
+
+namespace engine {
+class Button;
+class Image;
+class SpriteLibrary;
+class Text;
+}  // namespace engine
+
+class CoinsManager;
+class CoinShop;
+class Commodity;
+class MessageBoxCoinShop;
+
+// One row of the coin shop: the good's icon, title, description and price in coins, and a buy
+// button that looks enabled while the balance covers the price (it stays tappable either way;
+// a refused purchase changes nothing and the dialog stays open).
+class CoinShopItem : public engine::Component {
+ public:
+  // Set by the dialog that builds the row.
+  engine::Image* icon = nullptr;
+  engine::Text* titleLabel = nullptr;
+  engine::Text* desctiptionLabel = nullptr;
+  engine::Button* buyButton = nullptr;
+  engine::Image* buyButtonImage = nullptr;
+  engine::Text* priceLabel = nullptr;
+  const Commodity* commodity = nullptr;
+  std::shared_ptr<const engine::Sprite> enabledSprite{};
+  std::shared_ptr<const engine::Sprite> disabledSprite{};
+  // Injected.
+  CoinShop* coinShop = nullptr;
+  EventManager* eventManager = nullptr;
+  CoinsManager* coinsManager = nullptr;
+  engine::SpriteLibrary* sprites = nullptr;
+  MessageBoxCoinShop* messageBoxCoinShop = nullptr;
+
+  void Inject(engine::Container& c) override;
+  // The first time: fills the row and starts following the balance.
+  void OnEnable() override;
+
+  // Bound to the buy button: the shop's Buy with multiplier 1.
+  void Buy();
+  // enabledSprite when the balance covers the price, else disabledSprite.
+  void UpdateButton();
+  bool Affordable() const;
+
+  // A whole price without decimals (8, not 8.0), otherwise its shortest exact form.
+  static std::string PriceText(float price);
+
+ private:
+  bool filled_ = false;
+  ScopedListener coins_{};
+};

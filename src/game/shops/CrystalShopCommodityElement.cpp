@@ -1,0 +1,187 @@
+#include "game/shops/CrystalShopCommodityElement.h"
+
+#include <cmath>
+
+#include "engine/core/App.h"
+#include "engine/core/Scene.h"
+#include "engine/di/Container.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/services/Localization.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/DoubleExtension.h"
+#include "game/core/GameManager.h"
+#include "game/economy/ResourceManager.h"
+#include "game/field/ElementDataManager.h"
+#include "game/field/FieldData.h"
+#include "game/shops/CrystalShopItem.h"
+#include "game/shops/ShopAdverts.h"
+
+CrystalShopCommodityElement::~CrystalShopCommodityElement() {
+  Destroy();
+}
+
+void CrystalShopCommodityElement::Inject(engine::Container& c) {
+  gameManager = c.Resolve<GameManager>();
+  eventManager = c.Resolve<EventManager>();
+  crystalShop = c.Resolve<CrystalShop>();
+  resourceManager = c.Resolve<ResourceManager>();
+  elementDataManager = c.Resolve<ElementDataManager>();
+  adProvider = c.Resolve<ShopAdverts>();
+  fieldData = c.Resolve<FieldData>();
+  sprites = c.Resolve<engine::SpriteLibrary>();
+  if (c.scene() != nullptr) {
+    localization = &c.scene()->app().localization();
+  }
+}
+
+void CrystalShopCommodityElement::Init(CrystalShopItem& row) {
+  item = &row;
+  if (eventManager != nullptr) {
+    using Self = CrystalShopCommodityElement;
+    EventManager& bus = *eventManager;
+    listeners_[0] = ScopedListener(bus, GameEvent::NEW_ELEMENT_UNLOCKED, this, &Self::UpdateAll);
+    listeners_[1] =
+        ScopedListener(bus, GameEvent::RESOURCE_VALUE_CHANGED, this, &Self::UpdatePrice);
+    listeners_[2] =
+        ScopedListener(bus, GameEvent::ELEMENT_FOR_AD_ALLOWED, this, &Self::UpdatePrice);
+    listeners_[3] = ScopedListener(bus, GameEvent::ELEMENT_FOR_AD_USED, this, &Self::UpdatePrice);
+  }
+  UpdateAll();
+  if (crystalShop != nullptr) {
+    crystalShop->RegisterElementCommodity(*this);
+    registered_ = true;
+  }
+}
+
+void CrystalShopCommodityElement::Destroy() {
+  for (ScopedListener& listener : listeners_) {
+    listener = ScopedListener();
+  }
+  // The shop keeps its goods for the scene; one that goes first must leave, or the shop would
+  // follow a dangling pointer.
+  if (registered_ && crystalShop != nullptr) {
+    crystalShop->UnregisterElementCommodity(*this);
+  }
+  registered_ = false;
+  item = nullptr;
+}
+
+void CrystalShopCommodityElement::UpdateAll() {
+  UpdateIcon();
+  UpdateLabel();
+  UpdatePrice();
+}
+
+void CrystalShopCommodityElement::SetUnlocked(bool value) {
+  _unlocked = value;
+  if (item == nullptr) {
+    return;
+  }
+  if (value) {
+    item->NormalMode();
+  } else {
+    item->LockedMode();
+  }
+}
+
+void CrystalShopCommodityElement::UpdateIcon() {
+  SetUnlocked(elementDataManager != nullptr && elementDataManager->IsUnlocked(elementId));
+  if (item == nullptr || item->icon == nullptr) {
+    return;
+  }
+  const ElementDataItem* data =
+      elementDataManager != nullptr ? elementDataManager->GetElementData(elementId) : nullptr;
+  if (data != nullptr && elementDataManager->IsDiscovered(elementId) && sprites != nullptr) {
+    item->icon->sprite = sprites->Get(data->sprite);
+  } else {
+    item->icon->sprite = item->unknownSprite;
+  }
+}
+
+void CrystalShopCommodityElement::UpdateLabel() {
+  if (item == nullptr || item->label == nullptr) {
+    return;
+  }
+  const ElementDataItem* data =
+      elementDataManager != nullptr ? elementDataManager->GetElementData(elementId) : nullptr;
+  if (data != nullptr && elementDataManager->IsDiscovered(elementId)) {
+    item->label->SetText(localization != nullptr ? localization->Get(data->key) : data->key);
+  } else {
+    item->label->SetText("???");
+  }
+}
+
+bool CrystalShopCommodityElement::Affordable() const {
+  if (crystalShop == nullptr || resourceManager == nullptr) {
+    return false;
+  }
+  const CrystalPrice price = crystalShop->GetElementPrice(elementId);
+  return std::isfinite(price.value) && resourceManager->CanAfford(price);
+}
+
+void CrystalShopCommodityElement::UpdatePrice() {
+  if (!_unlocked || item == nullptr || crystalShop == nullptr) {
+    return;
+  }
+  const int32_t best =
+      elementDataManager != nullptr ? elementDataManager->GetMaxUnlocked(elementId.type) : -1;
+  if (best - kAdOffset == elementId.index && elementId.index >= kFirstAdIndex &&
+      crystalShop->ElementForAdAllowed()) {
+    item->AdMode();
+    return;
+  }
+  item->NormalMode();
+  const CrystalPrice price = crystalShop->GetElementPrice(elementId);
+  if (item->priceLabel != nullptr) {
+    item->priceLabel->SetText(DoubleExtension::ToShortenedString(price.value));
+    item->priceLabel->color = Affordable() ? item->availableColor : item->unavailableColor;
+  }
+  if (item->priceIcon != nullptr && resourceManager != nullptr && sprites != nullptr) {
+    item->priceIcon->sprite = sprites->Get(resourceManager->GetResourceIcon(price.type));
+  }
+}
+
+bool CrystalShopCommodityElement::IsInAdMode() const {
+  return item != nullptr && item->mode == ShopElementMode::FOR_AD;
+}
+
+void CrystalShopCommodityElement::Buy() {
+  if (!_unlocked || item == nullptr) {
+    return;
+  }
+  if (item->mode == ShopElementMode::FOR_AD) {
+    ShowAd();
+  } else if (item->mode == ShopElementMode::NORMAL && crystalShop != nullptr) {
+    crystalShop->BuyElement(elementId);
+    UpdatePrice();
+  }
+}
+
+void CrystalShopCommodityElement::ShowAd() {
+  if (adProvider == nullptr || !adProvider->IsRewardedVideoLoaded()) {
+    return;
+  }
+  if (fieldData == nullptr || !fieldData->HasFreeCell()) {
+    if (eventManager != nullptr) {
+      eventManager->TriggerEvent(GameEvent::NO_MORE_SPACE);
+    }
+    return;
+  }
+  adProvider->ShowRewardedVideo(ShopPlacement::CRYSTAL_SHOP_COMMODITY_ELEMENT,
+                                [this, alive = std::weak_ptr<int>(lifetime_)] {
+                                  if (!alive.expired()) {
+                                    OnAdSuccess();
+                                  }
+                                });
+}
+
+void CrystalShopCommodityElement::OnAdSuccess() {
+  if (crystalShop != nullptr) {
+    crystalShop->SetElementForAdAllowed(false);
+  }
+  UpdatePrice();
+  if (gameManager != nullptr) {
+    gameManager->NewElement(elementId, BoxType::BOX);
+  }
+}

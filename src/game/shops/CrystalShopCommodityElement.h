@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "game/core/EventManager.h"
+#include "game/field/ElementType.h"
+#include "game/shops/CrystalShop.h"
+#include "game/shops/ICrystalShopCommodity.h"
+
+namespace engine {
+class Localization;
+class SpriteLibrary;
+}  // namespace engine
+
+class ElementDataManager;
+class FieldData;
+class GameManager;
+class ResourceManager;
+class ShopAdverts;
+
+// The crystal-shop good that sells one element (index 1 and up) for the other family's crystals,
+// or, for the one element of a family four ranks below its best (once that best is at index 6),
+// for a rewarded video while the shared advertising cooldown is open.
+//
+// Made with the element it sells, then injected; its row calls Init. From Init until Destroy it
+// follows new unlocks (picture, name), balance changes and the cooldown (mode and price).
+class CrystalShopCommodityElement : public ICrystalShopCommodity,
+                                    public ElementCommodity,
+                                    public engine::Injectable {
+ public:
+  // The family's best index minus this is the element offered for an advert.
+  static constexpr int32_t kAdOffset = 4;
+  // The lowest index ever offered for an advert.
+  static constexpr int32_t kFirstAdIndex = 2;
+
+  explicit CrystalShopCommodityElement(ElementId elementId) : elementId(elementId) {}
+  ~CrystalShopCommodityElement() override;
+
+  void Inject(engine::Container& c) override;
+
+  void Init(CrystalShopItem& item) override;
+  void Destroy() override;
+  // Locked: nothing. For an advert: ShowAd. Otherwise the shop's BuyElement, then UpdatePrice.
+  void Buy() override;
+  void UpdatePrice() override;
+  bool IsInAdMode() const override;
+  ElementId GetElementId() const override { return elementId; }
+
+  // Picture, name and price.
+  void UpdateAll();
+  // Unlocked from the catalogue; the element's picture once discovered, else the unknown one.
+  void UpdateIcon();
+  // The element's localised name once discovered, else "???".
+  void UpdateLabel();
+  // Asks for a rewarded video when one is loaded and a cell is free (else NO_MORE_SPACE).
+  void ShowAd();
+  // The video's reward: closes the cooldown and gives the element boxed, without payment,
+  // purchase count, experience or ELEMENT_PURCHASED.
+  void OnAdSuccess();
+
+  bool Unlocked() const { return _unlocked; }
+  // true puts the row in NORMAL mode, false in LOCKED.
+  void SetUnlocked(bool value);
+
+  // The current price can be paid now (an infinite price never can).
+  bool Affordable() const;
+
+  ElementId elementId{};
+  CrystalShopItem* item = nullptr;
+  // Injected; the scene may lack the adverts (no advertising: no advert is ever ready).
+  GameManager* gameManager = nullptr;
+  EventManager* eventManager = nullptr;
+  CrystalShop* crystalShop = nullptr;
+  ResourceManager* resourceManager = nullptr;
+  ElementDataManager* elementDataManager = nullptr;
+  ShopAdverts* adProvider = nullptr;
+  FieldData* fieldData = nullptr;
+  engine::SpriteLibrary* sprites = nullptr;
+  engine::Localization* localization = nullptr;
+
+ private:
+  bool _unlocked = false;
+  bool registered_ = false;
+  ScopedListener listeners_[4]{};
+  // The advert's success callback may come after the row went; it checks this first.
+  std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+};

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+#include "game/field/ElementType.h"
+#include "game/shops/ShopElementMode.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+class Commodity;
+class ICrystalShopCommodity;
+
+namespace engine {
+class SpriteLibrary;
+}
+
+// One row of the crystal shop dialog: a picture, a name, a price with its currency icon (or an
+// advert or lock mark) and a button. The row shows what its commodity decides; the commodity is
+// owned by the row and lives exactly as long as it. The references are the row's own children,
+// set by whoever builds the row.
+class CrystalShopItem : public engine::Component {
+ public:
+  engine::Image* background = nullptr;
+  engine::Text* label = nullptr;
+  engine::Image* icon = nullptr;
+  engine::Text* priceLabel = nullptr;
+  engine::Image* priceIcon = nullptr;
+  engine::GameObject* adIcon = nullptr;
+  engine::GameObject* lockedIcon = nullptr;
+  engine::Button* button = nullptr;
+  // The element an element row sells.
+  ElementId elementId{};
+  // The picture of an element the player has not reached yet.
+  std::shared_ptr<const engine::Sprite> unknownSprite{};
+  engine::Color availableColor = engine::Color::Hex(0x3FBF3F);
+  engine::Color unavailableColor = engine::Color::Hex(0xE0483C);
+  ShopElementMode mode = ShopElementMode::LOCKED;
+  std::unique_ptr<ICrystalShopCommodity> commodity{};
+  // Marked by the shop tutorial's GetAvailableItem; such a row keeps its button when the others
+  // are switched off.
+  bool tutorialMode = false;
+  bool isInited = false;
+
+  CrystalShopItem();
+  ~CrystalShopItem() override;
+
+  // Initialises the commodity and binds the button to its Buy.
+  void Start() override;
+  void OnDestroy() override { Destroy(); }
+  // Ends the commodity's subscriptions; safe to call more than once.
+  void Destroy();
+
+  // The button is disabled and only the lock shows.
+  void LockedMode();
+  // Tappable, with the advert mark in place of the price.
+  void AdMode();
+  // Tappable, the price label reads "free" across the place of the price icon.
+  void FreeMode();
+  // Tappable, the price and its icon show.
+  void NormalMode();
+
+  // The advert goods' look: the commodity's icon at its native size and its localised title.
+  // Nothing for a missing commodity.
+  void ShowCommodity(const Commodity* shown, engine::SpriteLibrary* sprites);
+
+ private:
+  void SetActive(engine::GameObject* object, bool active);
+  bool destroyed_ = false;
+};

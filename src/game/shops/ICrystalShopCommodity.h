@@ -1,0 +1,19 @@
+#pragma once
+
+class CrystalShopItem;
+
+// A good of the crystal shop, one per dialog row: it decides its row's mode and handles the
+// row's button. The row owns it and calls Init when it first runs, Buy on a tap of its button
+// and Destroy when it goes, which ends everything Init subscribed.
+class ICrystalShopCommodity {
+ public:
+  virtual ~ICrystalShopCommodity() = default;
+
+  virtual void Init(CrystalShopItem& item) = 0;
+  virtual void Destroy() = 0;
+  virtual void Buy() = 0;
+  // Recomputes the row's mode (and, for an element, its price).
+  virtual void UpdatePrice() = 0;
+  // The row is in FOR_AD mode.
+  virtual bool IsInAdMode() const = 0;
+};

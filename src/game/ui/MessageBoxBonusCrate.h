@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "game/core/EventManager.h"
+
+namespace engine {
+class Button;
+class Container;
+class GameObject;
+class Image;
+class SpriteLibrary;
+class Text;
+}  // namespace engine
+
+class AdProvider;
+class CloseButtonActivator;
+class Element;
+class ElementDataManager;
+class GameManager;
+class MessageBox;
+class ProgramAnimation;
+
+// The bonus crate tapped on the field, opened by BONUS_CHEST_OPENED: shows the element inside.
+// Close takes it as it is (the crate opens on the field); WatchVideo asks for a rewarded video
+// whose success (Evolve) takes it one rank higher. Closing asks for an interstitial unless a video
+// was started from this opening.
+class MessageBoxBonusCrate : public engine::Component {
+ public:
+  // Set in the scene.
+  engine::Image* elementIcon = nullptr;
+  engine::Text* elementName = nullptr;
+  engine::Button* watchVideoButton = nullptr;
+  ProgramAnimation* elementJumpAnimation = nullptr;
+  engine::GameObject* bonusChest = nullptr;  // optional picture shown while open
+
+  MessageBox* messageBox = nullptr;  // on this object, taken when it wakes
+  Element* element = nullptr;        // the crate, taken from the selection when the dialog opens
+
+  // Injected; adProvider may be missing.
+  GameManager* gameManager = nullptr;
+  EventManager* eventManager = nullptr;
+  ElementDataManager* elementDataManager = nullptr;
+  AdProvider* adProvider = nullptr;
+  engine::SpriteLibrary* sprites = nullptr;
+
+  CloseButtonActivator* buttonClose = nullptr;  // optional
+  bool dontShowInterstitial = false;
+
+  void Inject(engine::Container& c) override;
+  void Awake() override;
+  void Update() override;
+
+  void Show();
+  // Interactable while a rewarded video or an interstitial is loaded.
+  void UpdateButtonState();
+  // Asks for the video only when one is loaded.
+  void WatchVideo();
+  // Opens the crate on the field (once per opening) and closes.
+  void Close();
+  // The video's success: the crate opens and its element rises one rank.
+  void Evolve();
+
+ private:
+  ScopedListener opened_{};
+  ScopedListener videoLoaded_{};
+  ScopedListener videoLoading_{};
+  bool open_ = false;
+};

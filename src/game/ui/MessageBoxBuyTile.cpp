@@ -1,0 +1,196 @@
+#include "game/ui/MessageBoxBuyTile.h"
+
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/di/Container.h"
+#include "engine/input/Input.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/DoubleExtension.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/economy/ExperienceManager.h"
+#include "game/economy/ResourceManager.h"
+#include "game/field/Cursor.h"
+#include "game/field/ElementDataManager.h"
+#include "game/field/FieldData.h"
+#include "game/services/AdProvider.h"
+#include "game/shops/CrystalShop.h"
+#include "game/ui/DialogBack.h"
+#include "game/ui/DialogStack.h"
+#include "game/ui/MessageBox.h"
+#include "game/ui/SkinController.h"
+
+namespace {
+// From this level on, leaving the dialog may show an interstitial.
+constexpr int32_t kInterstitialLevel = 2;
+}  // namespace
+
+void MessageBoxBuyTile::Inject(engine::Container& c) {
+  gameManager = c.Resolve<GameManager>();
+  elementDataManager = c.Resolve<ElementDataManager>();
+  resourceManager = c.Resolve<ResourceManager>();
+  crystalShop = c.Resolve<CrystalShop>();
+  fieldData = c.Resolve<FieldData>();
+  eventManager = c.Resolve<EventManager>();
+  cursor = c.Resolve<Cursor>();
+  skinController = c.Resolve<SkinController>();
+  experienceManager = c.Resolve<ExperienceManager>();
+  sprites = c.Resolve<engine::SpriteLibrary>();
+  dialogStack = c.Resolve<DialogStack>();
+  input = c.Resolve<engine::Input>();
+  // Without a provider the advert form gives nothing and leaving asks for no interstitial.
+  adProvider = c.Resolve<AdProvider>();
+}
+
+void MessageBoxBuyTile::Awake() {
+  messageBox = gameObject().GetComponent<MessageBox>();
+  canvas = gameObject().GetComponent<engine::Canvas>();
+  if (eventManager != nullptr) {
+    eventManager->StartListening(GameEvent::SHOW_BUY_TILE_MESSAGEBOX, this,
+                                 &MessageBoxBuyTile::ShowCrystalMode);
+    eventManager->StartListening(GameEvent::SHOW_BUY_TILE_MESSAGEBOX_ADMODE, this,
+                                 &MessageBoxBuyTile::ShowAdMode);
+  }
+}
+
+void MessageBoxBuyTile::OnDestroy() {
+  if (eventManager != nullptr) {
+    eventManager->StopListening(GameEvent::SHOW_BUY_TILE_MESSAGEBOX, this,
+                                &MessageBoxBuyTile::ShowCrystalMode);
+    eventManager->StopListening(GameEvent::SHOW_BUY_TILE_MESSAGEBOX_ADMODE, this,
+                                &MessageBoxBuyTile::ShowAdMode);
+    eventManager->StopListening(GameEvent::RESOURCE_VALUE_CHANGED, this,
+                                &MessageBoxBuyTile::UpdateOKButtonState);
+  }
+}
+
+void MessageBoxBuyTile::Update() {
+  if (BackPressedFor(messageBox, listening_, input, dialogStack)) {
+    Close();
+  }
+}
+
+std::function<void(bool)> MessageBoxBuyTile::EditionCallback() const {
+  if (skinController == nullptr || skinController->skin != SKINS::BRIMVALE ||
+      gameManager == nullptr) {
+    return {};
+  }
+  return [gm = gameManager](bool free) { gm->BuyCellAndCreateNewPayCell(free); };
+}
+
+void MessageBoxBuyTile::ShowCrystalMode() {
+  Show(EditionCallback(), false);
+}
+
+void MessageBoxBuyTile::ShowAdMode() {
+  Show(EditionCallback(), true);
+}
+
+void MessageBoxBuyTile::Show(std::function<void(bool free)> callback, bool mode) {
+  buyTileCallback = std::move(callback);
+  Show(mode);
+}
+
+void MessageBoxBuyTile::Show(bool mode) {
+  if (messageBox != nullptr) {
+    messageBox->Show();
+  }
+  adMode = mode;
+  const CellType next = fieldData != nullptr ? fieldData->GetNextCellType() : CellType::Ground;
+  if (crystalShop != nullptr) {
+    price = crystalShop->GetNextCellPrice();
+  }
+  if (grassImage != nullptr) {
+    grassImage->gameObject().SetActive(next == CellType::Grass);
+  }
+  if (priceLabel != nullptr) {
+    priceLabel->SetText(DoubleExtension::ToShortenedString(price.value));
+  }
+  if (resourceImage != nullptr && resourceManager != nullptr && sprites != nullptr) {
+    resourceImage->sprite = sprites->Get(resourceManager->GetResourceIcon(price.type));
+  }
+  UpdateOKButtonState();
+  if (eventManager != nullptr) {
+    // Held once however often the dialog is shown: a repeated start only moves it to the end.
+    eventManager->StartListening(GameEvent::RESOURCE_VALUE_CHANGED, this,
+                                 &MessageBoxBuyTile::UpdateOKButtonState);
+  }
+  listening_ = true;
+}
+
+void MessageBoxBuyTile::UpdateOKButtonState() {
+  if (buttonOk != nullptr) {
+    buttonOk->gameObject().SetActive(!adMode);
+  }
+  if (buttonAd != nullptr) {
+    buttonAd->gameObject().SetActive(adMode);
+  }
+  if (adMode) {
+    return;
+  }
+  if (buttonOk != nullptr) {
+    const double balance =
+        resourceManager != nullptr ? resourceManager->GetResourceValue(price.type) : 0.0;
+    buttonOk->interactable = CheatEnabled() || price.value <= balance;
+  }
+}
+
+bool MessageBoxBuyTile::CheatEnabled() const {
+  // CheatManager is not in this build yet: cheat mode (cheatManager->cheatEnable) enables the
+  // buy button whatever the balance once it is.
+  return false;
+}
+
+void MessageBoxBuyTile::Close() {
+  if (!listening_) {
+    return;  // closed already: a second press while the window shrinks away
+  }
+  if (eventManager != nullptr) {
+    eventManager->StopListening(GameEvent::RESOURCE_VALUE_CHANGED, this,
+                                &MessageBoxBuyTile::UpdateOKButtonState);
+  }
+  listening_ = false;
+  if (adProvider != nullptr && experienceManager != nullptr &&
+      experienceManager->Level() >= kInterstitialLevel) {
+    adProvider->ShowInterstitial(AdProvider::Placements::MESSAGE_BOX_BUY_TILE, false);
+  }
+  if (messageBox != nullptr) {
+    messageBox->Close();
+  }
+}
+
+void MessageBoxBuyTile::OK(bool free) {
+  if (!listening_) {
+    return;  // one purchase per opening, however often the button is pressed
+  }
+  Close();
+  if (buyTileCallback) {
+    buyTileCallback(free);
+    return;
+  }
+  if (crystalShop != nullptr) {
+    crystalShop->BuyCell(free);
+  }
+}
+
+void MessageBoxBuyTile::Ad() {
+  // Without a provider no video is ready: nothing is given and the dialog stays open.
+  if (adProvider == nullptr) {
+    return;
+  }
+  // The reward may arrive after the scene is gone; it must not reach a destroyed dialog.
+  adProvider->OnRewardedVideoSuccess = [this, life = gameObject().lifetime()] {
+    if (!life.expired()) {
+      Give();
+    }
+  };
+  adProvider->ShowRewardedVideo(AdProvider::Placements::MESSAGE_BOX_BUY_CELL);
+}
+
+void MessageBoxBuyTile::Give() {
+  OK(true);
+}

@@ -1,0 +1,153 @@
+#include "game/ui/MessageBoxLevelUp.h"
+
+#include <string>
+
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/di/Container.h"
+#include "engine/services/Localization.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/DoubleExtension.h"
+#include "game/economy/CoinsManager.h"
+#include "game/economy/ExperienceManager.h"
+#include "game/economy/ResourceManager.h"
+#include "game/ui/CloseButtonActivator.h"
+#include "game/ui/DialogAds.h"
+#include "game/ui/MessageBox.h"
+
+void MessageBoxLevelUp::Inject(engine::Container& c) {
+  adProvider = c.Resolve<AdProvider>();
+  eventManager = c.Resolve<EventManager>();
+  experienceManager = c.Resolve<ExperienceManager>();
+  resourceManager = c.Resolve<ResourceManager>();
+  coinsManager = c.Resolve<CoinsManager>();
+}
+
+void MessageBoxLevelUp::Awake() {
+  messageBox = gameObject().GetComponent<MessageBox>();
+  if (eventManager != nullptr) {
+    levelUp_ = ScopedListener(*eventManager, GameEvent::LEVEL_UP, this, &MessageBoxLevelUp::Show);
+  }
+}
+
+void MessageBoxLevelUp::Update() {
+  if (buttonClose != nullptr) {
+    buttonClose->UpdateTimer();
+  }
+}
+
+void MessageBoxLevelUp::Show() {
+  isShow = true;
+  if (buttonClose != nullptr) {
+    buttonClose->Init();
+  }
+  if (experienceManager != nullptr) {
+    lifeCrystalsReward = experienceManager->GetLevelUpResourceReward(ElementType::Life);
+    inanimateCrystalsReward = experienceManager->GetLevelUpResourceReward(ElementType::Inanimate);
+    coinsReward = experienceManager->GetLevelUpCoinsReward();
+  }
+  if (lifeCrystalsAmount != nullptr) {
+    lifeCrystalsAmount->SetText(DoubleExtension::ToShortenedString(lifeCrystalsReward));
+  }
+  if (inanimateCrystalsAmount != nullptr) {
+    inanimateCrystalsAmount->SetText(DoubleExtension::ToShortenedString(inanimateCrystalsReward));
+  }
+  if (coinsAmount != nullptr) {
+    coinsAmount->SetText(std::to_string(coinsReward));
+  }
+  if (levelLabel != nullptr && experienceManager != nullptr) {
+    levelLabel->SetText(app().localization().Get("level_up_level") + " " +
+                        std::to_string(experienceManager->Level()));
+  }
+  if (eventManager != nullptr) {
+    // A second show re-registers the same listeners: each stays registered once.
+    videoLoaded_ = ScopedListener(*eventManager, GameEvent::REWARDED_VIDEO_LOADED, this,
+                                  &MessageBoxLevelUp::UpdateButtonState);
+    videoLoading_ = ScopedListener(*eventManager, GameEvent::REWARDED_VIDEO_STARTED_LOADING, this,
+                                   &MessageBoxLevelUp::UpdateButtonState);
+  }
+  UpdateButtonState();
+  if (messageBox != nullptr) {
+    messageBox->Show();
+  }
+}
+
+void MessageBoxLevelUp::UpdateButtonState() {
+  if (btnX2 != nullptr) {
+    btnX2->interactable = dialog_ads::RewardedVideoLoaded(adProvider);
+  }
+}
+
+void MessageBoxLevelUp::ShowAd() {
+  if (!dialog_ads::RewardedVideoLoaded(adProvider)) {
+    return;
+  }
+  // A success that arrives after the dialog was closed (or is gone) must not pay a second time.
+  dialog_ads::ShowRewardedVideo(adProvider, dialog_ads::Placements::LEVEL_UP,
+                                [this, life = gameObject().lifetime()] {
+                                  if (!life.expired() && isShow) {
+                                    GiveX2();
+                                  }
+                                });
+}
+
+void MessageBoxLevelUp::ShowInterstitial() {
+  if (!isShow) {
+    return;
+  }
+  const int32_t level = experienceManager != nullptr ? experienceManager->Level() : 1;
+  engine::KeyValueStore& store = app().store();
+  // Only 1 means the request was raised; any other stored value is read as the default 0.
+  const bool rated = store.GetInt(kRateMeKey, 0) == 1;
+  if (rated || level < kRateMeLevel) {
+    if (level >= kInterstitialLevel && dialog_ads::InterstitialLoaded(adProvider)) {
+      dialog_ads::ShowInterstitial(adProvider, dialog_ads::Placements::LEVEL_UP);
+    }
+    Give();
+    return;
+  }
+  store.SetInt(kRateMeKey, 1);
+  Give();
+  if (eventManager != nullptr) {
+    eventManager->TriggerEvent(GameEvent::SHOW_RATE_ME_DLG);
+  }
+}
+
+void MessageBoxLevelUp::Pay(int32_t factor, const char* itemId) {
+  // Paid once per opening: a second tap while the dialog shrinks away finds it closed.
+  if (!isShow) {
+    return;
+  }
+  if (resourceManager != nullptr) {
+    resourceManager->AddResourceValue(ElementType::Life, lifeCrystalsReward * factor);
+    resourceManager->AddResourceValue(ElementType::Inanimate, inanimateCrystalsReward * factor);
+  }
+  if (coinsManager != nullptr) {
+    coinsManager->AddValue(static_cast<double>(coinsReward) * factor, "level_up", itemId);
+  }
+}
+
+void MessageBoxLevelUp::Give() {
+  Pay(1, "level_up");
+  Close();
+}
+
+void MessageBoxLevelUp::GiveX2() {
+  Pay(2, "level_up_2x");
+  Close();
+}
+
+void MessageBoxLevelUp::StopListeningForVideos() {
+  videoLoaded_.Reset();
+  videoLoading_.Reset();
+}
+
+void MessageBoxLevelUp::Close() {
+  StopListeningForVideos();
+  isShow = false;
+  if (messageBox != nullptr) {
+    messageBox->Close();
+  }
+}

@@ -1,0 +1,129 @@
+#include "game/ui/MessageBoxOfflineEarnings.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/di/Container.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/DoubleExtension.h"
+#include "game/economy/CoinsManager.h"
+#include "game/economy/ExperienceManager.h"
+#include "game/economy/ResourceManager.h"
+#include "game/field/ElementDataManager.h"
+#include "game/ui/CloseButtonActivator.h"
+#include "game/ui/DialogAds.h"
+#include "game/ui/MessageBox.h"
+
+void MessageBoxOfflineEarnings::Inject(engine::Container& c) {
+  adProvider = c.Resolve<AdProvider>();
+  eventManager = c.Resolve<EventManager>();
+  elementDataManager = c.Resolve<ElementDataManager>();
+  resourceManager = c.Resolve<ResourceManager>();
+  coinsManager = c.Resolve<CoinsManager>();
+  experienceManager = c.Resolve<ExperienceManager>();
+}
+
+void MessageBoxOfflineEarnings::Awake() {
+  messageBox = gameObject().GetComponent<MessageBox>();
+  if (eventManager != nullptr) {
+    give_ = ScopedListener(*eventManager, GameEvent::GIVE_OFFLINE_EARNINGS, this,
+                           &MessageBoxOfflineEarnings::Show);
+  }
+}
+
+void MessageBoxOfflineEarnings::Update() {
+  if (buttonClose != nullptr) {
+    buttonClose->UpdateTimer();
+  }
+}
+
+void MessageBoxOfflineEarnings::Show() {
+  if (buttonClose != nullptr) {
+    buttonClose->Init();
+  }
+  if (resourceManager != nullptr) {
+    lifeCrystalsEarnings = resourceManager->GetResourceEarningsValue(ElementType::Life);
+    inanimateCrystalsEarnings = resourceManager->GetResourceEarningsValue(ElementType::Inanimate);
+  } else {
+    lifeCrystalsEarnings = inanimateCrystalsEarnings = 0.0;
+  }
+  if (lifeCrystalsEarnings < kThreshold && inanimateCrystalsEarnings < kThreshold) {
+    return;
+  }
+  if (lifeCrystalsAmount != nullptr) {
+    lifeCrystalsAmount->SetText(DoubleExtension::ToShortenedString(lifeCrystalsEarnings));
+  }
+  if (inanimateCrystalsAmount != nullptr) {
+    inanimateCrystalsAmount->SetText(DoubleExtension::ToShortenedString(inanimateCrystalsEarnings));
+  }
+  if (eventManager != nullptr) {
+    videoLoaded_ = ScopedListener(*eventManager, GameEvent::REWARDED_VIDEO_LOADED, this,
+                                  &MessageBoxOfflineEarnings::UpdateButtonState);
+    videoLoading_ = ScopedListener(*eventManager, GameEvent::REWARDED_VIDEO_STARTED_LOADING, this,
+                                   &MessageBoxOfflineEarnings::UpdateButtonState);
+  }
+  UpdateButtonState();
+  open_ = true;
+  if (messageBox != nullptr) {
+    messageBox->Show();
+  }
+}
+
+void MessageBoxOfflineEarnings::UpdateButtonState() {
+  if (btnX2 != nullptr) {
+    btnX2->interactable = true;
+  }
+  if (btnX3 != nullptr) {
+    const bool coin = coinsManager != nullptr && coinsManager->Coins() >= kTripleCost;
+    const bool level =
+        experienceManager != nullptr && experienceManager->Level() > kTripleAboveLevel;
+    btnX3->SetActive(coin && level);
+  }
+}
+
+void MessageBoxOfflineEarnings::ShowAd() {
+  // No readiness check: an unready video ends in the provider's failure path, which pays nothing.
+  dialog_ads::ShowRewardedVideo(adProvider, dialog_ads::Placements::OFFLINE_EARNINGS,
+                                [this, life = gameObject().lifetime()] {
+                                  if (!life.expired() && open_) {
+                                    GiveX2();
+                                  }
+                                });
+}
+
+void MessageBoxOfflineEarnings::Pay(double factor) {
+  // Paid once per opening: a second tap while the dialog shrinks away finds it closed.
+  if (!open_ || resourceManager == nullptr) {
+    return;
+  }
+  resourceManager->AddResourceValue(ElementType::Life, lifeCrystalsEarnings * factor);
+  resourceManager->AddResourceValue(ElementType::Inanimate, inanimateCrystalsEarnings * factor);
+}
+
+void MessageBoxOfflineEarnings::Give() {
+  Pay(1.0);
+  Close();
+}
+
+void MessageBoxOfflineEarnings::GiveX2() {
+  Pay(2.0);
+  Close();
+}
+
+void MessageBoxOfflineEarnings::GiveX3() {
+  // The button is hidden without a coin, but a tap must never take the balance below zero.
+  if (!open_ || coinsManager == nullptr || coinsManager->Coins() < kTripleCost) {
+    return;
+  }
+  coinsManager->SetCoins(coinsManager->Coins() - kTripleCost);
+  Pay(3.0);
+  Close();
+}
+
+void MessageBoxOfflineEarnings::Close() {
+  videoLoaded_.Reset();
+  videoLoading_.Reset();
+  open_ = false;
+  if (messageBox != nullptr) {
+    messageBox->Close();
+  }
+}

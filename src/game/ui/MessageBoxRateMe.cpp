@@ -1,0 +1,73 @@
+#include "game/ui/MessageBoxRateMe.h"
+
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/di/Container.h"
+#include "engine/services/UrlOpener.h"
+#include "game/core/EventManager.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/ui/CloseButtonActivator.h"
+#include "game/ui/MessageBox.h"
+
+void MessageBoxRateMe::Inject(engine::Container& c) {
+  eventManager = c.Resolve<EventManager>();
+  tutorialManager = c.Resolve<TutorialManager>();
+}
+
+void MessageBoxRateMe::Awake() {
+  messageBox = gameObject().GetComponent<MessageBox>();
+  if (eventManager != nullptr) {
+    eventManager->StartListening(GameEvent::SHOW_RATE_ME_DLG, this, &MessageBoxRateMe::Show);
+  }
+}
+
+void MessageBoxRateMe::OnDestroy() {
+  if (eventManager != nullptr) {
+    eventManager->StopListening(GameEvent::SHOW_RATE_ME_DLG, this, &MessageBoxRateMe::Show);
+  }
+}
+
+void MessageBoxRateMe::Update() {
+  if (buttonClose != nullptr) {
+    buttonClose->UpdateTimer();
+  }
+}
+
+void MessageBoxRateMe::Show() {
+  if (tutorialManager != nullptr) {
+    tutorialManager->DisablePointer();
+  }
+  if (buttonClose != nullptr) {
+    buttonClose->Init();
+  }
+  if (messageBox != nullptr) {
+    messageBox->Show();
+  }
+}
+
+void MessageBoxRateMe::Close(int s) {
+  if (tutorialManager != nullptr) {
+    tutorialManager->EnablePointer();
+  }
+  SendRating(s);
+  if (messageBox != nullptr) {
+    messageBox->Close();
+  }
+}
+
+void MessageBoxRateMe::OpenSterePage(int s) {
+  SendRating(s);
+  app().urlOpener().Open(StorePage());
+  if (messageBox != nullptr) {
+    messageBox->Close();
+  }
+}
+
+std::string MessageBoxRateMe::StorePage() const {
+  return kStorePagePrefix + app().info().identifier;
+}
+
+void MessageBoxRateMe::SendRating(int /*s*/) {
+  // AnalyticsManager is not in this build yet: the event "rate_me" with "star" = s goes here,
+  // once for every choice.
+}
