@@ -30,6 +30,7 @@ struct CommandLine {
   std::optional<std::string> importStore{};  // file to import
   bool version = false;
   bool help = false;
+  bool verbose = false;  // the engine log on the terminal too
 };
 
 // Parses argv strictly. False with one line in error for an unknown option, a missing or bad
