@@ -71,11 +71,7 @@ bool ReadScript(const std::string& file, std::vector<ScriptStep>& steps, AppErro
 void OpenLog(const std::string& dataDir) {
   namespace fs = std::filesystem;
   const fs::path path = fs::path(dataDir) / kLogFile;
-  std::error_code ec;
-  if (fs::file_size(path, ec) > kMaxLogBytes && !ec) {
-    fs::rename(path, fs::path(dataDir) / (std::string(kLogFile) + ".1"), ec);
-  }
-  engine::Log::OpenFile(path.string().c_str());
+  engine::Log::OpenFile(path.string().c_str(), static_cast<long>(kMaxLogBytes));
 }
 
 // A clock that moves only when told: from the --clock moment when given, else from now.
@@ -305,6 +301,8 @@ int RunMergegame(const std::vector<std::string>& args) {
   if (!LockDataFolder(dataDir, lock, error)) {
     return Fail(error);
   }
+  // The terminal shows warnings and errors; the rest is in mergegame.log unless asked for.
+  engine::Log::SetInfoToTerminal(cl.verbose);
   std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::OpenFile(dataDir);
   OpenLog(dataDir);
   GameRun run;
