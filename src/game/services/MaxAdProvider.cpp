@@ -9,11 +9,13 @@
 #include "game/core/GameConfig.h"
 #include "game/core/MyDebug.h"
 #include "game/economy/ExperienceManager.h"
+#include "game/services/AnalyticsManager.h"
 
 void MaxAdProvider::Inject(engine::Container& c) {
   AdProvider::Inject(c);
   config = c.Resolve<GameConfig>();
   eventManager = c.Resolve<EventManager>();
+  analyticsManager = c.Resolve<AnalyticsManager>();
   experienceManager = c.Resolve<ExperienceManager>();
   if (engine::Scene* scene = c.scene()) {
     network_ = &scene->app().adNetwork();
@@ -49,6 +51,14 @@ bool MaxAdProvider::TutorialComplete() const {
 void MaxAdProvider::Raise(GameEvent gameEvent) {
   if (eventManager != nullptr) {
     eventManager->TriggerEvent(gameEvent);
+  }
+}
+
+void MaxAdProvider::ReportAd(std::string_view placement, const char* result, const char* adType) {
+  if (analyticsManager != nullptr) {
+    analyticsManager->RegisterEventAd({{"placement", std::string(placement)},
+                                       {"result", std::string(result)},
+                                       {"ad_type", std::string(adType)}});
   }
 }
 
@@ -188,9 +198,17 @@ void MaxAdProvider::OnBannerLoaded(const std::string&) {
     return;
   }
   Raise(GameEvent::BANNER_SHOWN);
+  if (analyticsManager != nullptr) {
+    analyticsManager->Ads_watch_Banner(PlacementName(Placements::IN_GAME));
+  }
 }
 
-void MaxAdProvider::OnBannerClicked(const std::string&) {}
+void MaxAdProvider::OnBannerClicked(const std::string&) {
+  // Counted whether or not the tutorial is complete.
+  if (bannerSubscribed_) {
+    ReportAd(PlacementName(Placements::IN_GAME), "clicked", "banner");
+  }
+}
 
 void MaxAdProvider::OnInterstitialLoaded(const std::string&) {
   if (interstitialSubscribed_) {
@@ -226,9 +244,17 @@ void MaxAdProvider::OnInterstitialDisplayed(const std::string&) {
   }
   InvokeOnce(OnInterstitialShown);
   Raise(GameEvent::INTERSTITIAL_SHOWN);
+  ReportAd(PlacementName(Placement), "watched", "interstitial");
+  if (analyticsManager != nullptr) {
+    analyticsManager->Ads_watch_Interstitial(PlacementName(Placement));
+  }
 }
 
-void MaxAdProvider::OnInterstitialClicked(const std::string&) {}
+void MaxAdProvider::OnInterstitialClicked(const std::string&) {
+  if (interstitialSubscribed_) {
+    ReportAd(PlacementName(Placement), "clicked", "interstitial");
+  }
+}
 
 void MaxAdProvider::OnInterstitialHidden(const std::string&) {
   if (!interstitialSubscribed_ || !interstitialOnScreen_) {
@@ -277,9 +303,17 @@ void MaxAdProvider::OnRewardedDisplayFailed(const std::string& adUnit, int error
   LoadRewardedAd();
 }
 
-void MaxAdProvider::OnRewardedDisplayed(const std::string&) {}
+void MaxAdProvider::OnRewardedDisplayed(const std::string&) {
+  if (rewardedSubscribed_ && rewardedOnScreen_ && analyticsManager != nullptr) {
+    analyticsManager->Ads_watch_Rewarded(PlacementName(Placement));
+  }
+}
 
-void MaxAdProvider::OnRewardedClicked(const std::string&) {}
+void MaxAdProvider::OnRewardedClicked(const std::string&) {
+  if (rewardedSubscribed_) {
+    ReportAd(PlacementName(Placement), "clicked", "rewarded");
+  }
+}
 
 void MaxAdProvider::OnRewardedHidden(const std::string&) {
   if (!rewardedSubscribed_ || !rewardedOnScreen_) {
@@ -303,5 +337,6 @@ void MaxAdProvider::OnRewardedReceivedReward(const std::string&, const std::stri
   MyDebug::Info("Ad shown");
   InvokeOnce(OnRewardedVideoSuccess);
   Raise(GameEvent::REWARDED_VIDEO_SUCCESS);
+  ReportAd(PlacementName(Placement), "watched", "rewarded");
   LoadRewardedAd();
 }

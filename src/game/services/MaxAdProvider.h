@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/ads/AdNetwork.h"
 #include "engine/tween/TweenHandle.h"
@@ -11,6 +12,7 @@ namespace engine {
 class KeyValueStore;
 }
 
+class AnalyticsManager;
 class ExperienceManager;
 struct GameConfig;
 
@@ -39,7 +41,7 @@ class MaxAdProvider final : public AdProvider, private engine::AdNetworkListener
 
   const GameConfig* config = nullptr;
   EventManager* eventManager = nullptr;
-  // Analytics of the adverts are reported by the analytics manager once it exists.
+  AnalyticsManager* analyticsManager = nullptr;  // may be missing: nothing is reported then
   ExperienceManager* experienceManager = nullptr;
   std::string interstitialAdUnitId{};
   std::string bannerAdUnitId{};
@@ -72,6 +74,8 @@ class MaxAdProvider final : public AdProvider, private engine::AdNetworkListener
   void StartServing();
   bool TutorialComplete() const;
   void Raise(GameEvent gameEvent);
+  // "video_ads_watch" with the placement, the result ("watched", "clicked") and the kind.
+  void ReportAd(std::string_view placement, const char* result, const char* adType);
 
   void OnSdkInitialized() override;
   void OnBannerLoaded(const std::string& adUnit) override;
