@@ -37,6 +37,9 @@ std::atomic<long long> gLive{0};
 
 }  // namespace
 
+// Counting allocations replaces the global allocator, which AddressSanitizer does itself: under it
+// the counters stay 0 and the run only looks for leaks.
+#if !defined(__SANITIZE_ADDRESS__)
 void* operator new(std::size_t size) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
   gLive.fetch_add(1, std::memory_order_relaxed);
@@ -56,6 +59,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
   operator delete(p);
 }
+#endif
 
 namespace {
 

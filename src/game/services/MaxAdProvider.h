@@ -17,7 +17,8 @@ class ExperienceManager;
 struct GameConfig;
 
 // AdProvider over the app's ad mediation network (engine::AdNetwork). A scene component: the
-// container binds AdProvider to it and injects the settings, the bus and the experience manager;
+// container binds AdProvider to it and injects the settings, the bus, the analytics manager (each
+// advert's display, click and reward is reported with its placement) and the experience manager;
 // the network and the store are the app's.
 //
 // Life: idle until Init; then waiting for the network to initialise; then, without a stored
