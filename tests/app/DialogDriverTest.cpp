@@ -6,10 +6,12 @@
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/di/Container.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/EventManager.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/SimpleMessageBox.h"
 
@@ -92,6 +94,18 @@ TEST_F(DialogDriverTest, TapNamesAControlByItsDialogAndRefusesWhatIsNotOnScreen)
       EXPECT_NE(s.error.line.find(c.fragment), std::string::npos) << s.error.line;
     }
   }
+}
+
+TEST_F(DialogDriverTest, TheWaitScreenCoversTheGameWhileALongOperationRuns) {
+  auto& bus = Active(s).container().Get<EventManager>();
+  bus.TriggerEvent(GameEvent::WAIT_SCREEN_ENABLE);
+  EXPECT_FALSE(s.Run(R"([{"frames": 1}, {"tap": "ChestButton"}])"));
+  EXPECT_NE(s.error.line.find("covered by \"WaitContainer\""), std::string::npos) << s.error.line;
+  ASSERT_TRUE(s.Run(R"([{"dump": "busy"}])"));
+  EXPECT_EQ(LastDump(s)["labels"]["WaitLabel"], "Loading\u2026");
+  bus.TriggerEvent(GameEvent::WAIT_SCREEN_DISABLE);
+  EXPECT_TRUE(s.Run(R"([{"tap": "ChestButton"}, {"dump": "free"}])")) << s.error.line;
+  EXPECT_FALSE(LastDump(s)["labels"].contains("WaitLabel"));
 }
 
 TEST_F(DialogDriverTest, TheWindowStaysInsideTheSafeAreaAndReadableOnEveryScreen) {

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "app/scenes/ArtTiles.h"
+#include "app/scenes/ConsentDialog.h"
 #include "app/scenes/FieldDialogs.h"
 #include "app/scenes/GameDialogs.h"
 #include "app/scenes/HeadlessGameScene.h"
@@ -14,6 +15,7 @@
 #include "engine/di/Container.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteLibrary.h"
+#include "game/core/GameConfig.h"
 #include "game/field/FieldDrawer.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/art/ArtLibrary.h"
@@ -45,6 +47,7 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
   BuildGameDialogs(scene);
   BuildFieldDialogs(scene, parts.gameManager);
   BuildSystemDialogs(scene, parts.gameManager, hudView.footerContent);
+  BuildConsentDialog(scene, scene.container().Resolve<GameConfig>());
   // Last: it hides the HUD's buttons that exist by now while a lesson runs.
   BuildTutorialView(scene);
   if (options.adNetwork != nullptr) {
