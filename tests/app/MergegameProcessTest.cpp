@@ -269,6 +269,22 @@ TEST_F(ProcessFixture, AReadableStoreThatCannotBeWrittenIsLoadedAndDumped) {
   EXPECT_EQ(dump.status, 0) << dump.err;
   EXPECT_EQ(dump.out, "{\"coins\":\"42\"}\n");
   EXPECT_NE(dump.err.find("progress will not be saved"), std::string::npos) << dump.err;
+
+  // A script plays on the loaded progress, but its end cannot be stored: status 2, file as it was.
+  const Result script = Run(
+      Store() + " --headless --script " + Write("quit.json", R"([{"frames": 1}, {"quit": true}])"),
+      as);
+  EXPECT_EQ(script.status, 2) << script.err;
+  EXPECT_NE(script.err.find("progress of this run was not saved"), std::string::npos) << script.err;
+  EXPECT_EQ(Run(Store() + " --dump-store").out, "{\"coins\":\"42\"}\n");
+}
+
+TEST_F(ProcessFixture, AScriptWithANumberBeyondTheDoubleRangeIsRefusedInOneLine) {
+  const Result r =
+      Run(Store() + " --headless --script " + Write("big.json", R"([{"frames": 1e400}])"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(Lines(r.err), 1) << r.err;
+  EXPECT_NE(r.err.find("number overflow"), std::string::npos) << r.err;
 }
 
 }  // namespace
