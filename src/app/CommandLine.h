@@ -28,6 +28,7 @@ struct CommandLine {
   std::optional<std::string> clock{};  // ISO-8601 start of the local clock (headless only)
   bool dumpStore = false;
   std::optional<std::string> importStore{};  // file to import
+  std::optional<std::string> exportArt{};    // folder to write the edition's art atlas into
   bool version = false;
   bool help = false;
 };
