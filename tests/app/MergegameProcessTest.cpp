@@ -288,3 +288,19 @@ TEST_F(ProcessFixture, AScriptWithANumberBeyondTheDoubleRangeIsRefusedInOneLine)
 }
 
 }  // namespace
+
+TEST_F(ProcessFixture, ExportArtWritesTheEditionsAtlasAndTouchesNoProgress) {
+  const fs::path out = dir / "art";
+  const Result r = Run("--edition brimvale " + Store() + " --export-art " + out.string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_GT(fs::file_size(out / "atlas.png"), 1000u);
+  std::ifstream in(out / "atlas.json");
+  const std::string index((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(index.find("\"palette\": \"brimvale\""), std::string::npos);
+  EXPECT_NE(index.find("\"name\": \"tile_grass\""), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "data" / "progress.db"));
+
+  const Result both = Run(Store() + " --dump-store --export-art " + out.string());
+  EXPECT_EQ(both.status, 2);
+  EXPECT_NE(both.err.find("--export-art cannot be used with"), std::string::npos) << both.err;
+}
