@@ -1,4 +1,3 @@
-#include "game/services/CheatManager.h"
 #include "game/ui/MessageBoxBuyTile.h"
 
 #include "engine/core/App.h"
@@ -19,6 +18,7 @@
 #include "game/field/ElementDataManager.h"
 #include "game/field/FieldData.h"
 #include "game/services/AdProvider.h"
+#include "game/services/CheatManager.h"
 #include "game/shops/CrystalShop.h"
 #include "game/ui/DialogBack.h"
 #include "game/ui/DialogStack.h"
