@@ -20,13 +20,20 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameManager.h"
+#include "game/economy/ResourceManager.h"
 #include "game/field/Cell.h"
 #include "game/field/Element.h"
 #include "game/field/FieldData.h"
 #include "game/field/FieldDrawer.h"
+#include "game/shops/CrystalShop.h"
+#include "game/shops/MessageBoxCrystalShop.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialStates.h"
 #include "game/ui/ChestButton.h"
+#include "game/ui/MessageBoxLevelUp.h"
+#include "game/ui/MessageBoxNewElement.h"
+#include "game/ui/MessageBoxOptions.h"
+#include "game/ui/MessageBoxRateMe.h"
 
 namespace {
 
@@ -347,12 +354,190 @@ TEST_F(TutorialMergeTest, AResizeRestartsTheSlideOnTheNewScreen) {
   ExpectNear(Pointer(), ScreenOfCell(2, 0), 2.0f);
 }
 
-TEST_F(TutorialSceneTest, ThePointerCanBeHiddenAndShownByDialogs) {
+TEST_F(TutorialSceneTest, TheOptionsAndRatingDialogsHideTheHandWhileOpen) {
   Open();
-  tutorial->DisablePointer();
-  EXPECT_FALSE(tutorial->pointer->gameObject().activeSelf());
-  tutorial->EnablePointer();
-  EXPECT_TRUE(tutorial->pointer->gameObject().activeSelf());
+  ASSERT_EQ(State(), "TutorialStep01");
+  auto* options = scene->FindObjectOfType<MessageBoxOptions>(/*includeInactive=*/true);
+  auto* rating = scene->FindObjectOfType<MessageBoxRateMe>(/*includeInactive=*/true);
+  ASSERT_NE(options, nullptr);
+  ASSERT_NE(rating, nullptr);
+  const engine::GameObject& hand = tutorial->pointer->gameObject();
+
+  options->Show();
+  EXPECT_FALSE(hand.activeSelf());
+  options->Close();
+  EXPECT_TRUE(hand.activeSelf());
+
+  rating->Show();
+  EXPECT_FALSE(hand.activeSelf());
+  rating->Close(2);
+  EXPECT_TRUE(hand.activeSelf());
+  // The way to the store page leaves the game: the hand stays hidden.
+  rating->Show();
+  rating->OpenSterePage(5);
+  EXPECT_FALSE(hand.activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// A stored game with both families unlocked to the given ranks, the balances and the elements.
+std::string ShopLessonStore(const std::string& maxUnlocked, const std::string& crystals,
+                            const std::string& elements, const std::string& extra = "") {
+  return R"({"field_rows": "3,3,3,", "field_types": "0,1,0,1,0,1,0,1,0,", "elements": ")" +
+         elements + R"(", "tutorial_complete": 1, "max_unlocked": ")" + maxUnlocked +
+         R"(", "Inanimate": ")" + crystals + R"(", "Life": ")" + crystals + "\"" + extra + "}";
+}
+
+constexpr const char* kFullField =
+    "0,0,0,0,0,1,0,1,0,0,2,0,0,0,0,0,1,1,0,0,1,1,0,0,0,2,1,1,0,0,0,2,0,0,0,1,2,1,0,0,2,2,0,0,0,";
+
+// A crystal-shop row's good as the shop dialog registers it: the first Inanimate element, for
+// crystals.
+class SoldElement final : public ElementCommodity {
+ public:
+  ElementId GetElementId() const override { return {ElementType::Inanimate, 0}; }
+  bool IsInAdMode() const override { return false; }
+};
+
+// Sells one element while it lives, as the shop dialog's rows do once the shop has been filled.
+class ShopRow {
+ public:
+  explicit ShopRow(engine::Scene& scene) : shop_(scene.container().Get<CrystalShop>()) {
+    shop_.RegisterElementCommodity(good_);
+  }
+  ~ShopRow() { shop_.UnregisterElementCommodity(good_); }
+
+ private:
+  CrystalShop& shop_;
+  SoldElement good_{};
+};
+
+struct ShopStartCase {
+  const char* name;
+  std::string store;
+  bool starts;
+};
+
+class TutorialShopStartTest : public TutorialSceneTest,
+                              public ::testing::WithParamInterface<ShopStartCase> {};
+
+TEST_P(TutorialShopStartTest, TheShopLessonStartsOnABalanceChangeWhenEverythingHolds) {
+  Open(GetParam().store);
+  ShopRow row(*scene);
+  bus->TriggerEvent(GameEvent::RESOURCE_VALUE_CHANGED);
+  s->Frames(1);
+  ChestButton* chest = tutorial->chestButtonComponent();
+  ASSERT_NE(chest, nullptr);
+  if (GetParam().starts) {
+    EXPECT_EQ(State(), "TutorialStep04");
+    EXPECT_EQ(store().GetInt("tutorial04", 0), 1);
+    EXPECT_FALSE(chest->enabled());
+    EXPECT_TRUE(tutorial->canvas->enabled());
+  } else {
+    EXPECT_EQ(State(), "TutorialIdleState");
+    EXPECT_TRUE(chest->enabled());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, TutorialShopStartTest,
+    ::testing::Values(
+        ShopStartCase{"all_hold", ShopLessonStore("[4,4]", "1000000000", "0,0,0,4,0,"), true},
+        ShopStartCase{"already_started",
+                      ShopLessonStore("[4,4]", "1000000000", "0,0,0,4,0,", R"(, "tutorial04": 1)"),
+                      false},
+        // A damaged key reads as 0: the lesson has not started.
+        ShopStartCase{
+            "started_key_not_an_integer",
+            ShopLessonStore("[4,4]", "1000000000", "0,0,0,4,0,", R"(, "tutorial04": "1")"), true},
+        ShopStartCase{"field_full", ShopLessonStore("[4,4]", "1000000000", kFullField), false},
+        ShopStartCase{"life_below", ShopLessonStore("[4,3]", "1000000000", "0,0,0,4,0,"), false},
+        ShopStartCase{"inanimate_below", ShopLessonStore("[3,4]", "1000000000", "0,0,0,4,0,"),
+                      false},
+        ShopStartCase{"nothing_affordable", ShopLessonStore("[4,4]", "0", "0,0,0,4,0,"), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TutorialSceneTest, TheShopLessonWaitsForTheLevelUpAndNewElementDialogs) {
+  Open(ShopLessonStore("[4,4]", "0", "0,0,0,4,0,"));
+  ShopRow row(*scene);
+  auto* levelUp = scene->FindObjectOfType<MessageBoxLevelUp>(/*includeInactive=*/true);
+  auto* newElement = scene->FindObjectOfType<MessageBoxNewElement>(/*includeInactive=*/true);
+  ASSERT_NE(levelUp, nullptr);
+  ASSERT_NE(newElement, nullptr);
+  auto& resources = scene->container().Get<ResourceManager>();
+  levelUp->isShow = true;
+  resources.AddResourceValue(ElementType::Inanimate, 1e9);
+  s->Frames(1);
+  EXPECT_EQ(State(), "TutorialIdleState");
+  levelUp->isShow = false;
+  newElement->isShow = true;
+  resources.AddResourceValue(ElementType::Life, 1e9);
+  s->Frames(1);
+  EXPECT_EQ(State(), "TutorialIdleState");
+  newElement->isShow = false;
+  resources.AddResourceValue(ElementType::Life, 1.0);
+  s->Frames(1);
+  EXPECT_EQ(State(), "TutorialStep04");
+}
+
+TEST_F(TutorialSceneTest, TheShopLessonEndsWithAPurchaseForGood) {
+  Open(ShopLessonStore("[4,4]", "1000000000", "0,0,0,4,0,"));
+  ShopRow row(*scene);
+  bus->TriggerEvent(GameEvent::RESOURCE_VALUE_CHANGED);
+  s->Frames(1);
+  ASSERT_EQ(State(), "TutorialStep04");
+  bus->TriggerEvent(GameEvent::CRYSTAL_SHOP_OPENED);
+  s->Frames(1);
+  ASSERT_EQ(State(), "TutorialStep05");
+  EXPECT_FALSE(tutorial->chestButtonComponent()->enabled());
+  EXPECT_FALSE(tutorial->IsShopTutorialComplete());
+  bus->TriggerEvent(GameEvent::ELEMENT_PURCHASED);
+  s->Frames(1);
+  EXPECT_EQ(State(), "TutorialIdleState");
+  EXPECT_EQ(store().GetInt("tutorial05", 0), 1);
+  EXPECT_TRUE(tutorial->IsShopTutorialComplete());
+  EXPECT_TRUE(tutorial->chestButtonComponent()->enabled());
+  EXPECT_FALSE(tutorial->canvas->enabled());
+  // "tutorial04" stays 1 (the shop clears it only for a lesson left unfinished): no balance
+  // change starts the lesson again.
+  bus->TriggerEvent(GameEvent::RESOURCE_VALUE_CHANGED);
+  s->Frames(1);
+  EXPECT_EQ(State(), "TutorialIdleState");
+}
+
+TEST_F(TutorialSceneTest, ClosingTheShopWithoutBuyingLetsTheLessonStartAgain) {
+  Open(ShopLessonStore("[4,4]", "1000000000", "0,0,0,4,0,", R"(, "tutorial05": "1")"));
+  ShopRow row(*scene);
+  // A damaged completion key reads as 0: the lesson is not complete.
+  EXPECT_FALSE(tutorial->IsShopTutorialComplete());
+  bus->TriggerEvent(GameEvent::RESOURCE_VALUE_CHANGED);
+  s->Frames(1);
+  Enter<TutorialStep05>();
+  ASSERT_EQ(State(), "TutorialStep05");
+  // What the shop dialog does when it closes before the lesson is complete.
+  store().SetInt("tutorial04", 0);
+  ASSERT_TRUE(tutorial->ChangeState<TutorialIdleState>());
+  s->Frames(1);
+  EXPECT_EQ(State(), "TutorialIdleState");
+  EXPECT_TRUE(tutorial->chestButtonComponent()->enabled());
+  bus->TriggerEvent(GameEvent::RESOURCE_VALUE_CHANGED);
+  s->Frames(1);
+  EXPECT_EQ(State(), "TutorialStep04");
+}
+
+TEST_F(TutorialSceneTest, ClosingTheShopDoesNotEndTheFirstLessons) {
+  Open();
+  ASSERT_EQ(State(), "TutorialStep01");
+  auto* shop = scene->FindObjectOfType<MessageBoxCrystalShop>(/*includeInactive=*/true);
+  ASSERT_NE(shop, nullptr);
+  shop->Show();
+  s->Frames(2);
+  shop->Close();
+  s->Frames(2);
+  EXPECT_EQ(State(), "TutorialStep01");
+  EXPECT_TRUE(config->noChestFill);
 }
 
 }  // namespace

@@ -30,7 +30,6 @@
 #include "game/shops/CrystalShopItem.h"
 #include "game/shops/ShopAdverts.h"
 #include "game/tutorial/TutorialManager.h"
-#include "game/tutorial/TutorialStates.h"
 #include "game/ui/CloseButtonActivator.h"
 #include "game/ui/Footer.h"
 #include "game/ui/MessageBox.h"
@@ -58,6 +57,7 @@ void MessageBoxCrystalShop::Inject(engine::Container& c) {
   resourceManager = c.Resolve<ResourceManager>();
   commodities = c.Resolve<CommodityCatalog>();
   input = c.Resolve<engine::Input>();
+  tutorialManager = c.Resolve<TutorialManager>();
 }
 
 void MessageBoxCrystalShop::Awake() {
@@ -362,11 +362,10 @@ void MessageBoxCrystalShop::Close() {
   }
   engine::KeyValueStore& store = app().store();
   if (store.GetInt(kShopTutorialCompleteKey, 0) != 1) {
-    // Looked up now: the manager removes itself once the tutorial is over.
-    if (auto* tutorial = scene().FindObjectOfType<TutorialManager>(/*includeInactive=*/true)) {
-      tutorial->ChangeState<TutorialIdleState>();
-    }
     store.SetInt(kShopTutorialStepKey, 0);
+    if (tutorialManager != nullptr) {
+      tutorialManager->OnCrystalShopClosedUnfinished();
+    }
   }
 }
 

@@ -32,6 +32,7 @@ class ICrystalShopCommodity;
 class MessageBox;
 class ResourceManager;
 class ShopAdverts;
+class TutorialManager;
 struct GameConfig;
 
 // The crystal shop dialog: a panel at the bottom of the screen with one horizontally scrolling
@@ -75,6 +76,8 @@ class MessageBoxCrystalShop : public engine::Component {
   ResourceManager* resourceManager = nullptr;
   CommodityCatalog* commodities = nullptr;
   engine::Input* input = nullptr;
+  TutorialManager* tutorialManager =
+      nullptr;  // its shop lesson ends when the shop closes unfinished
 
   bool colorTrigger = false;
   MessageBox* messageBox = nullptr;

@@ -10,6 +10,7 @@
 #include "game/core/EventManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/VibrationManager.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/DialogBack.h"
 #include "game/ui/DialogStack.h"
 #include "game/ui/MessageBox.h"
@@ -20,6 +21,7 @@ void MessageBoxOptions::Inject(engine::Container& c) {
   audioManager = c.Resolve<AudioManager>();
   dialogStack = c.Resolve<DialogStack>();
   input = c.Resolve<engine::Input>();
+  tutorialManager = c.Resolve<TutorialManager>();
 }
 
 void MessageBoxOptions::Awake() {
@@ -50,7 +52,9 @@ void MessageBoxOptions::RefreshLabels() {
 
 void MessageBoxOptions::Show() {
   RefreshLabels();
-  // TutorialManager is not in this build yet: tutorialManager->DisablePointer() goes here.
+  if (tutorialManager != nullptr) {
+    tutorialManager->DisablePointer();
+  }
   open_ = true;
   if (messageBox != nullptr) {
     messageBox->Show();
@@ -58,7 +62,9 @@ void MessageBoxOptions::Show() {
 }
 
 void MessageBoxOptions::Close() {
-  // TutorialManager is not in this build yet: tutorialManager->EnablePointer() goes here.
+  if (tutorialManager != nullptr) {
+    tutorialManager->EnablePointer();
+  }
   open_ = false;
   if (messageBox != nullptr) {
     messageBox->Close();

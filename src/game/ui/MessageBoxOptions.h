@@ -15,6 +15,7 @@ class AudioManager;
 class DialogStack;
 class EventManager;
 class MessageBox;
+class TutorialManager;
 class VibrationManager;
 
 // The options: the sound and vibration switches and the way to the rating dialog. Opened by the
@@ -33,6 +34,7 @@ class MessageBoxOptions : public engine::Component {
   AudioManager* audioManager = nullptr;
   DialogStack* dialogStack = nullptr;
   engine::Input* input = nullptr;
+  TutorialManager* tutorialManager = nullptr;  // its hand hides while the dialog is open
 
   void Inject(engine::Container& c) override;
   void Awake() override;

@@ -5,11 +5,15 @@
 #include "engine/di/Container.h"
 #include "engine/services/UrlOpener.h"
 #include "game/core/EventManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/CloseButtonActivator.h"
 #include "game/ui/MessageBox.h"
 
 void MessageBoxRateMe::Inject(engine::Container& c) {
   eventManager = c.Resolve<EventManager>();
+  tutorialManager = c.Resolve<TutorialManager>();
+  analyticsManager = c.Resolve<AnalyticsManager>();
 }
 
 void MessageBoxRateMe::Awake() {
@@ -32,7 +36,9 @@ void MessageBoxRateMe::Update() {
 }
 
 void MessageBoxRateMe::Show() {
-  // TutorialManager is not in this build yet: tutorialManager->DisablePointer() goes here.
+  if (tutorialManager != nullptr) {
+    tutorialManager->DisablePointer();
+  }
   if (buttonClose != nullptr) {
     buttonClose->Init();
   }
@@ -42,7 +48,9 @@ void MessageBoxRateMe::Show() {
 }
 
 void MessageBoxRateMe::Close(int s) {
-  // TutorialManager is not in this build yet: tutorialManager->EnablePointer() goes here.
+  if (tutorialManager != nullptr) {
+    tutorialManager->EnablePointer();
+  }
   SendRating(s);
   if (messageBox != nullptr) {
     messageBox->Close();
@@ -61,7 +69,8 @@ std::string MessageBoxRateMe::StorePage() const {
   return kStorePagePrefix + app().info().identifier;
 }
 
-void MessageBoxRateMe::SendRating(int /*s*/) {
-  // AnalyticsManager is not in this build yet: the event "rate_me" with "star" = s goes here,
-  // once for every choice.
+void MessageBoxRateMe::SendRating(int s) {
+  if (analyticsManager != nullptr) {
+    analyticsManager->RateMeEvent(s);
+  }
 }

@@ -8,9 +8,11 @@ namespace engine {
 class Container;
 }
 
+class AnalyticsManager;
 class CloseButtonActivator;
 class EventManager;
 class MessageBox;
+class TutorialManager;
 
 // Asks the player to rate the game with one to five stars. Opened by SHOW_RATE_ME_DLG (from the
 // options dialog, and once from the level-up dialog at the first level-up to 5 or above). The
@@ -23,6 +25,8 @@ class MessageBoxRateMe : public engine::Component {
   MessageBox* messageBox = nullptr;             // taken from this object when created
   CloseButtonActivator* buttonClose = nullptr;  // set in the scene; optional
   EventManager* eventManager = nullptr;         // injected
+  TutorialManager* tutorialManager = nullptr;   // injected; its hand hides while this is open
+  AnalyticsManager* analyticsManager = nullptr;  // injected; hears every rating
 
   void Inject(engine::Container& c) override;
   void Awake() override;
