@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game and runs every test, once as a release build and once under
-# AddressSanitizer + UBSan.
+# AddressSanitizer + UBSan; then replays every fuzz target over its corpus (each file once), so a
+# crash found by fuzzing stays found.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/deps.sh
@@ -11,3 +12,7 @@ for preset in release asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== fuzz corpus =="
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+fuzz/replay.sh

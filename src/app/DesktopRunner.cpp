@@ -5,6 +5,7 @@
 
 #include "app/GameSession.h"
 #include "engine/core/App.h"
+#include "engine/core/FramePacing.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -16,6 +17,11 @@ constexpr int kDefaultFrameRate = 60;
 constexpr Uint32 kMinimisedWaitMs = 250;
 constexpr float kMinDpi = 72.0f;
 constexpr float kMaxDpi = 640.0f;
+// Longest sleep of an unchanged screen: per-frame logic sees the time at least this often.
+constexpr double kIdleWait = 0.25;
+// A frame never advances the game by more than this, so a stall does not make it leap ahead;
+// above the idle wait, so sleeping loses no game time.
+constexpr float kMaxStep = 0.5f;
 // How much of the window must lie on a display for a remembered place to be used.
 constexpr int kVisibleMargin = 48;
 
@@ -113,9 +119,14 @@ bool DesktopWindow::Open(const DesktopOptions& options, AppError& error) {
     error = {std::string("window: cannot open a window (") + SDL_GetError() + ")", false};
     return false;
   }
+  const char* renderDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (renderDriver != nullptr && SDL_strcasecmp(renderDriver, "software") == 0) {
+    PresentSoftwareFramesDirectly();
+  }
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (renderer_ == nullptr) {
     // No GPU (a remote or virtual display): draw in software; the loop paces itself then.
+    PresentSoftwareFramesDirectly();
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (renderer_ == nullptr) {
@@ -124,6 +135,14 @@ bool DesktopWindow::Open(const DesktopOptions& options, AppError& error) {
   }
   UpdateScreenSize();
   return true;
+}
+
+void DesktopWindow::PresentSoftwareFramesDirectly() {
+  // Left to itself SDL shows a software-drawn window through a second, OpenGL renderer, which
+  // on a machine without a GPU is itself a software rasteriser with a thread pool: each frame
+  // would be drawn twice. The window system's own image path (shared memory on X11) is far
+  // cheaper. An explicit SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 void DesktopWindow::UpdateScreenSize() {
@@ -161,7 +180,7 @@ void DesktopWindow::Attach(GameSession& session) {
       SDL_RenderPresent(renderer_);
       return;
     }
-    drawer_->Render(*scene, engine::Camera::Main(*scene), session_->screen());
+    presented_ = drawer_->RenderIfChanged(*scene, engine::Camera::Main(*scene), session_->screen());
   });
   UpdateScreenSize();
   frameStart_ = std::chrono::steady_clock::now();
@@ -171,6 +190,10 @@ bool DesktopWindow::PumpEvents() {
   engine::App& app = session_->app();
   SDL_Event event;
   auto handle = [&](const SDL_Event& e) {
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED && drawer_) {
+      // What was on the window is gone; the next frame is drawn even though nothing changed.
+      drawer_->Invalidate();
+    }
     switch (router_.Handle(e, session_->input(), app)) {
       case SdlEventRouter::Outcome::Quit:
         app.Quit();
@@ -215,6 +238,30 @@ void DesktopWindow::Pace() {
   }
 }
 
+void DesktopWindow::WaitForNextFrame() {
+  using Clock = std::chrono::steady_clock;
+  engine::App& app = session_->app();
+  const int rate = app.time().targetFrameRate > 0 ? app.time().targetFrameRate : kDefaultFrameRate;
+  engine::FramePacing pacing;
+  pacing.presented = presented_;
+  pacing.frameInterval = 1.0 / rate;
+  pacing.tweenWait = app.tweens().SecondsToNextChange(app.time().timeScale);
+  pacing.tileFramesPerSecond = drawer_ ? drawer_->tileFramesPerSecond() : 0.0f;
+  pacing.gameTime = app.time().time;
+  pacing.timeScale = app.time().timeScale;
+  pacing.idleCap = kIdleWait;
+  const Clock::time_point due =
+      frameStart_ + std::chrono::duration_cast<Clock::duration>(
+                        std::chrono::duration<double>(pacing.SecondsToNextFrame()));
+  // Sleeps in the event queue, so a touch or a key wakes the game at once.
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
+    if (left <= 0 || SDL_WaitEventTimeout(nullptr, static_cast<int>(left)) != 0) {
+      return;
+    }
+  }
+}
+
 bool DesktopWindow::Run(AppError& error) {
   using Clock = std::chrono::steady_clock;
   engine::App& app = session_->app();
@@ -225,14 +272,17 @@ bool DesktopWindow::Run(AppError& error) {
     }
     const Clock::time_point now = Clock::now();
     // Coming back from a stall or from being minimised does not make the game leap ahead.
-    const float elapsed = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
+    const float elapsed =
+        std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, kMaxStep);
     last = now;
+    frameStart_ = now;
+    presented_ = false;
     app.Step(elapsed);
     if (session_->failure()) {
       error = *session_->failure();
       return false;
     }
-    Pace();
+    WaitForNextFrame();
   }
   return true;
 }

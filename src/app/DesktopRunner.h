@@ -25,8 +25,9 @@ struct DesktopOptions {
 };
 
 // The desktop front end: a resizable, HiDPI-aware SDL window (portrait 540 x 960 on a first run,
-// then where the player left it) with a vsync'd renderer. Frames are paced to the game's target
-// frame rate by vsync or, where vsync does not hold the loop back, by sleeping.
+// then where the player left it) with a vsync'd renderer. A frame is presented only when the
+// picture changed; the loop then runs at the game's target frame rate, and otherwise sleeps in
+// the event queue until input or the next thing that can change the picture is due.
 //
 // Use: Open (before the session, which needs the screen's size), then Attach the opened session,
 // then Run, or use the window as the FrameHost of a script.
@@ -64,7 +65,11 @@ class DesktopWindow final : public FrameHost {
   // window (the game has been told to quit).
   bool PumpEvents();
   void UpdateScreenSize();
+  static void PresentSoftwareFramesDirectly();
   void Pace();
+  // Sleeps until the next frame is due: at the frame rate after a presented frame, else until
+  // the next tween, timer or tile frame (see engine::FramePacing), or until input arrives.
+  void WaitForNextFrame();
   void PlaceOnScreen(WindowPlacement& placement) const;
 
   SDL_Window* window_ = nullptr;
@@ -79,5 +84,6 @@ class DesktopWindow final : public FrameHost {
   int pixelWidth_ = 0;
   int pixelHeight_ = 0;
   float dpi_ = 0.0f;
+  bool presented_ = false;  // the last frame was drawn and presented
   std::chrono::steady_clock::time_point frameStart_{};
 };

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "app/scenes/ArtTiles.h"
+#include "app/scenes/ConsentDialog.h"
 #include "app/scenes/FieldDialogs.h"
 #include "app/scenes/GameDialogs.h"
 #include "app/scenes/HeadlessGameScene.h"
@@ -15,6 +16,7 @@
 #include "engine/di/Container.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteLibrary.h"
+#include "game/core/GameConfig.h"
 #include "game/field/FieldDrawer.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/art/ArtLibrary.h"
@@ -46,6 +48,7 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
   BuildGameDialogs(scene);
   BuildFieldDialogs(scene, parts.gameManager);
   BuildSystemDialogs(scene, parts.gameManager, hudView.footerContent);
+  BuildConsentDialog(scene, scene.container().Resolve<GameConfig>());
   ShopViewOptions shops;
   shops.footerContent = hudView.footerContent;
   if (options.art != nullptr) {

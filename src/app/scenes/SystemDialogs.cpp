@@ -66,7 +66,11 @@ void BuildRateMe(engine::Scene& scene) {
                  store ? std::function<void()>([self, s] { self->OpenSterePage(s); })
                        : std::function<void()>([self, s] { self->Close(s); }),
                  stars, DialogButtonStyle::Secondary);
-    // The star is the button's picture; the plate behind it only marks where to press.
+    // The star is the button's picture and says it all: no text; the plate behind it only marks
+    // where to press.
+    if (engine::Text* label = d.ButtonLabel(star)) {
+      label->gameObject().SetActive(false);
+    }
     if (auto* plate = star.gameObject().GetComponent<engine::Image>()) {
       plate->color.a = 0.35f;
     }
@@ -77,7 +81,7 @@ void BuildRateMe(engine::Scene& scene) {
     image.sprite = sprites != nullptr ? sprites->Get("icon_star") : nullptr;
     image.raycastTarget = false;
   }
-  d.Text("Hint", "rate_me_hint", 1, DialogLayout::kTextFont - 8);
+  d.Text("Hint", "rate_me_hint", 2, DialogLayout::kTextFont - 8);
   dialog.buttonClose = &d.CloseButton("Close", [self] { self->Close(0); });
   d.Finish();
 }

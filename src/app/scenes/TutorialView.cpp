@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/shops/MessageBoxCrystalShop.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/ChestButton.h"
 #include "game/ui/StretchWithMaxWidth.h"
@@ -123,6 +124,7 @@ TutorialManager* BuildTutorialView(engine::Scene& scene) {
   if (shopButton != nullptr) {
     manager.crystalShopButtonPosition = PointerTarget(scene, *shopButton, {0.0f, 0.0f});
   }
+  manager.messageBoxCrystalShop = scene.FindObjectOfType<MessageBoxCrystalShop>(true);
 
   // Every other button of the HUD goes while a step runs.
   if (GameObject* hud = scene.Find("HudCanvas")) {

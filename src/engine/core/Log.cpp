@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <string>
 
 namespace engine {
 namespace {
@@ -14,6 +15,25 @@ std::FILE*& LogFile() {
 bool& InfoToError() {
   static bool value = false;
   return value;
+}
+
+// An error line may quote outside text (a tap name, a path, a stored value); its control bytes
+// are written as \xNN so the line stays one line and a terminal shows it as it is.
+std::string Escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out.push_back(kHex[byte >> 4]);
+      out.push_back(kHex[byte & 0xf]);
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
 }
 
 void Write(std::FILE* channel, std::string_view text) {
@@ -38,7 +58,7 @@ void Log::SetInfoToErrorChannel(bool value) {
 }
 
 void Log::Error(std::string_view text) {
-  Write(stderr, text);
+  Write(stderr, Escaped(text));
 }
 
 bool Log::OpenFile(const char* path) {

@@ -147,6 +147,9 @@ class Builder {
       if (!sprite) {
         continue;
       }
+      if (tile->animated()) {
+        out_.tileFramesPerSecond = std::max(out_.tileFramesPerSecond, tile->framesPerSecond);
+      }
       const Vector2 size = sprite->worldSize();
       DrawItem& item = Next(DrawKind::Tile, tiles);
       item.sprite = sprite;

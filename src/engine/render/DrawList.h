@@ -52,6 +52,9 @@ struct DrawItem {
 struct DrawList {
   std::vector<DrawItem> items{};
   size_t uiBegin = 0;
+  // The highest frame rate among the animated tiles listed (0: none animates); the picture does
+  // not change between two of their frames unless something else does.
+  float tileFramesPerSecond = 0.0f;
   // Scratch space of BuildDrawList, kept to reuse its storage.
   std::vector<const Canvas*> canvases{};
   std::vector<std::pair<int, size_t>> canvasOrder{};
@@ -61,6 +64,7 @@ struct DrawList {
   void Clear() {
     items.clear();
     uiBegin = 0;
+    tileFramesPerSecond = 0.0f;
     canvases.clear();
     canvasOrder.clear();
   }

@@ -56,9 +56,13 @@ struct Tween {
   float elasticity = 1.0f;
   double duration = 0.0;  // of one loop
   double delay = 0.0;
+  // Steps per second the tween advances at; 0 follows every frame. An endless pulse at its own
+  // rate lets an idle screen present a few frames a second instead of every frame.
+  float rate = 0.0f;
 
   // Progress.
   double elapsed = 0.0;  // since the tween (including its delay) began
+  double held = 0.0;     // frame time a rate-limited tween has not yet been advanced by
   int completedLoops = 0;
   bool started = false;   // the delay is over and the start value was taken
   bool finished = false;  // a child that reached its end in the current loop of its sequence

@@ -62,6 +62,12 @@ void HandleBase::SetLoopsImpl(int count, LoopType type) const {
   }
 }
 
+void HandleBase::SetRateImpl(float stepsPerSecond) const {
+  if (Tween* t = Get()) {
+    t->rate = stepsPerSecond > 0.0f ? stepsPerSecond : 0.0f;
+  }
+}
+
 void HandleBase::SetRelativeImpl(bool relative) const {
   if (Tween* t = Get()) {
     t->relative = relative;

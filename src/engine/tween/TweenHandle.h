@@ -48,6 +48,7 @@ class HandleBase {
   void SetLoopsImpl(int count, LoopType type) const;
   void SetRelativeImpl(bool relative) const;
   void SetRealTimeImpl(bool realTime) const;
+  void SetRateImpl(float stepsPerSecond) const;
   void SetLinkImpl(std::weak_ptr<void> lifetime) const;
   void SetLinkImpl(const GameObject& object) const;
   void SetTargetImpl(const void* target) const;
@@ -97,6 +98,12 @@ class BasicHandle : public HandleBase {
   Self& SetUpdate(bool realTime) { return SetRealTime(realTime); }
   Self& SetRealTime(bool realTime = true) {
     SetRealTimeImpl(realTime);
+    return Me();
+  }
+  // Advances the tween only stepsPerSecond times a second (top-level tweens; 0: every frame).
+  // Time is not lost: each step covers all the time since the last one.
+  Self& SetRate(float stepsPerSecond) {
+    SetRateImpl(stepsPerSecond);
     return Me();
   }
   // The tween dies silently (no callbacks) once the lifetime expires, before it touches its

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -10,6 +11,8 @@ namespace engine {
 namespace {
 
 constexpr size_t kInitialCapacity = 256;
+// Frame times summed in double fall this short of a step and still make it.
+constexpr double kRateEpsilon = 1e-6;
 
 }  // namespace
 
@@ -36,7 +39,19 @@ void TweenManager::Update(float gameDelta, float realDelta) {
       player_.Die(t, false);
       continue;
     }
-    player_.Step(t, t.realTime ? realDelta : gameDelta);
+    const double delta = t.realTime ? realDelta : gameDelta;
+    if (t.rate > 0.0f) {
+      // Held frames add up; the tween steps once their sum reaches its own step.
+      t.held += delta;
+      if (t.held < 1.0 / t.rate - kRateEpsilon) {
+        continue;
+      }
+      const double step = t.held;
+      t.held = 0.0;
+      player_.Step(t, step);
+      continue;
+    }
+    player_.Step(t, delta);
   }
   updating_ = false;
   Compact();
@@ -320,6 +335,41 @@ void TweenManager::ForEachTopLevel(Fn&& fn) {
       }
     }
   }
+}
+
+double TweenManager::SecondsToNextChange(float timeScale) const {
+  double soonest = std::numeric_limits<double>::infinity();
+  auto consider = [&](const Entry& entry) {
+    const Tween& t = pool_[entry.index];
+    if (t.generation != entry.generation || !t.Alive() || t.parent != kNoTween || t.paused) {
+      return;
+    }
+    double wait = 0.0;
+    if (t.elapsed < t.delay) {
+      wait = t.delay - t.elapsed;
+    } else if (t.kind == TweenKind::Call && !t.onUpdate) {
+      // A call changes nothing until the end of its current loop.
+      wait = t.delay + (t.completedLoops + 1) * t.duration - t.elapsed;
+    }
+    if (t.rate > 0.0f) {
+      wait = std::max(wait, 1.0 / t.rate - t.held);
+    }
+    wait = std::max(0.0, wait);
+    if (!t.realTime) {
+      if (timeScale <= 0.0f) {
+        return;  // game time stands still
+      }
+      wait /= timeScale;
+    }
+    soonest = std::min(soonest, wait);
+  };
+  for (const Entry& e : active_) {
+    consider(e);
+  }
+  for (const Entry& e : pending_) {
+    consider(e);
+  }
+  return soonest;
 }
 
 }  // namespace engine

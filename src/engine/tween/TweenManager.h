@@ -105,6 +105,11 @@ class TweenManager {
   bool IsTweening(const void* target);
   // Live tweens, sequences and calls, not counting the children of sequences.
   size_t ActiveCount();
+  // Real seconds from now until some tween next changes a value or fires a call, at this time
+  // scale: 0 while a value tween plays every frame, the wait of a delayed call or of a
+  // rate-limited tween's next step otherwise; infinity when nothing is waiting. A front end
+  // sleeps this long when nothing else is due.
+  double SecondsToNextChange(float timeScale) const;
 
  private:
   friend class HandleBase;

@@ -30,6 +30,7 @@
 #include "game/persistence/StoredRange.h"
 #include "game/shops/CoinShop.h"
 #include "game/shops/CrystalShop.h"
+#include "game/ui/SimpleMessageBox.h"
 #include "game/ui/SkinController.h"
 
 namespace {
@@ -385,5 +386,10 @@ void GameManager::NoMoreSpace() {
   const bool defaultEdition = skinController == nullptr || skinController->skin == SKINS::LUMENTA;
   if (defaultEdition) {
     eventManager->TriggerEvent(GameEvent::SHOW_BUY_TILE_MESSAGEBOX_ADMODE);
+    return;
+  }
+  // The second edition offers no cell here; without a word the full chest would just do nothing.
+  if (auto* message = container != nullptr ? container->Resolve<SimpleMessageBox>() : nullptr) {
+    message->NoMoreSpaceMessage();
   }
 }

@@ -124,8 +124,8 @@ class GameManager : public engine::Component {
   // Stores all progress, then loads the main menu.
   void GoToMainMenu();
   // On NO_MORE_SPACE: the crystal form of the buy-cell dialog when the field has more than 15
-  // cells or the next cell is affordable; otherwise the advert form in the default edition and
-  // nothing in the second one.
+  // cells or the next cell is affordable; otherwise the advert form in the default edition and,
+  // in the second one, the "no_more_space" message (when the scene has its SimpleMessageBox).
   void NoMoreSpace();
 
   // Pays offline earnings when the field exists and the player was away more than 60 seconds.

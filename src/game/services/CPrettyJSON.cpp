@@ -1,14 +1,13 @@
 #include "game/services/CPrettyJSON.h"
 
-#include <ranges>
-
-#include "game/core/ForEach.h"
-
 namespace {
 
 void NewLine(std::string& out, int depth) {
   out.push_back('\n');
-  ForEach(std::views::iota(0, depth), [&out](int) { out.append(CPrettyJSON::INDENT_STRING); });
+  // A plain loop: clang 14 (the fuzz build) cannot compile libstdc++ 12's iota view.
+  for (int i = 0; i < depth; ++i) {
+    out.append(CPrettyJSON::INDENT_STRING);
+  }
 }
 
 // A quote is escaped when an odd run of backslashes stands right before it.

@@ -17,6 +17,7 @@
 #include "game/field/Cursor.h"
 #include "game/field/ElementDataManager.h"
 #include "game/field/FieldData.h"
+#include "game/services/AdProvider.h"
 #include "game/shops/CrystalShop.h"
 #include "game/ui/DialogBack.h"
 #include "game/ui/DialogStack.h"
@@ -41,8 +42,8 @@ void MessageBoxBuyTile::Inject(engine::Container& c) {
   sprites = c.Resolve<engine::SpriteLibrary>();
   dialogStack = c.Resolve<DialogStack>();
   input = c.Resolve<engine::Input>();
-  // AdProvider is not in this build yet: without it the advert form gives nothing and leaving
-  // the dialog asks for no interstitial.
+  // Without a provider the advert form gives nothing and leaving asks for no interstitial.
+  adProvider = c.Resolve<AdProvider>();
 }
 
 void MessageBoxBuyTile::Awake() {
@@ -153,9 +154,9 @@ void MessageBoxBuyTile::Close() {
                                 &MessageBoxBuyTile::UpdateOKButtonState);
   }
   listening_ = false;
-  if (experienceManager != nullptr && experienceManager->Level() >= kInterstitialLevel) {
-    // AdProvider is not in this build yet: adProvider->ShowInterstitial(MESSAGE_BOX_BUY_TILE,
-    // false) once it is.
+  if (adProvider != nullptr && experienceManager != nullptr &&
+      experienceManager->Level() >= kInterstitialLevel) {
+    adProvider->ShowInterstitial(AdProvider::Placements::MESSAGE_BOX_BUY_TILE, false);
   }
   if (messageBox != nullptr) {
     messageBox->Close();
@@ -177,9 +178,17 @@ void MessageBoxBuyTile::OK(bool free) {
 }
 
 void MessageBoxBuyTile::Ad() {
-  // AdProvider is not in this build yet: OnRewardedVideoSuccess = Give, then
-  // ShowRewardedVideo(MESSAGE_BOX_BUY_CELL). Without a provider no video is ready, so nothing is
-  // given and the dialog stays open.
+  // Without a provider no video is ready: nothing is given and the dialog stays open.
+  if (adProvider == nullptr) {
+    return;
+  }
+  // The reward may arrive after the scene is gone; it must not reach a destroyed dialog.
+  adProvider->OnRewardedVideoSuccess = [this, life = gameObject().lifetime()] {
+    if (!life.expired()) {
+      Give();
+    }
+  };
+  adProvider->ShowRewardedVideo(AdProvider::Placements::MESSAGE_BOX_BUY_CELL);
 }
 
 void MessageBoxBuyTile::Give() {

@@ -75,11 +75,13 @@ void MultiplierIndicator::ShowTimer() {
   }
   spin_ = tweens.Rotate(badge, -360.0f, kSpinTime)
               .SetEase(engine::Ease::Linear)
-              .SetLoops(-1, engine::LoopType::Restart);
+              .SetLoops(-1, engine::LoopType::Restart)
+              .SetRate(kEndlessRate);
   pulse_ =
       tweens
           .PunchScale(badge, {kPulse, kPulse, kPulse}, kPulseTime, kPulseVibrato, kPulseElasticity)
-          .SetLoops(-1, engine::LoopType::Restart);
+          .SetLoops(-1, engine::LoopType::Restart)
+          .SetRate(kEndlessRate);
 }
 
 void MultiplierIndicator::HideTimer() {

@@ -107,7 +107,9 @@ struct Reader {
   // Refuses any member of object not in known.
   bool OnlyKnown(const Json& object, const std::string& path,
                  std::initializer_list<const char*> known) {
-    for (const auto& [key, value] : object.items()) {
+    for (const auto& member : object.items()) {
+      // A named copy: clang before 16 cannot capture a structured binding.
+      const std::string& key = member.key();
       const bool listed =
           std::any_of(known.begin(), known.end(), [&key](const char* k) { return key == k; });
       if (!listed) {

@@ -12,6 +12,7 @@ void YoyoScaleAnimation::Play(AnimationTarget target) {
   transform = t;
   engine::TweenHandle run = tweens->Scale(*t, scale, duration);
   if (loop) {
-    run.SetLoops(-1, engine::LoopType::Yoyo);
+    // An endless pulse steps at its own pace, not every frame, so an idle screen stays cheap.
+    run.SetLoops(-1, engine::LoopType::Yoyo).SetRate(kEndlessRate);
   }
 }

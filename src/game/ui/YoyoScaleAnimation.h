@@ -10,6 +10,7 @@ class YoyoScaleAnimation final : public ProgramAnimation {
  public:
   engine::Vector3 scale = engine::Vector3::One();
   float duration = 0.0f;
+  static constexpr float kEndlessRate = 20.0f;
   bool loop = false;
   engine::Transform* transform = nullptr;  // the last target; never followed
 

@@ -131,7 +131,6 @@ void PaintStar(PixelCanvas& c) {
          [](float, float y) {
            return Mix(Color::Hex(0xFFF3B0), Color::Hex(0xF5B82E), (y - 14) / 70);
          });
-  Sparkle(c, 38, 34, 7);
 }
 
 // A white cog: the options button.

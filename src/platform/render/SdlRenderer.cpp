@@ -80,7 +80,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SpriteSource& sprites, FontLibr
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
-SdlRenderer::~SdlRenderer() = default;
+SdlRenderer::~SdlRenderer() {
+  if (cache_ != nullptr) {
+    SDL_DestroyTexture(cache_);
+  }
+}
 
 engine::Vector2 SdlRenderer::DrawableScale(SDL_Window* window, SDL_Renderer* renderer) {
   int ww = 0, wh = 0, dw = 0, dh = 0;
@@ -98,8 +102,7 @@ void SdlRenderer::Render(const engine::Scene& scene, const engine::Camera* camer
   SDL_RenderPresent(renderer_);
 }
 
-void SdlRenderer::Draw(const engine::Scene& scene, const engine::Camera* camera,
-                       const engine::Screen& screen) {
+void SdlRenderer::BeginFrame(const engine::Screen& screen) {
   screen_ = &screen;
   ++frame_;
   int ow = 0;
@@ -108,36 +111,151 @@ void SdlRenderer::Draw(const engine::Scene& scene, const engine::Camera* camera,
   map_ = {static_cast<float>(ow) / static_cast<float>(screen.width()),
           static_cast<float>(oh) / static_cast<float>(screen.height()), static_cast<float>(ow),
           static_cast<float>(oh)};
+}
 
+void SdlRenderer::Clear(Color color) {
   SDL_RenderSetClipRect(renderer_, nullptr);
-  const Color bg = camera ? camera->backgroundColor : Color::Hex(0x1E2A38);
-  SDL_SetRenderDrawColor(renderer_, To8(bg.r), To8(bg.g), To8(bg.b), 255);
+  SDL_SetRenderDrawColor(renderer_, To8(color.r), To8(color.g), To8(color.b), 255);
   SDL_RenderClear(renderer_);
+}
 
-  engine::BuildDrawList(scene, list_);
-  stats_.drawn = 0;
-  stats_.culled = 0;
-  if (camera) {
-    const engine::Rect view = camera->ViewRect(screen);
-    const float ppu = static_cast<float>(screen.height()) / view.height;
-    for (const DrawItem& item : list_.world()) {
-      if (!Overlaps(item.bounds, view)) {
+void SdlRenderer::DrawItems(const engine::Rect* view, float pixelsPerUnit, size_t from, size_t to,
+                            bool ui) {
+  const std::span<const DrawItem> world = list_.world();
+  if (view != nullptr) {
+    for (size_t i = from; i < to && i < world.size(); ++i) {
+      const DrawItem& item = world[i];
+      if (!Overlaps(item.bounds, *view)) {
         ++stats_.culled;
         continue;
       }
-      DrawWorldItem(item, view, ppu);
+      DrawWorldItem(item, *view, pixelsPerUnit);
     }
   }
-  for (const DrawItem& item : list_.ui()) {
-    if (item.kind == DrawKind::Image) {
-      DrawImage(item);
-    } else if (item.kind == DrawKind::Text) {
-      DrawText(item);
+  if (ui) {
+    for (const DrawItem& item : list_.ui()) {
+      if (item.kind == DrawKind::Image) {
+        DrawImage(item);
+      } else if (item.kind == DrawKind::Text) {
+        DrawText(item);
+      }
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::Draw(const engine::Scene& scene, const engine::Camera* camera,
+                       const engine::Screen& screen) {
+  BeginFrame(screen);
+  Clear(camera ? camera->backgroundColor : Color::Hex(0x1E2A38));
+  engine::BuildDrawList(scene, list_);
+  stats_.drawn = 0;
+  stats_.culled = 0;
+  engine::Rect view{};
+  float ppu = 1.0f;
+  if (camera) {
+    view = camera->ViewRect(screen);
+    ppu = static_cast<float>(screen.height()) / view.height;
+  }
+  DrawItems(camera ? &view : nullptr, ppu, 0, list_.uiBegin, true);
   stats_.texturesCreated = textures_.created();
   stats_.textsRendered = texts_.rendered();
+}
+
+bool SdlRenderer::RenderIfChanged(const engine::Scene& scene, const engine::Camera* camera,
+                                  const engine::Screen& screen) {
+  engine::BuildDrawList(scene, list_);
+  const Color clear = camera ? camera->backgroundColor : Color::Hex(0x1E2A38);
+  engine::Rect view{};
+  float ppu = 1.0f;
+  if (camera) {
+    view = camera->ViewRect(screen);
+    ppu = static_cast<float>(screen.height()) / view.height;
+  }
+  const uint64_t digest =
+      engine::FrameDigest::OfFrame(list_, view, screen.width(), screen.height(), clear);
+  // The layers learn from every frame built, drawn or not, so an animation is told from a single
+  // change by what happened in consecutive frames.
+  const engine::StillLayers::Result still =
+      camera ? still_.Update(list_.world()) : engine::StillLayers::Result{};
+  if (hasPresented_ && digest == presentedDigest_) {
+    ++stats_.skipped;
+    return false;
+  }
+  BeginFrame(screen);
+  stats_.drawn = 0;
+  stats_.culled = 0;
+  size_t from = 0;
+  uint64_t key = still.digest;
+  for (float f : {view.x, view.y, view.width, view.height, clear.r, clear.g, clear.b,
+                  map_.outputWidth, map_.outputHeight}) {
+    key = engine::FrameDigest::MixFloat(key, f);
+  }
+  if (still.items > 0 && FillCache(view, ppu, still.items, clear, key)) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
+    from = still.items;
+    stats_.cachedItems = still.items;
+  } else {
+    Clear(clear);
+    stats_.cachedItems = 0;
+  }
+  DrawItems(camera ? &view : nullptr, ppu, from, list_.uiBegin, true);
+  SDL_RenderPresent(renderer_);
+  presentedDigest_ = digest;
+  hasPresented_ = true;
+  ++stats_.presented;
+  stats_.texturesCreated = textures_.created();
+  stats_.textsRendered = texts_.rendered();
+  return true;
+}
+
+bool SdlRenderer::FillCache(const engine::Rect& view, float pixelsPerUnit, size_t count,
+                            Color clear, uint64_t key) {
+  const int w = static_cast<int>(map_.outputWidth);
+  const int h = static_cast<int>(map_.outputHeight);
+  if (cache_ != nullptr && (cacheWidth_ != w || cacheHeight_ != h)) {
+    SDL_DestroyTexture(cache_);
+    cache_ = nullptr;
+    cacheValid_ = false;
+  }
+  if (cache_ == nullptr) {
+    // In the output's own pixel format the copy of the cache is a plain memory copy.
+    SDL_RendererInfo info{};
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0) {
+      format = info.texture_formats[0];
+    }
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
+      const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
+      if (software_ && windowFormat != SDL_PIXELFORMAT_UNKNOWN) {
+        format = windowFormat;
+      }
+    }
+    cache_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (cache_ == nullptr) {
+      return false;  // no render targets here: everything is drawn directly
+    }
+    // The cache holds the bottom of the picture, clear colour included: copied, not blended.
+    SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+    cacheWidth_ = w;
+    cacheHeight_ = h;
+  }
+  if (cacheValid_ && cacheKey_ == key) {
+    return true;
+  }
+  if (SDL_SetRenderTarget(renderer_, cache_) != 0) {
+    return false;
+  }
+  Clear(clear);
+  const int drawn = stats_.drawn;
+  DrawItems(&view, pixelsPerUnit, 0, count, false);
+  stats_.drawn = drawn;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  cacheKey_ = key;
+  cacheValid_ = true;
+  ++stats_.cacheRedraws;
+  return true;
 }
 
 SdlRenderer::Resolved SdlRenderer::Resolve(const engine::Sprite& sprite) {
@@ -273,8 +391,12 @@ void SdlRenderer::NineSlice(const Resolved& r, const SDL_FRect& dst, float corne
   const int b = std::min({r.border, r.width / 2, r.height / 2});
   const int sx[4] = {0, b, r.width - b, r.width};
   const int sy[4] = {0, b, r.height - b, r.height};
-  const float dx[4] = {dst.x, dst.x + c, dst.x + dst.w - c, dst.x + dst.w};
-  const float dy[4] = {dst.y, dst.y + c, dst.y + dst.h - c, dst.y + dst.h};
+  // Whole-pixel edges shared by neighbouring pieces: pieces rounded each on its own leave a
+  // one-pixel seam through a panel drawn at a fractional scale.
+  const float dx[4] = {std::round(dst.x), std::round(dst.x + c), std::round(dst.x + dst.w - c),
+                       std::round(dst.x + dst.w)};
+  const float dy[4] = {std::round(dst.y), std::round(dst.y + c), std::round(dst.y + dst.h - c),
+                       std::round(dst.y + dst.h)};
   for (int j = 0; j < 3; ++j) {
     for (int i = 0; i < 3; ++i) {
       const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/FrameDigest.h"
 #include "engine/render/Renderer.h"
 #include "platform/render/SpritePixels.h"
 #include "platform/render/TextCache.h"
@@ -31,6 +32,10 @@ class SdlRenderer final : public engine::Renderer {
     int culled = 0;              // world items outside the camera's view in the last frame
     size_t texturesCreated = 0;  // so far
     size_t textsRendered = 0;    // so far
+    size_t presented = 0;        // frames presented by RenderIfChanged so far
+    size_t skipped = 0;          // unchanged frames it did not draw
+    size_t cacheRedraws = 0;     // times the still world layers were drawn into their cache
+    size_t cachedItems = 0;      // world items the last presented frame took from the cache
   };
 
   // Plain (sprite-less) images are rounded rectangles with this corner radius in canvas units.
@@ -46,6 +51,15 @@ class SdlRenderer final : public engine::Renderer {
               const engine::Screen& screen) override;
   // Draws the frame without presenting (a screenshot reads the target afterwards).
   void Draw(const engine::Scene& scene, const engine::Camera* camera, const engine::Screen& screen);
+  // The window's frame: draws and presents only when the frame differs from the last one
+  // presented (true then). The world's still bottom layers come from a cached picture, redrawn
+  // only when one of them changes; what moves is drawn over it.
+  bool RenderIfChanged(const engine::Scene& scene, const engine::Camera* camera,
+                       const engine::Screen& screen);
+  // The next RenderIfChanged draws and presents whatever happened (the window was uncovered).
+  void Invalidate() { hasPresented_ = false; }
+  // The highest frame rate of the animated tiles in the last frame built (0: none).
+  float tileFramesPerSecond() const { return list_.tileFramesPerSecond; }
 
   const Stats& stats() const { return stats_; }
 
@@ -76,6 +90,13 @@ class SdlRenderer final : public engine::Renderer {
     int height = 0;
   };
 
+  void BeginFrame(const engine::Screen& screen);
+  void Clear(engine::Color color);
+  // Draws world items [from, to) of list_ and, with ui, the UI over them.
+  void DrawItems(const engine::Rect* view, float pixelsPerUnit, size_t from, size_t to, bool ui);
+  // The cache texture at the output size, holding world items [0, count) over the clear colour.
+  bool FillCache(const engine::Rect& view, float pixelsPerUnit, size_t count, engine::Color clear,
+                 uint64_t key);
   Resolved Resolve(const engine::Sprite& sprite);
   // On the software renderer, a copy of the sprite's pixels at the size it is drawn (when that
   // is smaller), placed on whole pixels; otherwise the texture itself.
@@ -109,6 +130,14 @@ class SdlRenderer final : public engine::Renderer {
   Stats stats_{};
   uint64_t frame_ = 0;
   bool software_ = false;
+  uint64_t presentedDigest_ = 0;
+  bool hasPresented_ = false;
+  engine::StillLayers still_{};
+  SDL_Texture* cache_ = nullptr;
+  int cacheWidth_ = 0;
+  int cacheHeight_ = 0;
+  uint64_t cacheKey_ = 0;
+  bool cacheValid_ = false;
 };
 
 }  // namespace platform

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/App.h"
+#include "engine/di/Container.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
 #include "game/core/Disabler.h"
 
@@ -71,6 +74,24 @@ TEST(DisablerTest, DisableSwitchesItsOwnObjectOff) {
   scene.Start();
   d.Disable();
   EXPECT_FALSE(o.activeSelf());
+}
+
+TEST(MainMenuBackTest, BackLeavesTheApplication) {
+  engine::Input input;
+  engine::Screen screen(540, 960);
+  engine::App app;
+  engine::Scene menuScene{app, 0, "menu"};
+  menuScene.container().BindInstance<engine::Input>(input);
+  menuScene.CreateObject("MainMenu").AddComponent<MainMenu>();
+  menuScene.Start();
+  menuScene.RunStarts();
+  menuScene.Update();
+  EXPECT_FALSE(app.quitRequested());
+
+  input.PressBack();
+  input.Dispatch(menuScene, nullptr, screen);
+  menuScene.Update();
+  EXPECT_TRUE(app.quitRequested());
 }
 
 }  // namespace

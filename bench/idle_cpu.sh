@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Idle cost of the desktop game: starts a virtual X display, runs the game left alone and prints
+# the CPU it used (percent of one core), the frames it presented per second and its memory.
+#
+#   bench/idle_cpu.sh [--binary PATH] [--scene menu|3x3|30x30|all] [--seconds S] [--warmup S]
+#                     [--window WxH] [--renderer software|default|both]
+#
+# The field scenes import a full field (an unpacked element on every cell) into a fresh data
+# folder; the warm-up lets the chest button fill before measuring, so the window shows the chest
+# full, income pop-ups every period and the water moving. Presented frames are counted by a small
+# preloaded shim around SDL_RenderPresent, so any build can be measured the same way.
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+binary="$here/../build/release/mergegame"
+scenes="all"
+seconds=20
+warmup=14
+window="540x960"
+renderers="both"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --binary) binary="$2"; shift 2 ;;
+    --scene) scenes="$2"; shift 2 ;;
+    --seconds) seconds="$2"; shift 2 ;;
+    --warmup) warmup="$2"; shift 2 ;;
+    --window) window="$2"; shift 2 ;;
+    --renderer) renderers="$2"; shift 2 ;;
+    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
+    *) echo "idle_cpu: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+[ "$scenes" = "all" ] && scenes="menu 3x3 30x30"
+[ "$renderers" = "both" ] && renderers="software default"
+if [ ! -x "$binary" ]; then
+  echo "idle_cpu: no game at $binary (build it first)" >&2
+  exit 2
+fi
+command -v Xvfb >/dev/null || { echo "idle_cpu: Xvfb is missing (scripts/deps.sh installs it)" >&2; exit 2; }
+
+work="$(mktemp -d /tmp/idle_cpu.XXXXXX)"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+gcc -shared -fPIC -O2 -o "$work/present_counter.so" "$here/idle/present_counter.c" -ldl
+
+# A display number nobody uses.
+display=""
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+    display=":$n"
+    break
+  fi
+done
+[ -n "$display" ] || { echo "idle_cpu: no free X display number" >&2; exit 2; }
+width="${window%x*}"
+height="${window#*x}"
+Xvfb "$display" -screen 0 "$((width + 64))x$((height + 64))x24" -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+  sleep 0.1
+done
+
+ticks="$(getconf CLK_TCK)"
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+presented() { tr -d ' \n' < "$1" 2>/dev/null | sed 's/^0*//;s/^$/0/'; }
+
+printf '%-8s %-9s %8s %8s %9s\n' scene renderer "cpu_%" "fps" "rss_MiB"
+for scene in $scenes; do
+  for renderer in $renderers; do
+    data="$work/data-$scene-$renderer"
+    mkdir -p "$data"
+    args=(--data-dir "$data" --window "$window")
+    case "$scene" in
+      menu) ;;
+      3x3|30x30)
+        side="${scene%x*}"
+        python3 "$here/idle/make_store.py" "$side" > "$work/store-$side.json"
+        "$binary" --data-dir "$data" --import-store "$work/store-$side.json" >/dev/null
+        args+=(--scene 1) ;;
+      *) echo "idle_cpu: unknown scene $scene" >&2; exit 2 ;;
+    esac
+    count="$work/presented-$scene-$renderer"
+    env_args=(DISPLAY="$display" LD_PRELOAD="$work/present_counter.so" PRESENT_COUNT_FILE="$count")
+    [ "$renderer" = "software" ] && env_args+=(SDL_RENDER_DRIVER=software)
+    env "${env_args[@]}" "$binary" "${args[@]}" >"$work/out-$scene-$renderer.log" 2>&1 &
+    game_pid=$!
+    sleep "$warmup"
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+      echo "idle_cpu: the game stopped early:" >&2
+      cat "$work/out-$scene-$renderer.log" >&2
+      exit 1
+    fi
+    c0="$(cpu_ticks "$game_pid")"
+    p0="$(presented "$count")"
+    t0="$(date +%s.%N)"
+    sleep "$seconds"
+    c1="$(cpu_ticks "$game_pid")"
+    p1="$(presented "$count")"
+    t1="$(date +%s.%N)"
+    rss="$(awk '/^VmRSS/ {print $2}' "/proc/$game_pid/status")"
+    kill "$game_pid"
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=""
+    awk -v s="$scene" -v r="$renderer" -v c0="$c0" -v c1="$c1" -v p0="$p0" -v p1="$p1" \
+        -v t0="$t0" -v t1="$t1" -v hz="$ticks" -v rss="$rss" 'BEGIN {
+      wall = t1 - t0
+      printf "%-8s %-9s %8.1f %8.1f %9.1f\n", s, r, 100 * (c1 - c0) / hz / wall, (p1 - p0) / wall, rss / 1024
+    }'
+  done
+done

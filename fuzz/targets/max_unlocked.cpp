@@ -1,0 +1,16 @@
+// "max_unlocked": a JSON array of 32-bit integers; what is read writes and reads back the same.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "FuzzCheck.h"
+#include "game/persistence/StoredJson.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (const auto values = StoredJson::ParseIntArray(text)) {
+    const auto back = StoredJson::ParseIntArray(StoredJson::IntArray(*values));
+    FUZZ_CHECK(back == values);
+  }
+  return 0;
+}

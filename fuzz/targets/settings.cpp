@@ -1,0 +1,18 @@
+// The settings files (config/*.json): read or refused with one line, without a throw.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "FuzzCheck.h"
+#include "game/core/GameConfig.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  GameConfig config;
+  std::string error;
+  if (!ParseGameConfig(text, "settings.json", config, error)) {
+    FUZZ_CHECK(!error.empty() && error.find('\n') == std::string::npos);
+  }
+  return 0;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+// A 64-bit fingerprint of what a frame shows. Two frames with equal digests look the same, so a
+// front end that kept the last presented digest can skip drawing and presenting an unchanged
+// frame. Everything that reaches pixels goes in: each item's kind, sprite (the tile frame
+// included), colour, geometry, sorting order and clip; an image's fill; a text's string, size
+// and alignment; and, for the whole frame, the camera's view, the screen size and the clear
+// colour.
+class FrameDigest {
+ public:
+  static uint64_t OfItem(const DrawItem& item);
+  // Order matters: the same items drawn in another order give another digest.
+  static uint64_t OfItems(std::span<const DrawItem> items);
+  static uint64_t OfFrame(const DrawList& list, const Rect& view, int screenWidth, int screenHeight,
+                          Color clear);
+  static uint64_t Mix(uint64_t seed, uint64_t value);
+  static uint64_t MixFloat(uint64_t seed, float value);
+};
+
+// Which bottom layers of the world have held still, so that a renderer can keep them drawn in
+// a cached picture and redraw only what moves on top. A layer is the run of world items sharing
+// one sorting order. A layer that changes in two frames running is taken to be animating and
+// drawn directly; one that changed only now (a tile frame of the water, an element that landed)
+// is cached again at once, so slow animations cost one redraw of the cache per step of theirs.
+class StillLayers {
+ public:
+  struct Result {
+    size_t items = 0;     // world items, from the first, that belong to still layers
+    uint64_t digest = 0;  // of those items
+  };
+
+  StillLayers() { layers_.reserve(32); }
+  // Feeds one frame's world items (sorted by sorting order, as in a draw list).
+  Result Update(std::span<const DrawItem> world);
+
+ private:
+  struct Layer {
+    int order = 0;
+    uint64_t digest = 0;
+    bool changed = false;  // in the last frame fed
+  };
+
+  std::vector<Layer> layers_{};
+  std::vector<Layer> next_{};
+};
+
+}  // namespace engine
