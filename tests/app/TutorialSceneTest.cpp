@@ -30,6 +30,7 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialStates.h"
 #include "game/ui/ChestButton.h"
+#include "game/ui/MessageBoxGDRP.h"
 #include "game/ui/MessageBoxLevelUp.h"
 #include "game/ui/MessageBoxNewElement.h"
 #include "game/ui/MessageBoxOptions.h"
@@ -354,7 +355,7 @@ TEST_F(TutorialMergeTest, AResizeRestartsTheSlideOnTheNewScreen) {
   ExpectNear(Pointer(), ScreenOfCell(2, 0), 2.0f);
 }
 
-TEST_F(TutorialSceneTest, TheOptionsAndRatingDialogsHideTheHandWhileOpen) {
+TEST_F(TutorialSceneTest, TheConsentOptionsAndRatingDialogsHideTheHandWhileOpen) {
   Open();
   ASSERT_EQ(State(), "TutorialStep01");
   auto* options = scene->FindObjectOfType<MessageBoxOptions>(/*includeInactive=*/true);
@@ -362,6 +363,14 @@ TEST_F(TutorialSceneTest, TheOptionsAndRatingDialogsHideTheHandWhileOpen) {
   ASSERT_NE(options, nullptr);
   ASSERT_NE(rating, nullptr);
   const engine::GameObject& hand = tutorial->pointer->gameObject();
+
+  // The first launch asks for the advert consent over step 1.
+  auto* consent = scene->FindObjectOfType<MessageBoxGDRP>(/*includeInactive=*/true);
+  ASSERT_NE(consent, nullptr);
+  consent->Show();
+  EXPECT_FALSE(hand.activeSelf());
+  consent->Close();
+  EXPECT_TRUE(hand.activeSelf());
 
   options->Show();
   EXPECT_FALSE(hand.activeSelf());
