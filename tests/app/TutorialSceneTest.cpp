@@ -573,4 +573,31 @@ TEST_F(TutorialSceneTest, FillingTheFieldInStepTwoKeepsTheHandOnTheNewestChest) 
   ExpectNear(Pointer(), ChestTarget());
 }
 
+TEST_F(TutorialSceneTest, TheHandPressesAndTheCircleFadesOutGrowingEveryHalfSecond) {
+  Open(StoredField("", 1));
+  Enter<TutorialStep01>();
+  engine::Transform& hand = *tutorial->pointer;
+  engine::Transform& circle = tutorial->circle->transform();
+  // Two rounds of 30 frames: each starts with a faint white dot and a pressed hand, and ends
+  // with a clear ring at full size and the hand released.
+  for (int round = 0; round < 2; ++round) {
+    s->Frames(2);
+    EXPECT_LT(hand.localScale.x, 1.0f) << round;
+    EXPECT_GE(hand.localScale.x, 0.85f - 1e-4f) << round;
+    EXPECT_LT(circle.localScale.x, 0.3f) << round;
+    EXPECT_GT(tutorial->circle->color.a, 0.5f) << round;
+    EXPECT_FLOAT_EQ(tutorial->circle->color.r, 1.0f);
+    s->Frames(26);
+    EXPECT_GT(circle.localScale.x, 0.9f) << round;
+    EXPECT_LT(tutorial->circle->color.a, 0.1f) << round;
+    EXPECT_GT(hand.localScale.x, 0.97f) << round;
+    s->Frames(2);
+  }
+  // Leaving the step stops the pulse where it is.
+  Enter<TutorialIdleState>();
+  const float scale = circle.localScale.x;
+  s->Frames(10);
+  EXPECT_FLOAT_EQ(circle.localScale.x, scale);
+}
+
 }  // namespace
