@@ -87,7 +87,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
   std::set<std::string> seen;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg.rfind("--", 0) == 0 && !seen.insert(arg).second) {
+    if (arg.rfind("--", 0) == 0 && arg != "--set" && !seen.insert(arg).second) {
       error = "option " + arg + " is given twice";
       return false;
     }
@@ -104,6 +104,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       c.version = true;
     } else if (arg == "--help" || arg == "-h") {
       c.help = true;
+    } else if (arg == "--verbose") {
+      c.verbose = true;
     } else if (arg == "--dump-store") {
       c.dumpStore = true;
     } else if (arg == "--headless") {
@@ -113,6 +115,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         return false;
       }
       c.importStore = text;
+    } else if (arg == "--export-art") {
+      if (!value(text)) {
+        return false;
+      }
+      c.exportArt = text;
     } else if (arg == "--script") {
       if (!value(text)) {
         return false;
@@ -161,6 +168,16 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         return false;
       }
       c.seed = static_cast<uint32_t>(seed);
+    } else if (arg == "--set") {
+      if (!value(text)) {
+        return false;
+      }
+      const size_t eq = text.find('=');
+      if (eq == std::string::npos || eq == 0) {
+        error = "--set needs KEY=VALUE (e.g. crossPromoEnable=true), got \"" + text + "\"";
+        return false;
+      }
+      c.settings.emplace_back(text.substr(0, eq), text.substr(eq + 1));
     } else if (arg == "--clock") {
       if (!value(text)) {
         return false;
@@ -188,6 +205,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             " cannot be used with --script";
     return false;
   }
+  if (c.exportArt && (c.dumpStore || c.importStore || c.script)) {
+    error = "--export-art cannot be used with --dump-store, --import-store or --script";
+    return false;
+  }
   if (c.clock && !c.headless) {
     error = "--clock is for headless runs only (add --headless)";
     return false;
@@ -209,9 +230,25 @@ std::string UsageText() {
          "  --seed N                    seed of the game's random source\n"
          "  --clock ISO-8601            headless only: the local clock starts at this moment\n"
          "  --dump-store                print every stored key as one JSON object and exit\n"
+         "  --export-art DIR            write the edition's art atlas (atlas.png, atlas.json) to "
+         "DIR\n"
+         "                              and exit\n"
          "  --import-store FILE         replace the stored progress with the JSON object in FILE\n"
+         "  --set KEY=VALUE             override one setting of the edition's settings file for\n"
+         "                              this run (repeatable; e.g. --set crossPromoEnable=true)\n"
+         "  --verbose                   the engine log on the terminal too (it is always in\n"
+         "                              mergegame.log in the data folder)\n"
          "  --version                   print the version label and exit\n"
-         "  --help                      print this text and exit\n";
+         "  --help                      print this text and exit\n"
+         "\n"
+         "How to play:\n"
+         "  Tap (click) the chest button to drop a chest on the field; it also fills by itself.\n"
+         "  Tap a chest or a box on the field to unpack the element inside.\n"
+         "  Drag an element onto an equal one to merge them into the next rank; drag onto a\n"
+         "  different one to swap them, or off the field to destroy it.\n"
+         "  Elements earn crystals over time; spend them in the shop on new elements and cells.\n"
+         "  Mouse or touch: tap and drag. Keyboard: arrows move between buttons, Enter presses,\n"
+         "  Escape goes back (closes a dialog). Controller: D-pad moves, A presses, B goes back.\n";
 }
 
 std::string DefaultDataDir(const std::string& edition) {

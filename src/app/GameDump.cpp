@@ -161,6 +161,27 @@ Json Labels(const engine::Scene* scene) {
   return labels;
 }
 
+// The last events the analytics providers sent, oldest first.
+Json Analytics(const engine::AnalyticsSink& sink) {
+  Json events = Json::array();
+  for (const engine::AnalyticsEvent& e : sink.Recent()) {
+    Json params = Json::object();
+    for (const auto& [key, value] : e.params) {
+      if (const auto* text = std::get_if<std::string>(&value)) {
+        params[key] = *text;
+      } else {
+        params[key] = std::get<int64_t>(value);
+      }
+    }
+    Json event = Json::object();
+    event["provider"] = e.provider;
+    event["name"] = e.name;
+    event["params"] = std::move(params);
+    events.push_back(std::move(event));
+  }
+  return events;
+}
+
 Json Dialogs(engine::Container* container) {
   Json dialogs = Json::array();
   if (const DialogStack* stack = IfMade<DialogStack>(container)) {
@@ -261,6 +282,7 @@ std::string DumpGame(const std::string& tag, engine::App& app, const SimulatedAd
   dump["scene"] = scene != nullptr ? scene->buildIndex() : -1;
   dump["ads"] = AdsDump(container, ads, app.adNetwork());
   dump["hudButtons"] = HudButtons(scene);
+  dump["analytics"] = Analytics(app.analytics());
   if (tutorial != nullptr && !state.empty()) {
     dump["tutorialPointer"] = TutorialPointer(*tutorial);
   }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/AppError.h"
+#include "app/ArtExport.h"
 #include "app/CommandLine.h"
 #include "app/DataFolderLock.h"
 #include "app/DesktopRunner.h"
@@ -22,7 +23,9 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/services/Version.h"
 #include "platform/audio/SdlAudioDevice.h"
+#include "platform/services/CurlHttp.h"
 #include "platform/services/DesktopUrlOpener.h"
+#include "platform/services/JsonLineAnalyticsSink.h"
 #include "platform/services/SdlHaptics.h"
 
 namespace {
@@ -69,11 +72,7 @@ bool ReadScript(const std::string& file, std::vector<ScriptStep>& steps, AppErro
 void OpenLog(const std::string& dataDir) {
   namespace fs = std::filesystem;
   const fs::path path = fs::path(dataDir) / kLogFile;
-  std::error_code ec;
-  if (fs::file_size(path, ec) > kMaxLogBytes && !ec) {
-    fs::rename(path, fs::path(dataDir) / (std::string(kLogFile) + ".1"), ec);
-  }
-  engine::Log::OpenFile(path.string().c_str());
+  engine::Log::OpenFile(path.string().c_str(), static_cast<long>(kMaxLogBytes));
 }
 
 // A clock that moves only when told: from the --clock moment when given, else from now.
@@ -87,6 +86,13 @@ std::unique_ptr<engine::FakeClock> DriverClock(const std::optional<std::string>&
   const engine::SystemClock system;
   const engine::Clock::TimePoint now = system.Now();
   return std::make_unique<engine::FakeClock>(now, system.UtcOffset(now));
+}
+
+// The services both front ends share on a desktop machine.
+void UseDesktopServices(GameSession& session, const std::string& dataDir) {
+  engine::App& app = session.app();
+  app.SetAnalytics(std::make_unique<platform::JsonLineAnalyticsSink>(dataDir, app.clock()));
+  app.SetHttp(std::make_unique<platform::CurlHttp>());
 }
 
 struct GameRun {
@@ -103,6 +109,7 @@ SessionOptions OptionsFor(const GameRun& run) {
   options.safeArea = run.cl->safeArea;
   options.seed = run.cl->seed;
   options.dataDir = run.dataDir;
+  options.settings = run.cl->settings;
   options.advertsEndByThemselves = run.cl->headless || run.steps != nullptr;
   return options;
 }
@@ -189,8 +196,11 @@ int RunHeadless(const GameRun& run, std::unique_ptr<engine::KeyValueStore> store
   GameSession session;
   AppError error;
   if (!session.Open(OptionsFor(run), std::move(stores.played), std::move(clock), std::move(audio),
-                    error) ||
-      !session.StartScene(run.cl->scene, error)) {
+                    error)) {
+    return Fail(error);
+  }
+  UseDesktopServices(session, run.dataDir);
+  if (!session.StartScene(run.cl->scene, error)) {
     return Fail(error);
   }
   if (run.steps == nullptr) {
@@ -236,6 +246,7 @@ int RunDesktop(const GameRun& run, std::unique_ptr<engine::KeyValueStore> store)
   }
   session.app().SetHaptics(std::make_unique<platform::SdlHaptics>());
   session.app().SetUrlOpener(std::make_unique<platform::DesktopUrlOpener>());
+  UseDesktopServices(session, run.dataDir);
   window.Attach(session);
   if (!session.StartScene(run.cl->scene, error)) {
     return Fail(error);
@@ -269,6 +280,9 @@ int RunMergegame(const std::vector<std::string>& args) {
     std::printf("%s\n", Version::Label(info, resources).c_str());
     return 0;
   }
+  if (cl.exportArt) {
+    return ExportArtCommand(resources, cl.edition, *cl.exportArt);
+  }
   // A script is read whole before anything else happens, so a broken one changes nothing.
   std::vector<ScriptStep> steps;
   AppError error;
@@ -291,6 +305,8 @@ int RunMergegame(const std::vector<std::string>& args) {
   if (!LockDataFolder(dataDir, lock, error)) {
     return Fail(error);
   }
+  // The terminal shows warnings and errors; the rest is in mergegame.log unless asked for.
+  engine::Log::SetInfoToTerminal(cl.verbose);
   std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::OpenFile(dataDir);
   OpenLog(dataDir);
   GameRun run;

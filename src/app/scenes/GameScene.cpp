@@ -4,6 +4,8 @@
 
 #include "app/scenes/ArtTiles.h"
 #include "app/scenes/ConsentDialog.h"
+#include "app/scenes/CheatButtons.h"
+#include "app/scenes/CrossPromoDialog.h"
 #include "app/scenes/FieldDialogs.h"
 #include "app/scenes/GameDialogs.h"
 #include "app/scenes/HeadlessGameScene.h"
@@ -45,7 +47,11 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
   hud.camera = parts.camera;
   HudView hudView;
   BuildHudView(scene, hud, &hudView);
+  if (hudView.headerContent != nullptr) {
+    BuildCheatButtons(scene, *hudView.headerContent);
+  }
   BuildGameDialogs(scene);
+  BuildCrossPromoDialog(scene);
   BuildFieldDialogs(scene, parts.gameManager);
   BuildSystemDialogs(scene, parts.gameManager, hudView.footerContent);
   BuildConsentDialog(scene, scene.container().Resolve<GameConfig>());

@@ -27,6 +27,7 @@
 #include "game/services/MaxAdProvider.h"
 #include "game/services/SoundFX.h"
 #include "game/shops/AdProviderShopAdverts.h"
+#include "game/services/WidgetSorter.h"
 #include "game/ui/ProgramAnimation.h"
 #include "game/ui/SkinController.h"
 
@@ -269,6 +270,7 @@ bool HeadlessGameScene::Build(engine::Scene& scene, const HeadlessGameSceneOptio
     }
   });
   indicator.AddComponent<TileAvailableIndicator>();
+  scene.CreateObject("WidgetSorter").AddComponent<WidgetSorter>();
 
   DefaultInstaller::InstallBindings(scene.container());
   // The shops reach the scene's ad provider through their narrow advert calls.

@@ -11,6 +11,7 @@ App::App()
       urlOpener_(std::make_unique<RecordingUrlOpener>()),
       http_(std::make_unique<OfflineHttp>()),
       haptics_(std::make_unique<RecordingHaptics>()),
+      analytics_(std::make_unique<MemoryAnalyticsSink>()),
       adNetwork_(std::make_unique<SilentAdNetwork>()),
       scenes_(std::make_unique<SceneManager>(*this)) {}
 
@@ -42,14 +43,26 @@ void App::Step(float realSeconds) {
     scene->LateUpdate();
     scene->FlushDestroyed();
   }
-  FlushStore();
+  CommitAtFrameEnd();
+  analytics_->Flush();
   if (render_) {
     render_();
   }
 }
 
 bool App::FlushStore() {
-  return !store_->IsDirty() || store_->Flush();
+  if (!store_->IsDirty()) {
+    return true;
+  }
+  lastCommit_ = time_.unscaledTime;
+  return store_->Flush();
+}
+
+void App::CommitAtFrameEnd() {
+  if (store_->OnlyDeferrableDirty() && time_.unscaledTime - lastCommit_ < kDeferredCommitSeconds) {
+    return;
+  }
+  FlushStore();
 }
 
 void App::SetFocus(bool hasFocus) {
@@ -59,6 +72,7 @@ void App::SetFocus(bool hasFocus) {
   }
   if (!hasFocus) {
     FlushStore();
+    analytics_->Flush();
   }
 }
 
@@ -69,6 +83,7 @@ void App::SetPause(bool paused) {
   }
   if (paused) {
     FlushStore();
+    analytics_->Flush();
   }
 }
 
@@ -81,6 +96,7 @@ void App::Quit() {
     scene->SendQuit();
   }
   FlushStore();
+  analytics_->Flush();
 }
 
 }  // namespace engine

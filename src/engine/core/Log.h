@@ -17,9 +17,15 @@ class Log {
   static void Error(std::string_view text);
 
   // Also appends every following line to the file at path. Returns false when it cannot be opened.
-  // Called once at start-up, before the first frame.
-  static bool OpenFile(const char* path);
+  // Called once at start-up, before the first frame. Once the file would grow past maxBytes it
+  // is moved to path + ".1" (replacing an older one) and a new file begins, so the log of a game
+  // left open for weeks stays below twice that size.
+  static bool OpenFile(const char* path, long maxBytes = 1L << 20);
   static void CloseFile();
+
+  // false: Info lines go to the log file only; the terminal shows errors and warnings. The
+  // desktop game runs quiet unless asked to be verbose.
+  static void SetInfoToTerminal(bool value);
 
   // Sends Info lines to standard error instead, so that standard output carries only what a tool
   // asked for (the scripted driver's dump lines). Set once at start-up.

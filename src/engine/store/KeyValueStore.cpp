@@ -212,6 +212,24 @@ void KeyValueStore::MarkDirty(Entries::iterator entry) {
   }
 }
 
+void KeyValueStore::SetDeferrable(std::string key) {
+  if (std::find(deferrable_.begin(), deferrable_.end(), key) == deferrable_.end()) {
+    deferrable_.push_back(std::move(key));
+  }
+}
+
+bool KeyValueStore::OnlyDeferrableDirty() const {
+  if (dirty_.empty()) {
+    return false;
+  }
+  for (Entries::iterator entry : dirty_) {
+    if (std::find(deferrable_.begin(), deferrable_.end(), entry->first) == deferrable_.end()) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool KeyValueStore::Flush() {
   if (dirty_.empty()) {
     return true;

@@ -17,7 +17,8 @@ namespace engine {
 // only written to. Writes change the memory at once and mark the key dirty; Flush() writes all
 // dirty keys (set or deleted) in one backend transaction. The app calls Flush() at the end of
 // every frame that changed something, and at focus loss, pause and quit, so a crash loses at most
-// the changes of the frame it happened in. Main thread only.
+// the changes of the frame it happened in; only changes of deferrable keys alone wait, at most
+// a second (App::kDeferredCommitSeconds). Main thread only.
 class KeyValueStore {
  public:
   // The store file "progress.db" in dataDir; the folder is created with its parents.
@@ -60,6 +61,12 @@ class KeyValueStore {
   // Flush retries them together with whatever changed since.
   bool Flush();
 
+  // Marks a key whose changes alone may wait for a later commit (a balance that changes with
+  // every payout): see App's commit rule. Any other dirty key makes the next commit due at once.
+  void SetDeferrable(std::string key);
+  // True when something is dirty and every dirty key is deferrable.
+  bool OnlyDeferrableDirty() const;
+
   // False when the store runs on memory only, so progress ends with the process.
   bool IsPersistent() const { return backend_->IsPersistent(); }
   // True for a store in memory that OpenFile filled from a file it could read but not write.
@@ -92,6 +99,7 @@ class KeyValueStore {
   std::vector<KeyValueChange> batch_{};
   int failedFlushes_ = 0;
   bool readOnlyCopy_ = false;
+  std::vector<std::string> deferrable_{};
 };
 
 }  // namespace engine

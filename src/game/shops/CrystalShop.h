@@ -88,7 +88,7 @@ class CrystalShop : public engine::Injectable {
   ElementDataManager* elementDataManager = nullptr;
   ExperienceManager* experienceManager = nullptr;
   VibrationManager* vibrationManager = nullptr;
-  CheatManager* cheatManager = nullptr;  // not wired yet: the kind does not exist
+  CheatManager* cheatManager = nullptr;
   // Left unset: the manager destroys itself when the tutorial ends; see IsShopTutorialComplete.
   TutorialManager* tutorialManager = nullptr;
 
