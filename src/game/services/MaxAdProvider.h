@@ -11,6 +11,7 @@ namespace engine {
 class KeyValueStore;
 }
 
+class AnalyticsManager;
 class ExperienceManager;
 struct GameConfig;
 
@@ -38,7 +39,7 @@ class MaxAdProvider final : public AdProvider, private engine::AdNetworkListener
 
   const GameConfig* config = nullptr;
   EventManager* eventManager = nullptr;
-  // Analytics of the adverts are reported by the analytics manager once it exists.
+  AnalyticsManager* analyticsManager = nullptr;  // hears what each advert did
   ExperienceManager* experienceManager = nullptr;
   std::string interstitialAdUnitId{};
   std::string bannerAdUnitId{};
@@ -71,6 +72,8 @@ class MaxAdProvider final : public AdProvider, private engine::AdNetworkListener
   void StartServing();
   bool TutorialComplete() const;
   void Raise(GameEvent gameEvent);
+  // "video_ads_watch" with the placement, what happened and the kind of advert.
+  void SendAdEvent(const char* result, const char* adType, Placements placement);
 
   void OnSdkInitialized() override;
   void OnBannerLoaded(const std::string& adUnit) override;

@@ -1,5 +1,5 @@
-#include "game/services/CheatManager.h"
 #include "game/ui/MessageBoxBuyTile.h"
+#include "game/services/CheatManager.h"
 
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
