@@ -104,6 +104,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       c.version = true;
     } else if (arg == "--help" || arg == "-h") {
       c.help = true;
+    } else if (arg == "--verbose") {
+      c.verbose = true;
     } else if (arg == "--dump-store") {
       c.dumpStore = true;
     } else if (arg == "--headless") {
@@ -222,8 +224,19 @@ std::string UsageText() {
          "  --import-store FILE         replace the stored progress with the JSON object in FILE\n"
          "  --set KEY=VALUE             override one setting of the edition's settings file for\n"
          "                              this run (repeatable; e.g. --set crossPromoEnable=true)\n"
+         "  --verbose                   the engine log on the terminal too (it is always in\n"
+         "                              mergegame.log in the data folder)\n"
          "  --version                   print the version label and exit\n"
-         "  --help                      print this text and exit\n";
+         "  --help                      print this text and exit\n"
+         "\n"
+         "How to play:\n"
+         "  Tap (click) the chest button to drop a chest on the field; it also fills by itself.\n"
+         "  Tap a chest or a box on the field to unpack the element inside.\n"
+         "  Drag an element onto an equal one to merge them into the next rank; drag onto a\n"
+         "  different one to swap them, or off the field to destroy it.\n"
+         "  Elements earn crystals over time; spend them in the shop on new elements and cells.\n"
+         "  Mouse or touch: tap and drag. Keyboard: arrows move between buttons, Enter presses,\n"
+         "  Escape goes back (closes a dialog). Controller: D-pad moves, A presses, B goes back.\n";
 }
 
 std::string DefaultDataDir(const std::string& edition) {

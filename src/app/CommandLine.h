@@ -33,6 +33,7 @@ struct CommandLine {
   std::vector<std::pair<std::string, std::string>> settings{};
   bool version = false;
   bool help = false;
+  bool verbose = false;  // the engine log on the terminal too
 };
 
 // Parses argv strictly. False with one line in error for an unknown option, a missing or bad

@@ -9,6 +9,7 @@
 #include "engine/services/Clock.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameConfig.h"
+#include "game/persistence/IncomeCommits.h"
 #include "game/ui/SkinController.h"
 #include "platform/audio/SoundBank.h"
 
@@ -45,6 +46,7 @@ bool GameSession::Open(const SessionOptions& options, std::unique_ptr<engine::Ke
   if (store) {
     app.SetStore(std::move(store));
   }
+  DeferIncomeCommits(app.store());
   if (clock) {
     app.SetClock(std::move(clock));
   }

@@ -8,6 +8,7 @@
 
 #include "app/AppError.h"
 #include "app/CommandLine.h"
+#include "app/DataFolderLock.h"
 #include "app/DesktopRunner.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
@@ -70,11 +71,7 @@ bool ReadScript(const std::string& file, std::vector<ScriptStep>& steps, AppErro
 void OpenLog(const std::string& dataDir) {
   namespace fs = std::filesystem;
   const fs::path path = fs::path(dataDir) / kLogFile;
-  std::error_code ec;
-  if (fs::file_size(path, ec) > kMaxLogBytes && !ec) {
-    fs::rename(path, fs::path(dataDir) / (std::string(kLogFile) + ".1"), ec);
-  }
-  engine::Log::OpenFile(path.string().c_str());
+  engine::Log::OpenFile(path.string().c_str(), static_cast<long>(kMaxLogBytes));
 }
 
 // A clock that moves only when told: from the --clock moment when given, else from now.
@@ -141,11 +138,37 @@ int Finish(GameSession& session, engine::KeyValueStore* fileStore, bool ok, cons
   }
   if (fileStore != nullptr) {
     CopyStore(session.app().store(), *fileStore);
+    if (!fileStore->IsPersistent()) {
+      return Fail(
+          {"mergegame: the progress of this run was not saved: the store cannot be "
+           "written (see above)",
+           false});
+    }
     if (!fileStore->Flush()) {
-      return kBadInput;  // the store has logged why
+      // The store said it will retry; this is the last try.
+      return Fail(
+          {"mergegame: the progress of this run was not saved: the last save failed "
+           "(see above)",
+           false});
     }
   }
   return 0;
+}
+
+// The folder is made first, so there is something to lock; a folder that cannot be made is the
+// store's to report.
+bool LockDataFolder(const std::string& dataDir, DataFolderLock& lock, AppError& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (!std::filesystem::is_directory(dataDir, ec)) {
+    return true;
+  }
+  std::string line;
+  if (!lock.Take(dataDir, line)) {
+    error = {line, false};
+    return false;
+  }
+  return true;
 }
 
 int RunHeadless(const GameRun& run, std::unique_ptr<engine::KeyValueStore> store) {
@@ -267,21 +290,19 @@ int RunMergegame(const std::vector<std::string>& args) {
     return Fail({"mergegame: no data folder: set --data-dir, XDG_DATA_HOME or HOME", false});
   }
   if (cl.dumpStore || cl.importStore) {
-    std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::OpenFile(dataDir);
-    if (cl.dumpStore) {
-      return DumpStoreCommand(*store);
-    }
-    if (!store->IsPersistent()) {
-      return Fail(
-          {"mergegame: cannot import: the store in " + dataDir + " cannot be written", false});
-    }
-    return ImportStoreCommand(*store, *cl.importStore);
+    return RunStoreCommand(dataDir, cl.importStore ? &*cl.importStore : nullptr);
   }
 
   if (cl.script) {
     // Standard output carries the dump lines only.
     engine::Log::SetInfoToErrorChannel(true);
   }
+  DataFolderLock lock;
+  if (!LockDataFolder(dataDir, lock, error)) {
+    return Fail(error);
+  }
+  // The terminal shows warnings and errors; the rest is in mergegame.log unless asked for.
+  engine::Log::SetInfoToTerminal(cl.verbose);
   std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::OpenFile(dataDir);
   OpenLog(dataDir);
   GameRun run;

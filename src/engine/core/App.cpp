@@ -43,7 +43,7 @@ void App::Step(float realSeconds) {
     scene->LateUpdate();
     scene->FlushDestroyed();
   }
-  FlushStore();
+  CommitAtFrameEnd();
   analytics_->Flush();
   if (render_) {
     render_();
@@ -51,7 +51,18 @@ void App::Step(float realSeconds) {
 }
 
 bool App::FlushStore() {
-  return !store_->IsDirty() || store_->Flush();
+  if (!store_->IsDirty()) {
+    return true;
+  }
+  lastCommit_ = time_.unscaledTime;
+  return store_->Flush();
+}
+
+void App::CommitAtFrameEnd() {
+  if (store_->OnlyDeferrableDirty() && time_.unscaledTime - lastCommit_ < kDeferredCommitSeconds) {
+    return;
+  }
+  FlushStore();
 }
 
 void App::SetFocus(bool hasFocus) {

@@ -84,6 +84,12 @@ class App {
 
   // Writes changed progress now; false when the store could not write.
   bool FlushStore();
+  // The end of a frame's commit: changed progress is written, except that changes of the
+  // store's deferrable keys alone (balances paid every few frames) wait until this long after
+  // the last commit, so steady income does not sync the disk many times a second. A crash then
+  // loses at most this much income and never anything else.
+  static constexpr double kDeferredCommitSeconds = 1.0;
+  void CommitAtFrameEnd();
 
  private:
   Time time_;
@@ -103,6 +109,7 @@ class App {
   std::unique_ptr<SceneManager> scenes_;
   std::function<void()> render_;
   std::function<void()> input_;
+  double lastCommit_ = -kDeferredCommitSeconds;  // real time of the last write
   bool quitRequested_ = false;
   bool hasFocus_ = true;
   bool paused_ = false;

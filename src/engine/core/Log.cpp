@@ -1,13 +1,21 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <string>
 
 namespace engine {
 namespace {
 
-// The one log file of the process; opened at start-up, closed at exit.
-std::FILE*& LogFile() {
-  static std::FILE* file = nullptr;
+// The one log of the process; opened at start-up, closed at exit.
+struct LogFile {
+  std::FILE* file = nullptr;
+  std::string path{};
+  long maxBytes = 0;
+  long written = 0;
+};
+
+LogFile& File() {
+  static LogFile file;
   return file;
 }
 
@@ -16,41 +24,108 @@ bool& InfoToError() {
   return value;
 }
 
-void Write(std::FILE* channel, std::string_view text) {
+bool& InfoToTerminal() {
+  static bool value = true;
+  return value;
+}
+
+// An error line may quote outside text (a tap name, a path, a stored value); its control bytes
+// are written as \xNN so the line stays one line and a terminal shows it as it is.
+std::string Escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out.push_back(kHex[byte >> 4]);
+      out.push_back(kHex[byte & 0xf]);
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+void Rotate(LogFile& log) {
+  std::fclose(log.file);
+  const std::string older = log.path + ".1";
+  std::remove(older.c_str());
+  std::rename(log.path.c_str(), older.c_str());
+  log.file = std::fopen(log.path.c_str(), "a");
+  log.written = 0;
+}
+
+void ToFile(std::string_view text) {
+  LogFile& log = File();
+  if (log.file == nullptr) {
+    return;
+  }
+  const long size = static_cast<long>(text.size()) + 1;
+  if (log.maxBytes > 0 && log.written > 0 && log.written + size > log.maxBytes) {
+    Rotate(log);
+    if (log.file == nullptr) {
+      return;
+    }
+  }
+  std::fwrite(text.data(), 1, text.size(), log.file);
+  std::fputc('\n', log.file);
+  std::fflush(log.file);
+  log.written += size;
+}
+
+void ToChannel(std::FILE* channel, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), channel);
   std::fputc('\n', channel);
   std::fflush(channel);
-  if (std::FILE* file = LogFile()) {
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fputc('\n', file);
-    std::fflush(file);
-  }
 }
 
 }  // namespace
 
 void Log::Info(std::string_view text) {
-  Write(InfoToError() ? stderr : stdout, text);
+  if (InfoToTerminal()) {
+    ToChannel(InfoToError() ? stderr : stdout, text);
+  }
+  ToFile(text);
 }
 
 void Log::SetInfoToErrorChannel(bool value) {
   InfoToError() = value;
 }
 
-void Log::Error(std::string_view text) {
-  Write(stderr, text);
+void Log::SetInfoToTerminal(bool value) {
+  InfoToTerminal() = value;
 }
 
-bool Log::OpenFile(const char* path) {
+void Log::Error(std::string_view text) {
+  const std::string line = Escaped(text);
+  ToChannel(stderr, line);
+  ToFile(line);
+}
+
+bool Log::OpenFile(const char* path, long maxBytes) {
   CloseFile();
-  LogFile() = std::fopen(path, "a");
-  return LogFile() != nullptr;
+  LogFile& log = File();
+  log.file = std::fopen(path, "a");
+  if (log.file == nullptr) {
+    return false;
+  }
+  log.path = path;
+  log.maxBytes = maxBytes;
+  std::fseek(log.file, 0, SEEK_END);
+  log.written = std::ftell(log.file);
+  if (log.written < 0) {
+    log.written = 0;
+  }
+  return true;
 }
 
 void Log::CloseFile() {
-  if (LogFile()) {
-    std::fclose(LogFile());
-    LogFile() = nullptr;
+  LogFile& log = File();
+  if (log.file) {
+    std::fclose(log.file);
+    log.file = nullptr;
   }
 }
 

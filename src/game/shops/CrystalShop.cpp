@@ -277,7 +277,8 @@ bool CrystalShop::CheatEnabled() const {
 }
 
 bool CrystalShop::IsShopTutorialComplete() const {
-  // TutorialManager is not written yet; its IsShopTutorialComplete reads this very key.
+  // The same rule as TutorialManager::IsShopTutorialComplete, read here because the manager
+  // destroys itself when the tutorial is over and the shop must not keep a pointer to it.
   return app != nullptr && app->store().GetInt(kShopTutorialCompleteKey, 0) == 1;
 }
 

@@ -89,7 +89,8 @@ class CrystalShop : public engine::Injectable {
   ExperienceManager* experienceManager = nullptr;
   VibrationManager* vibrationManager = nullptr;
   CheatManager* cheatManager = nullptr;
-  TutorialManager* tutorialManager = nullptr;  // not wired yet: the kind does not exist
+  // Left unset: the manager destroys itself when the tutorial ends; see IsShopTutorialComplete.
+  TutorialManager* tutorialManager = nullptr;
 
   // For each family in catalogue order, how many times each of its elements (catalogue order)
   // was bought for crystals. Loading fills in the stored counts; every ELEMENT_PURCHASED stores

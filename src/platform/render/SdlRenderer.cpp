@@ -69,7 +69,11 @@ engine::Rect ItemRect(const DrawItem& item) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SpriteSource& sprites, FontLibrary& fonts)
-    : renderer_(renderer), sprites_(sprites), textures_(renderer), texts_(renderer, fonts) {
+    : renderer_(renderer),
+      sprites_(sprites),
+      textures_(renderer),
+      texts_(renderer, fonts),
+      panels_(renderer) {
   missing_ = std::make_shared<SpritePixels>(nullptr);
   plain_ = std::make_shared<SpritePixels>(
       art::PaintRoundedRect(kPlainSize, static_cast<float>(kPlainRadius)).ToSurface(),
@@ -200,7 +204,11 @@ bool SdlRenderer::RenderIfChanged(const engine::Scene& scene, const engine::Came
     Clear(clear);
     stats_.cachedItems = 0;
   }
-  DrawItems(camera ? &view : nullptr, ppu, from, list_.uiBegin, true);
+  // What is drawn here moves; only copies made before are reused for it.
+  directPass_ = true;
+  DrawItems(camera ? &view : nullptr, ppu, from, list_.uiBegin, false);
+  directPass_ = false;
+  DrawItems(nullptr, ppu, 0, 0, true);
   SDL_RenderPresent(renderer_);
   presentedDigest_ = digest;
   hasPresented_ = true;
@@ -280,7 +288,13 @@ SDL_Texture* SdlRenderer::Sized(const engine::Sprite& sprite, SDL_Texture* textu
   }
   const int w = static_cast<int>(std::lround(dst.w));
   const int h = static_cast<int>(std::lround(dst.h));
-  if (w > r.width || h > r.height || (w == r.width && h == r.height) || w <= 0 || h <= 0) {
+  if ((w == r.width && h == r.height) || w <= 0 || h <= 0) {
+    return texture;
+  }
+  // Enlarged copies are made only for still pictures (the background under the field): the
+  // renderer's own enlarging is slow, and a still picture is drawn again and again.
+  const bool enlarge = w > r.width || h > r.height;
+  if (enlarge && (directPass_ || w > kMostEnlarged || h > kMostEnlarged)) {
     return texture;
   }
   SDL_Texture* sized = textures_.GetResampled(
@@ -391,8 +405,12 @@ void SdlRenderer::NineSlice(const Resolved& r, const SDL_FRect& dst, float corne
   const int b = std::min({r.border, r.width / 2, r.height / 2});
   const int sx[4] = {0, b, r.width - b, r.width};
   const int sy[4] = {0, b, r.height - b, r.height};
-  const float dx[4] = {dst.x, dst.x + c, dst.x + dst.w - c, dst.x + dst.w};
-  const float dy[4] = {dst.y, dst.y + c, dst.y + dst.h - c, dst.y + dst.h};
+  // Whole-pixel edges shared by neighbouring pieces: pieces rounded each on its own leave a
+  // one-pixel seam through a panel drawn at a fractional scale.
+  const float dx[4] = {std::round(dst.x), std::round(dst.x + c), std::round(dst.x + dst.w - c),
+                       std::round(dst.x + dst.w)};
+  const float dy[4] = {std::round(dst.y), std::round(dst.y + c), std::round(dst.y + dst.h - c),
+                       std::round(dst.y + dst.h)};
   for (int j = 0; j < 3; ++j) {
     for (int i = 0; i < 3; ++i) {
       const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
@@ -508,7 +526,22 @@ void SdlRenderer::DrawImage(const DrawItem& item) {
   } else {
     SetTint(r.texture, item.color);
     if (r.border > 0 && corner > 0.0f && item.rotation == 0.0f) {
-      NineSlice(r, dst, corner);
+      // Composed once at its size where drawing nine scaled slices each frame is slow.
+      SDL_Texture* panel =
+          software_
+              ? panels_.Get(
+                    r.texture, r.width, r.height, r.border, static_cast<int>(std::lround(dst.w)),
+                    static_cast<int>(std::lround(dst.h)), static_cast<int>(std::lround(corner)),
+                    {To8(item.color.r), To8(item.color.g), To8(item.color.b), 255}, frame_)
+              : nullptr;
+      if (panel != nullptr) {
+        SDL_SetTextureAlphaMod(panel, To8(item.color.a));
+        const SDL_FRect to{std::round(dst.x), std::round(dst.y), std::round(dst.w),
+                           std::round(dst.h)};
+        SDL_RenderCopyF(renderer_, panel, nullptr, &to);
+      } else {
+        NineSlice(r, dst, corner);
+      }
     } else {
       SDL_FRect to = dst;
       SDL_Texture* texture = r.texture;

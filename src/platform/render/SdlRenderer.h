@@ -8,6 +8,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameDigest.h"
 #include "engine/render/Renderer.h"
+#include "platform/render/PanelCache.h"
 #include "platform/render/SpritePixels.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
@@ -121,6 +122,7 @@ class SdlRenderer final : public engine::Renderer {
   SpriteSource& sprites_;
   TextureCache textures_;
   TextCache texts_;
+  PanelCache panels_;
   engine::DrawList list_{};
   Mapping map_{};
   const engine::Screen* screen_ = nullptr;
@@ -130,6 +132,8 @@ class SdlRenderer final : public engine::Renderer {
   Stats stats_{};
   uint64_t frame_ = 0;
   bool software_ = false;
+  bool directPass_ = false;  // drawing the moving world items over the cache
+  static constexpr int kMostEnlarged = 4096;
   uint64_t presentedDigest_ = 0;
   bool hasPresented_ = false;
   engine::StillLayers still_{};

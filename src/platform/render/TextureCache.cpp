@@ -43,7 +43,7 @@ void TextureCache::EvictOldResampled() {
 
 SDL_Texture* TextureCache::GetResampled(const SpritePixels* pixels,
                                         const std::shared_ptr<void>& keep, int w, int h,
-                                        uint64_t frame) {
+                                        uint64_t frame, bool create) {
   if (!pixels || !pixels->surface() || w <= 0 || h <= 0) {
     return nullptr;
   }
@@ -51,6 +51,9 @@ SDL_Texture* TextureCache::GetResampled(const SpritePixels* pixels,
   if (auto it = resampled_.find(key); it != resampled_.end()) {
     it->second.lastUse = frame;
     return it->second.texture;
+  }
+  if (!create) {
+    return nullptr;
   }
   if (resampled_.size() >= kMaxResampled) {
     EvictOldResampled();

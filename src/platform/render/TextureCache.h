@@ -31,8 +31,10 @@ class TextureCache {
   // own scaling is slow and aliases small pictures. Kept while recently used (up to
   // kMaxResampled copies); `frame` tells recent from old. Null when the pixels are empty or the
   // copy cannot be made.
+  // With create false only a copy made earlier is returned (null otherwise): a picture whose
+  // size changes every frame is not worth copying at each of its sizes.
   SDL_Texture* GetResampled(const SpritePixels* pixels, const std::shared_ptr<void>& keep, int w,
-                            int h, uint64_t frame);
+                            int h, uint64_t frame, bool create = true);
   static constexpr size_t kMaxResampled = 1024;
 
   size_t size() const { return textures_.size(); }

@@ -13,6 +13,12 @@ namespace engine::crash_round {
 
 constexpr int kKeys = 50;
 
+// The frame writer: a simulated second, the income keys that may wait for a commit and the
+// keys an event (a merge, a purchase, a field change) writes.
+constexpr int kFramesPerSecond = 60;
+constexpr const char* kIncomeKeys[] = {"Inanimate", "Life"};
+constexpr const char* kEventKeys[] = {"elements", "element_purchases", "field_rows"};
+
 // "round" holds r; k00..k49 mix integers and strings of varying length derived from r; "odd"
 // exists only in odd rounds, so every other flush carries a deletion.
 inline std::map<std::string, StoreValue> Content(int32_t round) {

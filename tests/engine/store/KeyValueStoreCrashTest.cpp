@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "CrashRound.h"
@@ -26,7 +27,7 @@ using store_test::TempDir;
 // The writer running as a separate process; killed with SIGKILL when the test says so.
 class CrashWriter {
  public:
-  explicit CrashWriter(const std::string& dataDir) {
+  explicit CrashWriter(const std::string& dataDir, bool frames = false) {
     int fds[2] = {-1, -1};
     if (pipe2(fds, O_CLOEXEC) != 0) {
       ADD_FAILURE() << "pipe2 failed";
@@ -37,8 +38,9 @@ class CrashWriter {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     const std::string program = TEST_TOOLS_DIR "/kv_crash_writer";
+    char framesFlag[] = "--frames";
     char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(dataDir.c_str()),
-                    nullptr};
+                    frames ? framesFlag : nullptr, nullptr};
     const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
@@ -86,13 +88,16 @@ class CrashWriter {
   }
 
   // The last round the writer reported as flushed, 0 for none.
-  int LastFlushedRound() const {
+  int LastFlushedRound() const { return std::stoi(LastLine("0")); }
+  // The last whole line the writer printed, or fallback when there is none.
+  std::string LastLine(const std::string& fallback) const {
     const size_t end = output_.rfind('\n');
     if (end == std::string::npos) {
-      return 0;
+      return fallback;
     }
     const size_t start = output_.rfind('\n', end - 1);
-    return std::stoi(output_.substr(start == std::string::npos ? 0 : start + 1, end));
+    const size_t from = start == std::string::npos ? 0 : start + 1;
+    return output_.substr(from, end - from);
   }
 
  private:
@@ -171,6 +176,66 @@ TEST(KeyValueStoreCrash, KilledWriterLeavesTheLastFlushedRoundOrTheOneAfter) {
     EXPECT_FALSE(name.starts_with("progress.db.corrupt")) << name;
   }
   EXPECT_GE(killsAfterAFlush, kKills / 2) << "too few kills landed in the write loop";
+}
+
+// The game's commit rule under kills: a writer runs frames of an App in which income changes the
+// balances every frame and an event (merge, purchase, field change) happens every seventh
+// frame. Balances alone are committed at most once a simulated second. After every kill the
+// file must hold every event of every frame that finished, and income no older than one second
+// before the last finished frame, written in the same transaction as its partner balance.
+TEST(KeyValueStoreCrash, KilledGameLosesAtMostOneSecondOfIncomeAndNoEvent) {
+  constexpr int kKills = 24;
+  TempDir dir;
+  std::mt19937 random(20261225);
+  std::uniform_int_distribution<int> delayMs(1, 40);
+  int previousIncome = 0;
+  int previousEvents = 0;
+  int killsAfterAFrame = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    int lastFrame = 0;
+    int lastEvents = 0;
+    {
+      CrashWriter writer(dir.Path(), true);
+      ASSERT_TRUE(writer.Started());
+      if (kill % 4 != 3) {
+        ASSERT_TRUE(writer.WaitForFirstFlush(std::chrono::seconds(20)));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+      const int status = writer.Kill();
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+          << "the writer ended by itself with status " << status;
+      std::istringstream line(writer.LastLine("0 0"));
+      line >> lastFrame >> lastEvents;
+    }
+    killsAfterAFrame += lastFrame > 0 ? 1 : 0;
+
+    auto store = KeyValueStore::OpenFile(dir.Path());
+    ASSERT_TRUE(store->IsPersistent());
+    const int income = std::atoi(store->GetString("Inanimate", "0").c_str());
+    const int events = store->GetInt("events");
+    EXPECT_EQ(store->GetString("Life", "0"), std::to_string(income * 2)) << "a commit was torn";
+    if (lastFrame > 0) {
+      // The frame after the last one printed may have committed before the kill.
+      EXPECT_GE(events, lastEvents) << "an event of a finished frame was lost";
+      EXPECT_LE(events, lastEvents + 1);
+      EXPECT_GE(income, lastFrame - crash_round::kFramesPerSecond)
+          << "more than a second of income was lost";
+      EXPECT_LE(income, lastFrame + 1);
+    } else {
+      EXPECT_GE(events, previousEvents);
+      EXPECT_GE(income, previousIncome);
+    }
+    if (events > 0) {
+      // The latest event's key holds it, and the income of its frame went with it.
+      EXPECT_EQ(store->GetString(crash_round::kEventKeys[events % 3]), std::to_string(events));
+      EXPECT_GE(income, store->GetInt("frames_done"));
+    }
+    previousIncome = income;
+    previousEvents = events;
+  }
+  EXPECT_GE(killsAfterAFrame, kKills / 2) << "too few kills landed in the frame loop";
+  EXPECT_GT(previousEvents, 0);
 }
 
 }  // namespace

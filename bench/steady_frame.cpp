@@ -1,0 +1,262 @@
+// The game scene as it runs: a 30 x 30 field with an unpacked element on every cell, the HUD,
+// the game's own income clock and the real on-disk store (progress.db in a fresh folder), so a
+// frame pays for the commits the game makes. Every heap allocation is counted.
+//
+// BM_FrameOnDiskStore: App::Step as the game runs it, frame after frame over several income
+//   periods; reports the median and the 99th percentile of a frame, and the allocations of
+//   steady frames (frames in which nothing is paid) and of paying frames. Goals: median under
+//   0.3 ms, p99 under 1 ms, 0 allocations in a steady frame.
+// BM_IncomeTickInGameScene: one income tick in that scene (the sweep that pays every column,
+//   the HUD's balance labels changing with it): the frames of a sweep minus as many steady
+//   frames, per tick; counts the payouts it made. Goal: under 0.5 ms.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/core/App.h"
+#include "engine/di/Container.h"
+#include "engine/services/Clock.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/core/EventManager.h"
+#include "game/economy/ResourceManager.h"
+#include "game/field/FieldData.h"
+
+namespace {
+std::atomic<uint64_t> allocations{0};
+}  // namespace
+
+// The replacement operators hand out malloc's memory, so free is the matching release; GCC
+// cannot see that through the replacement.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) {
+    return p;
+  }
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  void* p = nullptr;
+  if (posix_memalign(&p, std::max(sizeof(void*), static_cast<size_t>(align)), size ? size : 1)) {
+    throw std::bad_alloc();
+  }
+  return p;
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr int kSide = 30;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Progress written to progress.db in a fresh folder: an unpacked element on every cell, ranks
+// spread so that nothing merges.
+std::string MakeStoreFolder() {
+  char pattern[] = "/tmp/bench-steady-XXXXXX";
+  const char* dir = mkdtemp(pattern);
+  if (dir == nullptr) {
+    return "";
+  }
+  auto store = engine::KeyValueStore::OpenFile(dir);
+  std::string rows, types, elements;
+  for (int y = 0; y < kSide; ++y) {
+    rows += std::to_string(kSide) + ",";
+    for (int x = 0; x < kSide; ++x) {
+      const int family = (x + y) % 2;
+      types += std::to_string(family) + ",";
+      for (int piece : {x, y, family, (x * 5 + y * 7) % 20, 0}) {
+        elements += std::to_string(piece) + ",";
+      }
+    }
+  }
+  store->SetString("field_rows", rows);
+  store->SetString("field_types", types);
+  store->SetString("elements", elements);
+  store->SetString("max_unlocked", "[19,19]");
+  store->SetInt("tutorial_complete", 1);
+  store->SetString("Inanimate", "123456");
+  store->SetString("Life", "654321");
+  store->Flush();
+  return dir;
+}
+
+struct OnDiskGame {
+  std::string dir = MakeStoreFolder();
+  std::unique_ptr<GameSession> session = std::make_unique<GameSession>();
+  const ResourceManager* resources = nullptr;
+  std::string error;
+
+  bool Open() {
+    AppError failure;
+    SessionOptions options;
+    options.seed = 1;
+    options.dataDir = dir;
+    if (dir.empty() ||
+        !session->Open(options, engine::KeyValueStore::OpenFile(dir),
+                       std::make_unique<engine::FakeClock>(),
+                       std::make_unique<engine::RecordingAudioDevice>(), failure) ||
+        !session->StartScene(1, failure)) {
+      error = dir.empty() ? "no temporary folder" : failure.line;
+      return false;
+    }
+    // Start-up, the first framing, the chest button filling up and a couple of income periods,
+    // so every pool and buffer has reached its working size.
+    for (int i = 0; i < 60 * 15; ++i) {
+      session->app().Step(kFrame);
+    }
+    engine::Container& c = session->app().scenes().active()->container();
+    resources = c.Resolve<ResourceManager>();
+    const FieldData* field = c.Resolve<FieldData>();
+    if (resources == nullptr || field == nullptr || field->GetNumberOfCells() != kSide * kSide) {
+      error = "the 30 x 30 field was not loaded";
+      return false;
+    }
+    return true;
+  }
+  ~OnDiskGame() {
+    session.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+  double Balance() const {
+    return resources->GetResourceValue(ElementType::Inanimate) +
+           resources->GetResourceValue(ElementType::Life);
+  }
+};
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) {
+    return 0.0;
+  }
+  const auto k = static_cast<size_t>(p * static_cast<double>(v.size() - 1));
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
+  return v[k];
+}
+
+void BM_FrameOnDiskStore(benchmark::State& state) {
+  OnDiskGame game;
+  if (!game.Open()) {
+    state.SkipWithError(game.error.c_str());
+    return;
+  }
+  engine::App& app = game.session->app();
+  std::vector<double> micros;
+  micros.reserve(1 << 20);
+  uint64_t steadyFrames = 0, steadyAllocs = 0, steadyMostAllocs = 0;
+  uint64_t payingFrames = 0, payingAllocs = 0;
+  for (auto _ : state) {
+    const double before = game.Balance();
+    const uint64_t allocsBefore = allocations.load(std::memory_order_relaxed);
+    const auto t0 = std::chrono::steady_clock::now();
+    app.Step(kFrame);
+    const auto t1 = std::chrono::steady_clock::now();
+    const uint64_t allocs = allocations.load(std::memory_order_relaxed) - allocsBefore;
+    micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    if (game.Balance() == before) {
+      ++steadyFrames;
+      steadyAllocs += allocs;
+      steadyMostAllocs = std::max(steadyMostAllocs, allocs);
+    } else {
+      ++payingFrames;
+      payingAllocs += allocs;
+    }
+  }
+  state.counters["p50_us"] = Percentile(micros, 0.50);
+  state.counters["p99_us"] = Percentile(micros, 0.99);
+  state.counters["steady_frames"] = static_cast<double>(steadyFrames);
+  state.counters["paying_frames"] = static_cast<double>(payingFrames);
+  state.counters["allocs_per_steady_frame"] =
+      steadyFrames ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0;
+  state.counters["most_allocs_steady_frame"] = static_cast<double>(steadyMostAllocs);
+  state.counters["allocs_per_paying_frame"] =
+      payingFrames ? static_cast<double>(payingAllocs) / static_cast<double>(payingFrames) : 0.0;
+}
+// Enough frames for several income periods (5 s each at 60 frames a second).
+BENCHMARK(BM_FrameOnDiskStore)->Iterations(60 * 40)->Unit(benchmark::kMicrosecond);
+
+// Counts the balance changes the bus reports: one per payout.
+struct PayoutCounter {
+  int count = 0;
+  void OnChanged() { ++count; }
+};
+
+void BM_IncomeTickInGameScene(benchmark::State& state) {
+  OnDiskGame game;
+  if (!game.Open()) {
+    state.SkipWithError(game.error.c_str());
+    return;
+  }
+  engine::App& app = game.session->app();
+  engine::Container& c = app.scenes().active()->container();
+  FieldData* field = c.Resolve<FieldData>();
+  EventManager* events = c.Resolve<EventManager>();
+  PayoutCounter payouts;
+  if (events != nullptr) {
+    events->StartListening(GameEvent::RESOURCE_VALUE_CHANGED, &payouts, &PayoutCounter::OnChanged);
+  }
+  // The game's own clock would pay in between; the ticks here are the ones asked for.
+  app.time().timeScale = 1.0f;
+  int ticks = 0;
+  for (auto _ : state) {
+    // A sweep lasts a second: 60 frames with the tick, against 60 without one. The game's
+    // own clock ticks every 5 s, so the steady frames are taken right after a sweep.
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 60; ++i) {
+      app.Step(kFrame);
+    }
+    auto t1 = std::chrono::steady_clock::now();
+    const double balance = game.Balance();
+    field->ProfitCallback();
+    for (int i = 0; i < 60; ++i) {
+      app.Step(kFrame);
+    }
+    auto t2 = std::chrono::steady_clock::now();
+    if (game.Balance() == balance) {
+      state.SkipWithError("the tick paid nothing");
+      return;
+    }
+    state.SetIterationTime(std::chrono::duration<double>((t2 - t1) - (t1 - t0)).count());
+    ++ticks;
+  }
+  if (events != nullptr) {
+    events->StopListening(GameEvent::RESOURCE_VALUE_CHANGED, &payouts, &PayoutCounter::OnChanged);
+  }
+  state.counters["payouts_per_tick"] = ticks ? static_cast<double>(payouts.count) / ticks : 0.0;
+}
+BENCHMARK(BM_IncomeTickInGameScene)->UseManualTime()->Iterations(40)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

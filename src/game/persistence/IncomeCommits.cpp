@@ -1,0 +1,11 @@
+#include "game/persistence/IncomeCommits.h"
+
+#include "engine/store/KeyValueStore.h"
+#include "game/persistence/SaveLoad.h"
+
+void DeferIncomeCommits(engine::KeyValueStore& store) {
+  // The balances are stored under the names of the families (SaveLoad).
+  store.SetDeferrable("Inanimate");
+  store.SetDeferrable("Life");
+  store.SetDeferrable(SaveLoad::LAST_SAVE_TIME);
+}
