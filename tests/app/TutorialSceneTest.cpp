@@ -540,4 +540,28 @@ TEST_F(TutorialSceneTest, ClosingTheShopDoesNotEndTheFirstLessons) {
   EXPECT_TRUE(config->noChestFill);
 }
 
+TEST_F(TutorialSceneTest, FillingTheFieldInStepTwoKeepsTheHandOnTheNewestChest) {
+  Open(StoredField("1,1,1,0,2,", 1));
+  game->lastCreatedElement = At(1, 1);
+  Enter<TutorialStep02>();
+  ASSERT_EQ(State(), "TutorialStep02");
+  // Boxes bought while the chest waits fill the field; the hand goes to each new one.
+  while (field->HasFreeCell()) {
+    ASSERT_TRUE(game->NewElement(ElementId{ElementType::Inanimate, 0}, BoxType::BOX));
+    const engine::Vector3 cell =
+        drawer->CellWorldPosition(game->lastCreatedElement->startCell->position);
+    ASSERT_TRUE(tutorial->pointerWorld().has_value());
+    EXPECT_FLOAT_EQ(tutorial->pointerWorld()->x, cell.x);
+    EXPECT_FLOAT_EQ(tutorial->pointerWorld()->y, cell.y);
+  }
+  EXPECT_FALSE(field->HasFreeCell());
+  s->Frames(1);
+  EXPECT_EQ(State(), "TutorialStep02");
+  // One opened: no pair yet, back to the chest button, which takes taps again.
+  ASSERT_TRUE(s->Run(R"([{"wait": 1.5}, {"tapCell": [1, 1]}, {"frames": 2}])")) << s->error.line;
+  EXPECT_EQ(State(), "TutorialStep01");
+  EXPECT_TRUE(tutorial->chestButton->interactable);
+  ExpectNear(Pointer(), ChestTarget());
+}
+
 }  // namespace
