@@ -327,6 +327,8 @@ void MaxAdProvider::OnRewardedHidden(const std::string&) {
     return;
   }
   rewardedOnScreen_ = false;
+  // A reward that comes after the close is not honoured: closing early must never pay out.
+  rewardOutstanding_ = false;
   LoadRewardedAd();
   ResetADTimer();
   InvokeOnce(OnRewardedVideoFail);

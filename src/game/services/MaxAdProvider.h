@@ -27,7 +27,8 @@ struct GameConfig;
 //
 // There is no path that grants a reward without the network's reward callback: without a network
 // (or before consent) a rewarded request fails. A reward counts once per video shown, however
-// often the network reports it. Callbacks the network sends for adverts the provider did not show
+// often the network reports it, and only while that video is on screen (a reward reported after
+// its close is ignored). Callbacks the network sends for adverts the provider did not show
 // (a second hidden, a reward with no video) are logged and ignored.
 class MaxAdProvider final : public AdProvider, private engine::AdNetworkListener {
  public:
@@ -102,8 +103,8 @@ class MaxAdProvider final : public AdProvider, private engine::AdNetworkListener
   bool bannerShown_ = false;
   bool interstitialOnScreen_ = false;
   bool rewardedOnScreen_ = false;
-  // A reward may still come for the video shown last: set when it is shown, cleared by its first
-  // reward, a display failure or the next video.
+  // A reward may still come for the video on screen: set when it is shown, cleared by its first
+  // reward, a display failure or its close.
   bool rewardOutstanding_ = false;
   bool listening_ = false;  // the network has this as its listener
   engine::TweenHandle interstitialRetry_{};
