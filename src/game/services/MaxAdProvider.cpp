@@ -9,12 +9,35 @@
 #include "game/core/GameConfig.h"
 #include "game/core/MyDebug.h"
 #include "game/economy/ExperienceManager.h"
+#include "game/services/AnalyticsManager.h"
+
+namespace {
+
+std::string PlacementName(AdProvider::Placements placement) {
+  for (const auto& entry : EnumTraits<AdProvider::Placements>::entries) {
+    if (entry.value == placement) {
+      return std::string(entry.name);
+    }
+  }
+  return std::to_string(static_cast<int32_t>(placement));
+}
+
+}  // namespace
+
+void MaxAdProvider::SendAdEvent(const char* result, const char* adType, Placements placement) {
+  if (analyticsManager != nullptr) {
+    analyticsManager->RegisterEventAd({{"placement", PlacementName(placement)},
+                                       {"result", std::string(result)},
+                                       {"ad_type", std::string(adType)}});
+  }
+}
 
 void MaxAdProvider::Inject(engine::Container& c) {
   AdProvider::Inject(c);
   config = c.Resolve<GameConfig>();
   eventManager = c.Resolve<EventManager>();
   experienceManager = c.Resolve<ExperienceManager>();
+  analyticsManager = c.Resolve<AnalyticsManager>();
   if (engine::Scene* scene = c.scene()) {
     network_ = &scene->app().adNetwork();
     store_ = &scene->app().store();
@@ -188,9 +211,14 @@ void MaxAdProvider::OnBannerLoaded(const std::string&) {
     return;
   }
   Raise(GameEvent::BANNER_SHOWN);
+  if (analyticsManager != nullptr) {
+    analyticsManager->Ads_watch_Banner(PlacementName(Placements::IN_GAME));
+  }
 }
 
-void MaxAdProvider::OnBannerClicked(const std::string&) {}
+void MaxAdProvider::OnBannerClicked(const std::string&) {
+  SendAdEvent("clicked", "banner", Placements::IN_GAME);
+}
 
 void MaxAdProvider::OnInterstitialLoaded(const std::string&) {
   if (interstitialSubscribed_) {
@@ -226,9 +254,15 @@ void MaxAdProvider::OnInterstitialDisplayed(const std::string&) {
   }
   InvokeOnce(OnInterstitialShown);
   Raise(GameEvent::INTERSTITIAL_SHOWN);
+  SendAdEvent("watched", "interstitial", Placement);
+  if (analyticsManager != nullptr) {
+    analyticsManager->Ads_watch_Interstitial(PlacementName(Placement));
+  }
 }
 
-void MaxAdProvider::OnInterstitialClicked(const std::string&) {}
+void MaxAdProvider::OnInterstitialClicked(const std::string&) {
+  SendAdEvent("clicked", "interstitial", Placement);
+}
 
 void MaxAdProvider::OnInterstitialHidden(const std::string&) {
   if (!interstitialSubscribed_ || !interstitialOnScreen_) {
@@ -277,9 +311,15 @@ void MaxAdProvider::OnRewardedDisplayFailed(const std::string& adUnit, int error
   LoadRewardedAd();
 }
 
-void MaxAdProvider::OnRewardedDisplayed(const std::string&) {}
+void MaxAdProvider::OnRewardedDisplayed(const std::string&) {
+  if (analyticsManager != nullptr) {
+    analyticsManager->Ads_watch_Rewarded(PlacementName(Placement));
+  }
+}
 
-void MaxAdProvider::OnRewardedClicked(const std::string&) {}
+void MaxAdProvider::OnRewardedClicked(const std::string&) {
+  SendAdEvent("clicked", "rewarded", Placement);
+}
 
 void MaxAdProvider::OnRewardedHidden(const std::string&) {
   if (!rewardedSubscribed_ || !rewardedOnScreen_) {
@@ -287,6 +327,8 @@ void MaxAdProvider::OnRewardedHidden(const std::string&) {
     return;
   }
   rewardedOnScreen_ = false;
+  // A reward that comes after the close is not honoured: closing early must never pay out.
+  rewardOutstanding_ = false;
   LoadRewardedAd();
   ResetADTimer();
   InvokeOnce(OnRewardedVideoFail);
@@ -301,5 +343,6 @@ void MaxAdProvider::OnRewardedReceivedReward(const std::string&, const std::stri
   MyDebug::Info("Ad shown");
   InvokeOnce(OnRewardedVideoSuccess);
   Raise(GameEvent::REWARDED_VIDEO_SUCCESS);
+  SendAdEvent("watched", "rewarded", Placement);
   LoadRewardedAd();
 }

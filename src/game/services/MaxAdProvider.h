@@ -11,6 +11,7 @@ namespace engine {
 class KeyValueStore;
 }
 
+class AnalyticsManager;
 class ExperienceManager;
 struct GameConfig;
 
@@ -26,7 +27,8 @@ struct GameConfig;
 //
 // There is no path that grants a reward without the network's reward callback: without a network
 // (or before consent) a rewarded request fails. A reward counts once per video shown, however
-// often the network reports it. Callbacks the network sends for adverts the provider did not show
+// often the network reports it, and only while that video is on screen (a reward reported after
+// its close is ignored). Callbacks the network sends for adverts the provider did not show
 // (a second hidden, a reward with no video) are logged and ignored.
 class MaxAdProvider final : public AdProvider, private engine::AdNetworkListener {
  public:
@@ -38,7 +40,7 @@ class MaxAdProvider final : public AdProvider, private engine::AdNetworkListener
 
   const GameConfig* config = nullptr;
   EventManager* eventManager = nullptr;
-  // Analytics of the adverts are reported by the analytics manager once it exists.
+  AnalyticsManager* analyticsManager = nullptr;  // hears what each advert did
   ExperienceManager* experienceManager = nullptr;
   std::string interstitialAdUnitId{};
   std::string bannerAdUnitId{};
@@ -71,6 +73,8 @@ class MaxAdProvider final : public AdProvider, private engine::AdNetworkListener
   void StartServing();
   bool TutorialComplete() const;
   void Raise(GameEvent gameEvent);
+  // "video_ads_watch" with the placement, what happened and the kind of advert.
+  void SendAdEvent(const char* result, const char* adType, Placements placement);
 
   void OnSdkInitialized() override;
   void OnBannerLoaded(const std::string& adUnit) override;
@@ -99,8 +103,8 @@ class MaxAdProvider final : public AdProvider, private engine::AdNetworkListener
   bool bannerShown_ = false;
   bool interstitialOnScreen_ = false;
   bool rewardedOnScreen_ = false;
-  // A reward may still come for the video shown last: set when it is shown, cleared by its first
-  // reward, a display failure or the next video.
+  // A reward may still come for the video on screen: set when it is shown, cleared by its first
+  // reward, a display failure or its close.
   bool rewardOutstanding_ = false;
   bool listening_ = false;  // the network has this as its listener
   engine::TweenHandle interstitialRetry_{};

@@ -1,4 +1,5 @@
 #include "game/ui/MessageBoxBuyTile.h"
+#include "game/services/CheatManager.h"
 
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"

@@ -437,6 +437,11 @@ TEST(MaxAdProviderTest, AnAbandonedVideoGivesNothingAndLeavesTheSuccessTargetSet
   EXPECT_EQ(f.net->Count("LoadRewardedAd " + kReward), 2);
   EXPECT_NEAR(f.ads->lastTimeShowInterstitial, 30.0, 0.05);
 
+  // A reward the network reports after the close does not pay out the abandoned video.
+  f.net->Queue(Kind::RewardedReceivedReward, kReward, 1);
+  f.Frame();
+  EXPECT_EQ(success, 0);
+
   // The next caller overwrites the target before asking; only its reward is granted.
   int other = 0;
   f.net->rewardedReady = true;
