@@ -89,7 +89,9 @@ Json AdsDump(engine::Container* container, const SimulatedAds& wish, engine::AdN
       showing && provider != nullptr ? Json(PlacementName(provider->Placement)) : Json(nullptr);
   if (showing) {
     ads["closable"] = local->CanClose();
-    ads["rewardIn"] = Hundredths(local->RewardSecondsLeft());
+    if (local->onScreen().kind == platform::LocalAdKind::Rewarded) {
+      ads["rewardIn"] = Hundredths(local->RewardSecondsLeft());
+    }
   }
   return ads;
 }

@@ -87,7 +87,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
   std::set<std::string> seen;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg.rfind("--", 0) == 0 && !seen.insert(arg).second) {
+    if (arg.rfind("--", 0) == 0 && arg != "--set" && !seen.insert(arg).second) {
       error = "option " + arg + " is given twice";
       return false;
     }
@@ -163,6 +163,16 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         return false;
       }
       c.seed = static_cast<uint32_t>(seed);
+    } else if (arg == "--set") {
+      if (!value(text)) {
+        return false;
+      }
+      const size_t eq = text.find('=');
+      if (eq == std::string::npos || eq == 0) {
+        error = "--set needs KEY=VALUE (e.g. crossPromoEnable=true), got \"" + text + "\"";
+        return false;
+      }
+      c.settings.emplace_back(text.substr(0, eq), text.substr(eq + 1));
     } else if (arg == "--clock") {
       if (!value(text)) {
         return false;
@@ -212,6 +222,8 @@ std::string UsageText() {
          "  --clock ISO-8601            headless only: the local clock starts at this moment\n"
          "  --dump-store                print every stored key as one JSON object and exit\n"
          "  --import-store FILE         replace the stored progress with the JSON object in FILE\n"
+         "  --set KEY=VALUE             override one setting of the edition's settings file for\n"
+         "                              this run (repeatable; e.g. --set crossPromoEnable=true)\n"
          "  --verbose                   the engine log on the terminal too (it is always in\n"
          "                              mergegame.log in the data folder)\n"
          "  --version                   print the version label and exit\n"

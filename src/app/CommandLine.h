@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Insets of the simulated safe area, in pixels from each screen edge.
@@ -28,6 +29,8 @@ struct CommandLine {
   std::optional<std::string> clock{};  // ISO-8601 start of the local clock (headless only)
   bool dumpStore = false;
   std::optional<std::string> importStore{};  // file to import
+  // --set KEY=VALUE, in the order given: settings of the edition replaced for this run.
+  std::vector<std::pair<std::string, std::string>> settings{};
   bool version = false;
   bool help = false;
   bool verbose = false;  // the engine log on the terminal too

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AdsDump.h"
+#include "app/ShopDump.h"
 #include "app/SimulatedAds.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
@@ -160,6 +161,27 @@ Json Labels(const engine::Scene* scene) {
   return labels;
 }
 
+// The last events the analytics providers sent, oldest first.
+Json Analytics(const engine::AnalyticsSink& sink) {
+  Json events = Json::array();
+  for (const engine::AnalyticsEvent& e : sink.Recent()) {
+    Json params = Json::object();
+    for (const auto& [key, value] : e.params) {
+      if (const auto* text = std::get_if<std::string>(&value)) {
+        params[key] = *text;
+      } else {
+        params[key] = std::get<int64_t>(value);
+      }
+    }
+    Json event = Json::object();
+    event["provider"] = e.provider;
+    event["name"] = e.name;
+    event["params"] = std::move(params);
+    events.push_back(std::move(event));
+  }
+  return events;
+}
+
 Json Dialogs(engine::Container* container) {
   Json dialogs = Json::array();
   if (const DialogStack* stack = IfMade<DialogStack>(container)) {
@@ -189,8 +211,10 @@ Json HudButtons(const engine::Scene* scene) {
   return buttons;
 }
 
+constexpr const char* kPointerTargetName = "TutorialPointerTarget";
+
 // Where the hand points while a step runs: its screen position in pixels from the lower-left
-// corner, and the world point when it points into the field. Null while no step shows it.
+// corner, and the UI object ("on") or the world point it points at. Null while no step shows it.
 Json TutorialPointer(TutorialManager& tutorial) {
   if (tutorial.IsInState<TutorialIdleState>() || tutorial.pointer == nullptr ||
       !tutorial.pointer->gameObject().activeInHierarchy()) {
@@ -199,6 +223,14 @@ Json TutorialPointer(TutorialManager& tutorial) {
   Json pointer = Json::object();
   const engine::Vector2 screen = tutorial.pointerScreen();
   pointer["screen"] = Json::array({Number(std::round(screen.x)), Number(std::round(screen.y))});
+  if (const engine::Transform* target = tutorial.pointerTarget()) {
+    // A button's pointer target stands for the button.
+    const engine::GameObject* object = &target->gameObject();
+    if (object->name() == kPointerTargetName && object->parent() != nullptr) {
+      object = object->parent();
+    }
+    pointer["on"] = object->name();
+  }
   if (const auto world = tutorial.pointerWorld()) {
     pointer["world"] = Json::array({Number(std::round(world->x * 100.0f) / 100.0),
                                     Number(std::round(world->y * 100.0f) / 100.0)});
@@ -250,8 +282,10 @@ std::string DumpGame(const std::string& tag, engine::App& app, const SimulatedAd
   dump["scene"] = scene != nullptr ? scene->buildIndex() : -1;
   dump["ads"] = AdsDump(container, ads, app.adNetwork());
   dump["hudButtons"] = HudButtons(scene);
+  dump["analytics"] = Analytics(app.analytics());
   if (tutorial != nullptr && !state.empty()) {
     dump["tutorialPointer"] = TutorialPointer(*tutorial);
   }
+  dump["shop"] = DumpShop(scene);
   return dump.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

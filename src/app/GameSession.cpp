@@ -101,7 +101,7 @@ bool GameSession::Open(const SessionOptions& options, std::unique_ptr<engine::Ke
 bool GameSession::LoadAssets(const SessionOptions& options, AppError& error) {
   engine::App& app = *app_;
   std::string reason;
-  if (!settings_.Load(app.resources(), options.edition, reason)) {
+  if (!settings_.Load(app.resources(), options.edition, reason, options.settings)) {
     error = {reason, false};
     return false;
   }

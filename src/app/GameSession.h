@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/AppError.h"
 #include "app/CommandLine.h"
@@ -32,7 +33,8 @@ struct SessionOptions {
   float dpi = 160.0f;
   std::optional<SafeAreaInsets> safeArea{};
   std::optional<uint32_t> seed{};
-  std::string dataDir{};  // reported to the game as the application's data path
+  std::string dataDir{};                    // reported to the game as the application's data path
+  std::vector<SettingOverride> settings{};  // --set, applied to the edition's settings
   // Headless and scripted runs: an advert on screen ends by itself at the end of its length.
   bool advertsEndByThemselves = false;
 };

@@ -8,6 +8,7 @@
 
 #include "app/AppError.h"
 #include "app/CommandLine.h"
+#include "app/DataFolderLock.h"
 #include "app/DesktopRunner.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
@@ -21,7 +22,9 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/services/Version.h"
 #include "platform/audio/SdlAudioDevice.h"
+#include "platform/services/CurlHttp.h"
 #include "platform/services/DesktopUrlOpener.h"
+#include "platform/services/JsonLineAnalyticsSink.h"
 #include "platform/services/SdlHaptics.h"
 
 namespace {
@@ -84,6 +87,13 @@ std::unique_ptr<engine::FakeClock> DriverClock(const std::optional<std::string>&
   return std::make_unique<engine::FakeClock>(now, system.UtcOffset(now));
 }
 
+// The services both front ends share on a desktop machine.
+void UseDesktopServices(GameSession& session, const std::string& dataDir) {
+  engine::App& app = session.app();
+  app.SetAnalytics(std::make_unique<platform::JsonLineAnalyticsSink>(dataDir, app.clock()));
+  app.SetHttp(std::make_unique<platform::CurlHttp>());
+}
+
 struct GameRun {
   const CommandLine* cl = nullptr;
   std::string dataDir{};
@@ -98,6 +108,7 @@ SessionOptions OptionsFor(const GameRun& run) {
   options.safeArea = run.cl->safeArea;
   options.seed = run.cl->seed;
   options.dataDir = run.dataDir;
+  options.settings = run.cl->settings;
   options.advertsEndByThemselves = run.cl->headless || run.steps != nullptr;
   return options;
 }
@@ -127,11 +138,37 @@ int Finish(GameSession& session, engine::KeyValueStore* fileStore, bool ok, cons
   }
   if (fileStore != nullptr) {
     CopyStore(session.app().store(), *fileStore);
+    if (!fileStore->IsPersistent()) {
+      return Fail(
+          {"mergegame: the progress of this run was not saved: the store cannot be "
+           "written (see above)",
+           false});
+    }
     if (!fileStore->Flush()) {
-      return kBadInput;  // the store has logged why
+      // The store said it will retry; this is the last try.
+      return Fail(
+          {"mergegame: the progress of this run was not saved: the last save failed "
+           "(see above)",
+           false});
     }
   }
   return 0;
+}
+
+// The folder is made first, so there is something to lock; a folder that cannot be made is the
+// store's to report.
+bool LockDataFolder(const std::string& dataDir, DataFolderLock& lock, AppError& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (!std::filesystem::is_directory(dataDir, ec)) {
+    return true;
+  }
+  std::string line;
+  if (!lock.Take(dataDir, line)) {
+    error = {line, false};
+    return false;
+  }
+  return true;
 }
 
 int RunHeadless(const GameRun& run, std::unique_ptr<engine::KeyValueStore> store) {
@@ -158,8 +195,11 @@ int RunHeadless(const GameRun& run, std::unique_ptr<engine::KeyValueStore> store
   GameSession session;
   AppError error;
   if (!session.Open(OptionsFor(run), std::move(stores.played), std::move(clock), std::move(audio),
-                    error) ||
-      !session.StartScene(run.cl->scene, error)) {
+                    error)) {
+    return Fail(error);
+  }
+  UseDesktopServices(session, run.dataDir);
+  if (!session.StartScene(run.cl->scene, error)) {
     return Fail(error);
   }
   if (run.steps == nullptr) {
@@ -205,6 +245,7 @@ int RunDesktop(const GameRun& run, std::unique_ptr<engine::KeyValueStore> store)
   }
   session.app().SetHaptics(std::make_unique<platform::SdlHaptics>());
   session.app().SetUrlOpener(std::make_unique<platform::DesktopUrlOpener>());
+  UseDesktopServices(session, run.dataDir);
   window.Attach(session);
   if (!session.StartScene(run.cl->scene, error)) {
     return Fail(error);
@@ -249,20 +290,16 @@ int RunMergegame(const std::vector<std::string>& args) {
     return Fail({"mergegame: no data folder: set --data-dir, XDG_DATA_HOME or HOME", false});
   }
   if (cl.dumpStore || cl.importStore) {
-    std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::OpenFile(dataDir);
-    if (cl.dumpStore) {
-      return DumpStoreCommand(*store);
-    }
-    if (!store->IsPersistent()) {
-      return Fail(
-          {"mergegame: cannot import: the store in " + dataDir + " cannot be written", false});
-    }
-    return ImportStoreCommand(*store, *cl.importStore);
+    return RunStoreCommand(dataDir, cl.importStore ? &*cl.importStore : nullptr);
   }
 
   if (cl.script) {
     // Standard output carries the dump lines only.
     engine::Log::SetInfoToErrorChannel(true);
+  }
+  DataFolderLock lock;
+  if (!LockDataFolder(dataDir, lock, error)) {
+    return Fail(error);
   }
   // The terminal shows warnings and errors; the rest is in mergegame.log unless asked for.
   engine::Log::SetInfoToTerminal(cl.verbose);

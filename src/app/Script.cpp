@@ -18,7 +18,8 @@ constexpr int kMaxCoordinate = 1'000'000;
 // The value as the script wrote it, cut short so that an error stays one readable line.
 std::string Shown(const Json& v) {
   constexpr size_t kMaxShown = 60;
-  std::string text = v.dump();
+  // As JSON, so control bytes in a key or text come out escaped and the error stays one line.
+  std::string text = v.dump(-1, ' ', false, Json::error_handler_t::replace);
   if (text.size() > kMaxShown) {
     text.resize(kMaxShown);
     text += "...";
@@ -151,7 +152,7 @@ bool ReadAction(const std::string& key, const Json& v, ScriptStep::Action& out,
                 ", got " + Shown(fill);
         return false;
       } else {
-        error = "\"ads\" knows interstitial and rewarded, not \"" + kind + "\"";
+        error = "\"ads\" knows interstitial and rewarded, not " + Shown(Json(kind));
         return false;
       }
     }
@@ -172,7 +173,7 @@ bool ReadAction(const std::string& key, const Json& v, ScriptStep::Action& out,
     }
     out = ScriptStep::Quit{};
   } else {
-    error = "unknown step \"" + key + "\"";
+    error = "unknown step " + Shown(Json(key));
     return false;
   }
   return true;

@@ -97,10 +97,17 @@ SdlEventRouter::Outcome SdlEventRouter::Handle(const SDL_Event& event, engine::I
       }
       break;
     case SDL_MOUSEMOTION:
+      mouse_ = ToScreen(event.motion.x, event.motion.y);
       if (pointerDown_) {
-        input.PointerMove(kPointer, ToScreen(event.motion.x, event.motion.y));
+        input.PointerMove(kPointer, mouse_);
       }
       break;
+    case SDL_MOUSEWHEEL: {
+      const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      input.Scroll(mouse_, {static_cast<float>(event.wheel.x) * flip,
+                            static_cast<float>(event.wheel.y) * flip});
+      break;
+    }
     case SDL_MOUSEBUTTONUP:
       if (event.button.button == SDL_BUTTON_LEFT && pointerDown_) {
         pointerDown_ = false;

@@ -51,6 +51,8 @@ class SdlEventRouter {
   float scaleY_ = 1.0f;
   float pixelsHeight_ = 0.0f;
   bool pointerDown_ = false;
+  // Where the mouse was last seen: a wheel turn scrolls what lies under it.
+  engine::Vector2 mouse_{};
   bool minimised_ = false;
   bool paused_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> controllers_{};

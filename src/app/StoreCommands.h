@@ -15,5 +15,12 @@ int DumpStoreCommand(const engine::KeyValueStore& store);
 // reason goes to standard error in one line and the status is 2.
 int ImportStoreCommand(engine::KeyValueStore& store, const std::string& file);
 
+// --dump-store or --import-store FILE on the store in dataDir, with the data folder locked.
+// A failed command leaves the disk as it was: an import file is read and checked before the
+// folder or the store is made, and a dump of a folder without a store makes neither. One line
+// and status 2 when the store cannot be read (or, for an import, written) or another game holds
+// the folder.
+int RunStoreCommand(const std::string& dataDir, const std::string* importFile);
+
 // Makes `to` hold exactly the keys and values of `from` (not flushed).
 void CopyStore(const engine::KeyValueStore& from, engine::KeyValueStore& to);

@@ -35,6 +35,9 @@ TEST(CommandLineTest, RefusesBadInputWithOneReason) {
       {{"--script"}, "needs a value"},
       {{"--dump-store", "--script", "s.json"}, "--dump-store cannot be used with --script"},
       {{"--import-store", "a.json", "--script", "s.json"}, "cannot be used with --script"},
+      {{"--set"}, "needs a value"},
+      {{"--set", "crossPromoEnable"}, "--set needs KEY=VALUE"},
+      {{"--set", "=true"}, "--set needs KEY=VALUE"},
   };
   for (const BadCase& c : cases) {
     CommandLine cl;
@@ -98,3 +101,16 @@ TEST(CommandLineTest, DefaultDataFolderFollowsXdgThenHome) {
 }
 
 }  // namespace
+
+TEST(CommandLineTest, SetIsRepeatableAndKeepsItsOrder) {
+  CommandLine cl;
+  std::string error;
+  ASSERT_TRUE(ParseCommandLine(
+      {"--set", "crossPromoEnable=true", "--set", "serverURL=http://a/b=c", "--set", "serverURL="},
+      cl, error))
+      << error;
+  using Pair = std::pair<std::string, std::string>;
+  EXPECT_EQ(cl.settings,
+            (std::vector<Pair>{
+                {"crossPromoEnable", "true"}, {"serverURL", "http://a/b=c"}, {"serverURL", ""}}));
+}

@@ -6,10 +6,15 @@
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/di/Container.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/economy/BoostManager.h"
+#include "game/field/FieldData.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/SimpleMessageBox.h"
 
@@ -92,6 +97,60 @@ TEST_F(DialogDriverTest, TapNamesAControlByItsDialogAndRefusesWhatIsNotOnScreen)
       EXPECT_NE(s.error.line.find(c.fragment), std::string::npos) << s.error.line;
     }
   }
+}
+
+TEST_F(DialogDriverTest, TheWaitScreenCoversTheGameWhileALongOperationRuns) {
+  auto& bus = Active(s).container().Get<EventManager>();
+  bus.TriggerEvent(GameEvent::WAIT_SCREEN_ENABLE);
+  EXPECT_FALSE(s.Run(R"([{"frames": 1}, {"tap": "ChestButton"}])"));
+  EXPECT_NE(s.error.line.find("covered by \"WaitContainer\""), std::string::npos) << s.error.line;
+  ASSERT_TRUE(s.Run(R"([{"dump": "busy"}])"));
+  EXPECT_EQ(LastDump(s)["labels"]["WaitLabel"], "Loading\u2026");
+  bus.TriggerEvent(GameEvent::WAIT_SCREEN_DISABLE);
+  EXPECT_TRUE(s.Run(R"([{"tap": "ChestButton"}, {"dump": "free"}])")) << s.error.line;
+  EXPECT_FALSE(LastDump(s)["labels"].contains("WaitLabel"));
+}
+
+// The coin shop sells time warps; here the warp starts as its purchase starts it.
+TEST_F(DialogDriverTest, ATimeWarpCountsDownOnTheCollectButtonThenPaysOnce) {
+  ASSERT_TRUE(s.Run(R"([{"dump": "start"}])"));
+  if (LastDump(s)["dialogs"].dump().find("MessageBoxGDRP") != std::string::npos) {
+    ASSERT_TRUE(s.Run(R"([{"wait": 0.5}, {"tap": "MessageBoxGDRP/Close"}, {"wait": 0.5}])"))
+        << s.error.line;
+  }
+  engine::Container& c = Active(s).container();
+  auto& manager = c.Get<GameManager>();
+  ASSERT_TRUE(manager.NewElement(ElementId{ElementType::Inanimate, 3}, BoxType::NONE));
+  ASSERT_TRUE(manager.NewElement(ElementId{ElementType::Life, 2}, BoxType::NONE));
+  ASSERT_TRUE(s.Run(R"([{"wait": 1}, {"dump": "before"}])"));
+  const Json before = LastDump(s)["balances"];
+  const double perSecond = c.Get<FieldData>().GetProfitPerSecond(ElementType::Inanimate);
+  ASSERT_GT(perSecond, 0.0);
+
+  c.Get<BoostManager>().StartTimeWarp(3600.0);
+  // Tapped while it counts, the collect button does nothing.
+  ASSERT_TRUE(s.Run(R"([{"dump": "started"}, {"tap": "MessageBoxTimeWarp/Close"},
+                        {"wait": 0.5}, {"dump": "counting"}, {"wait": 2}, {"dump": "counted"},
+                        {"tap": "MessageBoxTimeWarp/Close"}, {"wait": 0.5}, {"dump": "collected"}])"))
+      << s.error.line;
+  const std::vector<std::string> dumps = s.Dumps();
+  ASSERT_GE(dumps.size(), 4u);
+  const Json started = Json::parse(dumps[dumps.size() - 4]);
+  const Json counting = Json::parse(dumps[dumps.size() - 3]);
+  const Json counted = Json::parse(dumps[dumps.size() - 2]);
+  const Json collected = Json::parse(dumps.back());
+  EXPECT_EQ(started["dialogs"], Json::array({"MessageBoxTimeWarp"}));
+  EXPECT_EQ(started["labels"]["MessageBoxTimeWarp/CloseLabel"], "01:00:00");
+  EXPECT_EQ(started["labels"]["MessageBoxTimeWarp/InanimateCrystalsAmount"], "0");
+  const std::string midway = counting["labels"]["MessageBoxTimeWarp/CloseLabel"];
+  EXPECT_LT(midway, "01:00:00");
+  EXPECT_GT(midway, "00:00:00");
+  EXPECT_EQ(counting["dialogs"], Json::array({"MessageBoxTimeWarp"}));
+  EXPECT_EQ(counting["balances"], before);
+  EXPECT_EQ(counted["labels"]["MessageBoxTimeWarp/CloseLabel"], "Collect");
+  EXPECT_EQ(collected["dialogs"], Json::array());
+  EXPECT_NEAR(collected["balances"]["Inanimate"].get<double>(),
+              before["Inanimate"].get<double>() + perSecond * 3600.0, 1e-6);
 }
 
 TEST_F(DialogDriverTest, TheWindowStaysInsideTheSafeAreaAndReadableOnEveryScreen) {

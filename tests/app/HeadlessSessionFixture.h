@@ -18,11 +18,13 @@ namespace app_test {
 
 // A real game session without a window, on an in-memory store and a clock that stands at
 // 2026-01-01 12:00 UTC, with a driver that follows scripts written inline. Dump lines are kept.
+// The player accepted the advert consent at an earlier launch (so no consent dialog covers the
+// game), unless the store says otherwise or askConsent is set.
 class HeadlessSession {
  public:
   // storeJson: progress imported before the scene starts (the form of --import-store).
   explicit HeadlessSession(int scene = 0, const std::string& edition = "lumenta",
-                           const std::string& storeJson = "") {
+                           const std::string& storeJson = "", bool askConsent = false) {
     engine::Clock::TimePoint start{};
     engine::ParseIso8601("2026-01-01T12:00:00Z", start);
     auto clock = std::make_unique<engine::FakeClock>(start);
@@ -38,6 +40,9 @@ class HeadlessSession {
         storeJson.empty() || engine::ImportStoreJson(*store, storeJson, importError);
     if (!imported) {
       error = {importError, false};
+    }
+    if (!askConsent && !store->HasKey("GDRP")) {
+      store->SetInt("GDRP", 1);
     }
     opened = imported &&
              session.Open(options, std::move(store), std::move(clock), std::move(audio), error) &&

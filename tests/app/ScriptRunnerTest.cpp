@@ -207,8 +207,8 @@ TEST(ScriptRunnerTest, DumpHasTheDocumentedMembersInOrder) {
     keys.push_back(key);
   }
   const std::vector<std::string> expected = {
-      "tag",     "frame",  "store",    "field", "balances", "level",     "multiplier",
-      "dialogs", "labels", "tutorial", "scene", "ads",      "hudButtons"};
+      "tag",     "frame",  "store",    "field", "balances", "level",      "multiplier",
+      "dialogs", "labels", "tutorial", "scene", "ads",      "hudButtons", "analytics", "shop"};
   EXPECT_EQ(keys, expected);
   EXPECT_EQ(dump["tag"], "menu");
   EXPECT_EQ(dump["frame"], 30);  // half a second of 1/60 s frames
@@ -231,6 +231,7 @@ TEST(ScriptRunnerTest, DumpHasTheDocumentedMembersInOrder) {
   EXPECT_EQ(ads["rewardedLoaded"], false);
   EXPECT_TRUE(ads["onScreen"].is_null());
   EXPECT_TRUE(ads["placement"].is_null());
+  EXPECT_EQ(dump["analytics"], Json::array());  // the main menu sends nothing
 }
 
 TEST(ScriptRunnerTest, TheLocalClockMovesWithFramesAndAdvanceClock) {

@@ -7,6 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/shops/MessageBoxCoinShop.h"
 
 namespace {
 
@@ -134,6 +136,41 @@ TEST_F(SdlEventRouterTest, FocusAndMinimisingReachTheApp) {
   EXPECT_EQ(router.Handle(quit, s.session.input(), app), SdlEventRouter::Outcome::Quit);
   EXPECT_EQ(router.Handle(Window(SDL_WINDOWEVENT_SIZE_CHANGED), s.session.input(), app),
             SdlEventRouter::Outcome::Resized);
+}
+
+}  // namespace
+
+namespace {
+
+// The mouse wheel over the open coin shop scrolls its list: towards its end when turned towards
+// the player, and back.
+TEST(SdlEventRouterWheelTest, TheWheelScrollsTheShopListUnderTheMouse) {
+  HeadlessSession s{1};
+  ASSERT_TRUE(s.opened) << s.error.line;
+  SdlEventRouter router;
+  router.SetWindowSize(540, 960, 540, 960);
+  s.Frames(3);
+  engine::Scene& scene = *s.session.app().scenes().active();
+  auto* shop = scene.FindObjectOfType<MessageBoxCoinShop>(true);
+  ASSERT_NE(shop, nullptr);
+  shop->Show();
+  s.Frames(30);
+  const engine::Rect list = shop->scrollRect->viewport()->WorldRect();
+  const engine::Vector2 centre = list.Center();
+  SDL_Event move =
+      Mouse(SDL_MOUSEMOTION, static_cast<int>(centre.x), static_cast<int>(960.0f - centre.y));
+  router.Handle(move, s.session.input(), s.session.app());
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -1;
+  router.Handle(wheel, s.session.input(), s.session.app());
+  s.Frames(1);
+  const float down = shop->contentRectTransform->anchoredPosition().y;
+  EXPECT_GT(down, 0.0f);
+  wheel.wheel.y = 3;
+  router.Handle(wheel, s.session.input(), s.session.app());
+  s.Frames(1);
+  EXPECT_NEAR(shop->contentRectTransform->anchoredPosition().y, 0.0f, 1e-3f);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "game/field/FieldData.h"
 #include "game/field/FieldDrawer.h"
 #include "game/shops/CrystalShop.h"
+#include "game/shops/MessageBoxCrystalShop.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialStates.h"
 #include "game/ui/ChestButton.h"
@@ -524,6 +525,19 @@ TEST_F(TutorialSceneTest, ClosingTheShopWithoutBuyingLetsTheLessonStartAgain) {
   bus->TriggerEvent(GameEvent::RESOURCE_VALUE_CHANGED);
   s->Frames(1);
   EXPECT_EQ(State(), "TutorialStep04");
+}
+
+TEST_F(TutorialSceneTest, ClosingTheShopDoesNotEndTheFirstLessons) {
+  Open();
+  ASSERT_EQ(State(), "TutorialStep01");
+  auto* shop = scene->FindObjectOfType<MessageBoxCrystalShop>(/*includeInactive=*/true);
+  ASSERT_NE(shop, nullptr);
+  shop->Show();
+  s->Frames(2);
+  shop->Close();
+  s->Frames(2);
+  EXPECT_EQ(State(), "TutorialStep01");
+  EXPECT_TRUE(config->noChestFill);
 }
 
 }  // namespace

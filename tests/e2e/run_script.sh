@@ -10,6 +10,9 @@
 #   import: stores/F.json  a store imported before the run (a path from the script's folder;
 #                          kept out of tests/e2e itself, where every *.json is a script)
 #   png: FILE.png        a screenshot the script must have written
+#   serve: F.txt         a web server on 127.0.0.1 answering every request with the file F.txt (a
+#                        path from the script's folder; tests/tools/loopback_server); @SERVER@ in
+#                        args becomes its address, http://127.0.0.1:PORT
 set -euo pipefail
 
 binary="$1"
@@ -28,7 +31,15 @@ fail() {
 [ -x "$checker" ] || fail "no checker at $checker (build the e2e_check tool)"
 
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+server_pid=""
+cleanup() {
+  if [ -n "$server_pid" ]; then
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
 data="$work/data"
 
 directive() {
@@ -36,6 +47,21 @@ directive() {
 }
 
 read -r -a extra <<<"$(directive args | tr '\n' ' ')"
+
+serve="$(directive serve)"
+if [ -n "$serve" ]; then
+  server="$(dirname "$checker")/loopback_server"
+  [ -x "$server" ] || fail "no server at $server (build the loopback_server tool)"
+  "$server" "$here/$serve" "$work/port" &
+  server_pid=$!
+  for _ in $(seq 200); do
+    [ -s "$work/port" ] && break
+    sleep 0.05
+  done
+  [ -s "$work/port" ] || fail "the loopback server did not start"
+  address="http://127.0.0.1:$(tr -d '[:space:]' <"$work/port")"
+  extra=("${extra[@]//@SERVER@/$address}")
+fi
 
 while read -r store; do
   [ -n "$store" ] || continue

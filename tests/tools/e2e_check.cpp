@@ -11,8 +11,8 @@
 //   count 3                             (the number of dump lines)
 //
 // Blank lines, lines starting with '#' and the run directives of run_script.sh (args:, import:,
-// png:) are skipped. Prints one line per failed expectation and exits 1 when any failed, 2 when
-// a file cannot be read or an expectation is malformed.
+// png:, serve:) are skipped. Prints one line per failed expectation and exits 1 when any failed, 2
+// when a file cannot be read or an expectation is malformed.
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -45,7 +45,7 @@ bool Skipped(const std::string& line) {
   if (start == std::string::npos || line[start] == '#') {
     return true;
   }
-  for (const char* directive : {"args:", "import:", "png:"}) {
+  for (const char* directive : {"args:", "import:", "png:", "serve:"}) {
     if (line.compare(start, std::string(directive).size(), directive) == 0) {
       return true;
     }

@@ -25,17 +25,6 @@ const SkinContainer* CurrentSkin(engine::Scene& scene) {
   return skins != nullptr ? skins->currentSkin : nullptr;
 }
 
-// The slot's place and size given to another piece, so that two buttons of which only one
-// shows at a time stand in the same spot.
-void SameSlot(const engine::Button& from, engine::Button& to) {
-  const auto* a = from.gameObject().GetComponent<engine::RectTransform>();
-  auto* b = to.gameObject().GetComponent<engine::RectTransform>();
-  if (a != nullptr && b != nullptr) {
-    b->sizeDelta = a->sizeDelta;
-    b->SetAnchoredPosition(a->anchoredPosition());
-  }
-}
-
 MessageBoxBuyTile& BuildBuyTile(engine::Scene& scene) {
   DialogView d(scene, "MessageBoxBuyTile");
   auto& dialog = d.root().AddComponent<MessageBoxBuyTile>();
@@ -66,24 +55,14 @@ MessageBoxBuyTile& BuildBuyTile(engine::Scene& scene) {
 
   const int buttons = d.Row();
   MessageBoxBuyTile* self = &dialog;
-  engine::Button& cancel = d.Button(
+  d.Button(
       "Close", "cancel", [self] { self->Close(); }, buttons, DialogButtonStyle::Secondary);
   dialog.buttonOk = &d.Button(
       "OK", "buy", [self] { self->OK(false); }, buttons);
   dialog.buttonAd = &d.Button(
       "Ad", "buy_tile_watch", [self] { self->Ad(); }, buttons, DialogButtonStyle::Video);
+  // The buy and watch buttons never show together; the window lays out the one that shows.
   d.Finish(&dialog.buttonOk->gameObject());
-  // Finish shares the row among three; the buy and watch buttons never show together, so they
-  // take the half beside the cancel button between them.
-  auto* closeRect = cancel.gameObject().GetComponent<engine::RectTransform>();
-  auto* okRect = dialog.buttonOk->gameObject().GetComponent<engine::RectTransform>();
-  const float rowWidth = DialogLayout::kWidth - 2.0f * DialogLayout::kPadding;
-  const float half = (rowWidth - DialogLayout::kGap) * 0.5f;
-  closeRect->sizeDelta.x = half;
-  closeRect->SetAnchoredPosition({-(half + DialogLayout::kGap) * 0.5f, 0.0f});
-  okRect->sizeDelta.x = half;
-  okRect->SetAnchoredPosition({(half + DialogLayout::kGap) * 0.5f, 0.0f});
-  SameSlot(*dialog.buttonOk, *dialog.buttonAd);
   return dialog;
 }
 

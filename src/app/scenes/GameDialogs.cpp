@@ -4,9 +4,15 @@
 
 #include "app/scenes/DialogView.h"
 #include "app/scenes/HeadlessGameScene.h"
+#include "engine/core/App.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Localization.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/MessageBoxBonusCrate.h"
@@ -16,6 +22,7 @@
 #include "game/ui/MessageBoxTimeWarp.h"
 #include "game/ui/ProgramAnimation.h"
 #include "game/ui/SimpleMessageBox.h"
+#include "game/ui/WaitScreen.h"
 
 namespace {
 
@@ -24,6 +31,7 @@ constexpr const char* kCoinIcon = "icon_coin";
 constexpr int kRewardOrder = DialogLayout::kSortOrder + 1;
 constexpr int kLevelUpOrder = DialogLayout::kSortOrder + 2;
 constexpr int kNewElementOrder = DialogLayout::kSortOrder + 3;
+constexpr int kWaitScreenOrder = 90;
 constexpr float kElementPicture = 280.0f;
 constexpr int kTimeWarpSeconds = 2;
 
@@ -138,9 +146,42 @@ void BuildNewElement(engine::Scene& scene) {
   d.Finish();
 }
 
+// The busy overlay: a dimmed screen with a "Loading…" line, above every dialog.
+void BuildWaitScreen(engine::Scene& scene) {
+  engine::GameObject& root = scene.CreateObject("WaitScreen");
+  root.AddComponent<engine::RectTransform>();
+  auto& canvas = root.AddComponent<engine::Canvas>();
+  canvas.sortOrder = kWaitScreenOrder;
+  canvas.scaler.referenceResolution = {1080.0f, 1920.0f};
+  canvas.scaler.matchShorterSide = true;
+  canvas.SetEnabled(false);
+  auto& screen = root.AddComponent<WaitScreen>();
+
+  engine::GameObject& container = root.CreateChild("WaitContainer");
+  container.AddComponent<engine::RectTransform>().Stretch();
+  auto& dim = container.AddComponent<engine::Image>();
+  dim.color = engine::Color::Hex(0x000000, 0.55f);
+  dim.raycastTarget = true;
+  engine::GameObject& line = container.CreateChild("WaitLabel");
+  line.AddComponent<engine::RectTransform>().sizeDelta = {900.0f, 120.0f};
+  auto& label = line.AddComponent<engine::Text>();
+  label.fontSize = DialogLayout::kTitleFont;
+  label.color = DialogView::InkColor();
+  label.role = engine::TextRole::Label;
+  label.SetText(scene.app().localization().Get("loading"));
+  auto& listener = container.AddComponent<WaitAnimationListener>();
+  auto& animator = container.AddComponent<engine::Animator>();
+  animator.AddClip("appear", [](engine::GameObject&) {});
+  // The clip's end event; the overlay is already hidden by then, so it only hides it again.
+  animator.AddClip("disappear", [&listener](engine::GameObject&) { listener.DidDisappear(); });
+  screen.waitContainer = &container;
+  container.SetActive(false);
+}
+
 }  // namespace
 
 void BuildGameDialogs(engine::Scene& scene) {
+  BuildWaitScreen(scene);
   BuildSimpleMessageBox(scene);
   BuildOfflineEarnings(scene);
   BuildTimeWarp(scene);

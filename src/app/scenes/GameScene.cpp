@@ -3,10 +3,14 @@
 #include <cctype>
 
 #include "app/scenes/ArtTiles.h"
+#include "app/scenes/ConsentDialog.h"
+#include "app/scenes/CheatButtons.h"
+#include "app/scenes/CrossPromoDialog.h"
 #include "app/scenes/FieldDialogs.h"
 #include "app/scenes/GameDialogs.h"
 #include "app/scenes/HeadlessGameScene.h"
 #include "app/scenes/HudView.h"
+#include "app/scenes/ShopViews.h"
 #include "app/scenes/SystemDialogs.h"
 #include "app/scenes/TutorialView.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +18,7 @@
 #include "engine/di/Container.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteLibrary.h"
+#include "game/core/GameConfig.h"
 #include "game/field/FieldDrawer.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/art/ArtLibrary.h"
@@ -42,9 +47,24 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
   hud.camera = parts.camera;
   HudView hudView;
   BuildHudView(scene, hud, &hudView);
+  if (hudView.headerContent != nullptr) {
+    BuildCheatButtons(scene, *hudView.headerContent);
+  }
   BuildGameDialogs(scene);
+  BuildCrossPromoDialog(scene);
   BuildFieldDialogs(scene, parts.gameManager);
   BuildSystemDialogs(scene, parts.gameManager, hudView.footerContent);
+  BuildConsentDialog(scene, scene.container().Resolve<GameConfig>());
+  ShopViewOptions shops;
+  shops.footerContent = hudView.footerContent;
+  if (options.art != nullptr) {
+    platform::ArtLibrary* art = options.art;
+    shops.pictures = [art](std::string_view glyph) {
+      std::string ignored;  // a glyph the font lacks leaves a plain placeholder
+      return art->ElementSprite(glyph, 0, -1, ignored);
+    };
+  }
+  BuildShopViews(scene, shops);
   // Last: it hides the HUD's buttons that exist by now while a lesson runs.
   BuildTutorialView(scene);
   if (options.adNetwork != nullptr) {

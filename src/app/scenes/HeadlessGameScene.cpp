@@ -26,6 +26,8 @@
 #include "game/field/TileAvailableIndicator.h"
 #include "game/services/MaxAdProvider.h"
 #include "game/services/SoundFX.h"
+#include "game/shops/AdProviderShopAdverts.h"
+#include "game/services/WidgetSorter.h"
 #include "game/ui/ProgramAnimation.h"
 #include "game/ui/SkinController.h"
 
@@ -268,7 +270,11 @@ bool HeadlessGameScene::Build(engine::Scene& scene, const HeadlessGameSceneOptio
     }
   });
   indicator.AddComponent<TileAvailableIndicator>();
+  scene.CreateObject("WidgetSorter").AddComponent<WidgetSorter>();
 
   DefaultInstaller::InstallBindings(scene.container());
+  // The shops reach the scene's ad provider through their narrow advert calls.
+  scene.container().BindMade<ShopAdverts>(
+      [](engine::Container& c) { return std::make_unique<AdProviderShopAdverts>(c); });
   return true;
 }

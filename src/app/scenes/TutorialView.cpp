@@ -13,8 +13,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/shops/MessageBoxCrystalShop.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/ChestButton.h"
+#include "game/ui/StretchWithMaxWidth.h"
 
 namespace {
 
@@ -44,10 +46,10 @@ engine::Image& Picture(GameObject& o, engine::SpriteLibrary* sprites, std::strin
   return image;
 }
 
-// A point at the middle of the button's face, which the hand's fingertip rests on.
-engine::Transform* PointerTarget(engine::Scene& scene, GameObject& button) {
+// The point of a button the hand's fingertip rests on, offset from the button's centre.
+engine::Transform* PointerTarget(engine::Scene& scene, GameObject& button, Vector2 offset) {
   GameObject& target = scene.CreateObject("TutorialPointerTarget", &button);
-  Rect(target, {0.5f, 0.5f}, {0.5f, 0.5f}, {40.0f, 20.0f}, {0.0f, 0.0f});
+  Rect(target, {0.5f, 0.5f}, {0.5f, 0.5f}, offset, {0.0f, 0.0f});
   return &target.transform();
 }
 
@@ -74,14 +76,11 @@ TutorialManager* BuildTutorialView(engine::Scene& scene) {
   canvasObject.AddComponent<engine::RectTransform>();
   auto& manager = canvasObject.AddComponent<TutorialManager>();
 
-  // The hint, hung below the header across the width.
+  // The hint, hung below the header, as wide as the screen allows up to kHintWidth.
   GameObject& hint = scene.CreateObject("TutorialLabel", &canvasObject);
-  auto& hintRect = hint.AddComponent<engine::RectTransform>();
-  hintRect.anchorMin = {0.0f, 1.0f};
-  hintRect.anchorMax = {1.0f, 1.0f};
-  hintRect.pivot = {0.5f, 1.0f};
-  hintRect.sizeDelta = {-80.0f, TutorialLayout::kHintHeight};
-  hint.transform().localPosition = {0.0f, -TutorialLayout::kHintTop, 0.0f};
+  Rect(hint, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -TutorialLayout::kHintTop},
+       {TutorialLayout::kHintWidth, TutorialLayout::kHintHeight});
+  hint.AddComponent<StretchWithMaxWidth>().maxWidth = TutorialLayout::kHintWidth;
   engine::Image& hintBack = Picture(hint, sprites, "panel");
   hintBack.color = engine::Color::Hex(0xFFFFFF, 0.9f);
   auto& label = hint.AddComponent<engine::Text>();
@@ -95,7 +94,7 @@ TutorialManager* BuildTutorialView(engine::Scene& scene) {
   // The element to merge, under the hint.
   GameObject& elementObject = scene.CreateObject("TutorialElementImage", &canvasObject);
   Rect(elementObject, {0.5f, 1.0f}, {0.5f, 1.0f},
-       {0.0f, -(TutorialLayout::kHintTop + TutorialLayout::kHintHeight + 16.0f)},
+       {0.0f, -(TutorialLayout::kHintTop + TutorialLayout::kHintHeight + 10.0f)},
        {TutorialLayout::kElementImageSize, TutorialLayout::kElementImageSize});
   manager.elementImage = &Picture(elementObject, sprites, "");
   elementObject.SetActive(false);
@@ -119,11 +118,13 @@ TutorialManager* BuildTutorialView(engine::Scene& scene) {
   GameObject* shopButton = scene.Find(kCrystalShopButton);
   if (chest != nullptr) {
     manager.chestButton = chest->gameObject().GetComponent<engine::Button>();
-    manager.chestButtonPosition = PointerTarget(scene, chest->gameObject());
+    // Beside the percentage, so the hand never hides how full the button is.
+    manager.chestButtonPosition = PointerTarget(scene, chest->gameObject(), {90.0f, 30.0f});
   }
   if (shopButton != nullptr) {
-    manager.crystalShopButtonPosition = PointerTarget(scene, *shopButton);
+    manager.crystalShopButtonPosition = PointerTarget(scene, *shopButton, {0.0f, 0.0f});
   }
+  manager.messageBoxCrystalShop = scene.FindObjectOfType<MessageBoxCrystalShop>(true);
 
   // Every other button of the HUD goes while a step runs.
   if (GameObject* hud = scene.Find("HudCanvas")) {

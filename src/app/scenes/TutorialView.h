@@ -12,12 +12,13 @@ struct TutorialLayout {
   // Above the HUD (0) and every dialog, the crystal shop's among them, so that the hand shows
   // while it points into the shop.
   static constexpr int kCanvasSortOrder = 1000;
-  static constexpr float kHandWidth = 150.0f;
-  static constexpr float kHandHeight = 188.0f;
-  static constexpr float kCircleSize = 190.0f;
+  static constexpr float kHandWidth = 176.0f;
+  static constexpr float kHandHeight = 220.0f;
+  static constexpr float kCircleSize = 220.0f;
   static constexpr float kHintTop = 290.0f;  // below the header
+  static constexpr float kHintWidth = 1000.0f;
   static constexpr float kHintHeight = 110.0f;
-  static constexpr float kElementImageSize = 150.0f;
+  static constexpr float kElementImageSize = 100.0f;
 };
 
 // Adds the tutorial to a scene being built: its canvas with the TutorialManager, the hand with

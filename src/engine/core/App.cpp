@@ -11,6 +11,7 @@ App::App()
       urlOpener_(std::make_unique<RecordingUrlOpener>()),
       http_(std::make_unique<OfflineHttp>()),
       haptics_(std::make_unique<RecordingHaptics>()),
+      analytics_(std::make_unique<MemoryAnalyticsSink>()),
       adNetwork_(std::make_unique<SilentAdNetwork>()),
       scenes_(std::make_unique<SceneManager>(*this)) {}
 
@@ -43,6 +44,7 @@ void App::Step(float realSeconds) {
     scene->FlushDestroyed();
   }
   CommitAtFrameEnd();
+  analytics_->Flush();
   if (render_) {
     render_();
   }
@@ -70,6 +72,7 @@ void App::SetFocus(bool hasFocus) {
   }
   if (!hasFocus) {
     FlushStore();
+    analytics_->Flush();
   }
 }
 
@@ -80,6 +83,7 @@ void App::SetPause(bool paused) {
   }
   if (paused) {
     FlushStore();
+    analytics_->Flush();
   }
 }
 
@@ -92,6 +96,7 @@ void App::Quit() {
     scene->SendQuit();
   }
   FlushStore();
+  analytics_->Flush();
 }
 
 }  // namespace engine

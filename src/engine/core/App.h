@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/di/Container.h"
+#include "engine/services/AnalyticsSink.h"
 #include "engine/services/ApplicationInfo.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Haptics.h"
@@ -49,6 +50,8 @@ class App {
   UrlOpener& urlOpener() { return *urlOpener_; }
   Http& http() { return *http_; }
   Haptics& haptics() { return *haptics_; }
+  // Where analytics events go; written out after each frame's logic.
+  AnalyticsSink& analytics() { return *analytics_; }
   // Polled at the start of every frame, before input and updates, so its callbacks reach the
   // scene in a frame after the call that caused them.
   AdNetwork& adNetwork() { return *adNetwork_; }
@@ -60,6 +63,7 @@ class App {
   void SetUrlOpener(std::unique_ptr<UrlOpener> opener) { urlOpener_ = std::move(opener); }
   void SetHttp(std::unique_ptr<Http> http) { http_ = std::move(http); }
   void SetHaptics(std::unique_ptr<Haptics> haptics) { haptics_ = std::move(haptics); }
+  void SetAnalytics(std::unique_ptr<AnalyticsSink> sink) { analytics_ = std::move(sink); }
   void SetAdNetwork(std::unique_ptr<AdNetwork> network) { adNetwork_ = std::move(network); }
   // Called at the end of every frame to draw it (none when headless and not asked for a frame).
   void SetRenderHook(std::function<void()> hook) { render_ = std::move(hook); }
@@ -99,6 +103,7 @@ class App {
   std::unique_ptr<UrlOpener> urlOpener_;
   std::unique_ptr<Http> http_;
   std::unique_ptr<Haptics> haptics_;
+  std::unique_ptr<AnalyticsSink> analytics_;
   std::unique_ptr<AdNetwork> adNetwork_;
   Container projectContainer_;
   std::unique_ptr<SceneManager> scenes_;

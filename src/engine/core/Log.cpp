@@ -29,6 +29,25 @@ bool& InfoToTerminal() {
   return value;
 }
 
+// An error line may quote outside text (a tap name, a path, a stored value); its control bytes
+// are written as \xNN so the line stays one line and a terminal shows it as it is.
+std::string Escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out.push_back(kHex[byte >> 4]);
+      out.push_back(kHex[byte & 0xf]);
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
 void Rotate(LogFile& log) {
   std::fclose(log.file);
   const std::string older = log.path + ".1";
@@ -80,8 +99,9 @@ void Log::SetInfoToTerminal(bool value) {
 }
 
 void Log::Error(std::string_view text) {
-  ToChannel(stderr, text);
-  ToFile(text);
+  const std::string line = Escaped(text);
+  ToChannel(stderr, line);
+  ToFile(line);
 }
 
 bool Log::OpenFile(const char* path, long maxBytes) {

@@ -12,7 +12,8 @@ class Log {
  public:
   // Writes text and a line break to standard output (and the log file).
   static void Info(std::string_view text);
-  // Writes text and a line break to standard error (and the log file).
+  // Writes text and a line break to standard error (and the log file); control bytes in text
+  // (line breaks, NUL, escape sequences) are written as \xNN, so every error is one line.
   static void Error(std::string_view text);
 
   // Also appends every following line to the file at path. Returns false when it cannot be opened.

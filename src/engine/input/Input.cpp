@@ -68,6 +68,24 @@ void Input::Submit() {
   queue_.push_back(e);
 }
 
+void Input::Scroll(Vector2 screenPosition, Vector2 delta) {
+  QueuedEvent e;
+  e.kind = EventKind::Scroll;
+  e.position = screenPosition;
+  e.delta = delta;
+  queue_.push_back(e);
+}
+
+void Input::OnScroll(const Frame& f, Vector2 position, Vector2 delta) {
+  // Only the UI scrolls by wheel; the world (the field) has nothing to scroll.
+  for (GameObject* o = RaycastUi(*f.scene, position); o != nullptr; o = o->parent()) {
+    if (auto* scroll = o->GetComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled()) {
+      scroll->OnScroll(delta);
+      return;
+    }
+  }
+}
+
 void Input::LatchBack() {
   backDown_ = backPending_;
   backPending_ = false;
@@ -126,6 +144,9 @@ void Input::Dispatch(Scene& scene, const Camera* camera, const Screen& screen) {
         if (Button* b = selected_.get()) {
           b->Click();
         }
+        break;
+      case EventKind::Scroll:
+        OnScroll(frame, e.position, e.delta);
         break;
     }
   }

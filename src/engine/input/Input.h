@@ -49,6 +49,9 @@ class Input {
   void Navigate(MoveDirection direction);
   // Enter or a gamepad's confirm: clicks the selected button.
   void Submit();
+  // A mouse wheel (or trackpad) turned by delta notches while the pointer is at screenPosition:
+  // the nearest enclosing ScrollRect under the pointer scrolls (see ScrollRect::OnScroll).
+  void Scroll(Vector2 screenPosition, Vector2 delta);
 
   // Once per frame, before the scene's updates: makes the Back press of the last frame visible
   // and delivers every queued event in order. The camera may be null (no world touches then).
@@ -68,12 +71,13 @@ class Input {
   Button* selected() const { return selected_.get(); }
 
  private:
-  enum class EventKind { Down, Move, Up, Navigate, Submit };
+  enum class EventKind { Down, Move, Up, Navigate, Submit, Scroll };
   struct QueuedEvent {
     EventKind kind = EventKind::Down;
     int pointerId = 0;
     Vector2 position{};
     MoveDirection direction = MoveDirection::Up;
+    Vector2 delta{};
   };
   using Receivers = std::vector<ComponentRef<Component>>;
   struct Pointer {
@@ -97,6 +101,7 @@ class Input {
   void OnMove(const Frame& f, int id, Vector2 position);
   void OnUp(const Frame& f, int id, Vector2 position);
   void OnNavigate(MoveDirection direction);
+  void OnScroll(const Frame& f, Vector2 position, Vector2 delta);
   Pointer* Find(int id);
   PointerEventData MakeEvent(const Frame& f, const Pointer& p, Vector2 position) const;
   // What the pointer touches at the position: UI first, then the world; null when nothing.

@@ -23,8 +23,10 @@ KeyValueStore::KeyValueStore(std::unique_ptr<KeyValueBackend> backend)
     : backend_(std::move(backend)) {}
 
 KeyValueStore::~KeyValueStore() {
-  if (IsDirty()) {
-    Flush();
+  if (IsDirty() && !Flush()) {
+    // Earlier failures promised a retry; this was the last one, and the reader must know.
+    Log::Error("store: gave up saving " + std::to_string(dirty_.size()) +
+               " changed keys at exit; the changes since the last save are lost");
   }
 }
 
@@ -78,6 +80,11 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::string& dataDi
       opened.failure = SqliteKeyValueBackend::OpenFailure::kUnreadable;
     }
     if (opened.failure == SqliteKeyValueBackend::OpenFailure::kCannotOpen || attempt > 0) {
+      if (opened.failure == SqliteKeyValueBackend::OpenFailure::kCannotOpen) {
+        if (auto copy = ReadOnlyCopy(path, reason)) {
+          return copy;
+        }
+      }
       Log::Error("store: cannot use " + path + ": " + reason + kNotSaved);
       return InMemory();
     }
@@ -93,6 +100,29 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::string& dataDi
   }
   assert(false && "the loop returns on its second attempt");
   return InMemory();
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::ReadOnlyCopy(const std::string& path,
+                                                           const std::string& whyNotWritable) {
+  std::error_code code;
+  if (!std::filesystem::is_regular_file(path, code)) {
+    return nullptr;
+  }
+  std::vector<std::pair<std::string, StoreValue>> loaded;
+  std::string error;
+  if (!SqliteKeyValueBackend::LoadReadOnly(path, loaded, error)) {
+    return nullptr;
+  }
+  // The progress is the player's even when it cannot be written: play on a copy of it, and say
+  // once that this session's changes stay in memory.
+  auto store = InMemory();
+  for (auto& [key, value] : loaded) {
+    store->entries_.insert_or_assign(std::move(key), Entry{std::move(value), true, false});
+  }
+  store->readOnlyCopy_ = true;
+  Log::Error("store: " + path + " cannot be written (" + whyNotWritable +
+             "); its progress is loaded, but progress will not be saved this session");
+  return store;
 }
 
 const KeyValueStore::Entry* KeyValueStore::Find(const std::string& key) const {

@@ -24,7 +24,8 @@ class KeyValueStore {
   // The store file "progress.db" in dataDir; the folder is created with its parents.
   // Never fails: a file that is not a readable database is moved aside (see UnreadableFile.h)
   // and a fresh one is used; a folder or file that cannot be created or written leaves the store
-  // on memory (IsPersistent() false) so the game still runs. Either case logs one error line.
+  // on memory (IsPersistent() false) so the game still runs, holding what the file holds when it
+  // can at least be read (IsReadOnlyCopy()). Each case logs one error line.
   static std::unique_ptr<KeyValueStore> OpenFile(const std::string& dataDir);
   // An empty store that keeps nothing after the process ends.
   static std::unique_ptr<KeyValueStore> InMemory();
@@ -68,6 +69,8 @@ class KeyValueStore {
 
   // False when the store runs on memory only, so progress ends with the process.
   bool IsPersistent() const { return backend_->IsPersistent(); }
+  // True for a store in memory that OpenFile filled from a file it could read but not write.
+  bool IsReadOnlyCopy() const { return readOnlyCopy_; }
 
  private:
   struct Entry {
@@ -81,6 +84,9 @@ class KeyValueStore {
   explicit KeyValueStore(std::unique_ptr<KeyValueBackend> backend);
   static std::unique_ptr<KeyValueStore> Load(std::unique_ptr<KeyValueBackend> backend,
                                              std::string& error);
+  // A store in memory holding what the file at path holds, or null when it cannot be read.
+  static std::unique_ptr<KeyValueStore> ReadOnlyCopy(const std::string& path,
+                                                     const std::string& whyNotWritable);
 
   const Entry* Find(const std::string& key) const;
   void Write(const std::string& key, StoreValue&& value);
@@ -92,6 +98,7 @@ class KeyValueStore {
   std::vector<Entries::iterator> dirty_{};
   std::vector<KeyValueChange> batch_{};
   int failedFlushes_ = 0;
+  bool readOnlyCopy_ = false;
   std::vector<std::string> deferrable_{};
 };
 

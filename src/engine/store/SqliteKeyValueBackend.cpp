@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "engine/core/Log.h"
 
@@ -16,6 +18,17 @@ constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS kv("
     "key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, str_value TEXT, "
     "CHECK ((int_value IS NULL) <> (str_value IS NULL))) WITHOUT ROWID";
+// The checksum of each row of kv (ValueChecksum), written in the same transaction, so a value
+// damaged on the disk (a file cut by a byte reads "100" as "10\0") is told from a real one. A
+// table of its own keeps kv as every earlier version wrote it; rows without a checksum (files of
+// earlier versions, rows written by other programs) are read unchecked.
+constexpr const char* kCreateSums =
+    "CREATE TABLE IF NOT EXISTS kv_sum(key TEXT PRIMARY KEY NOT NULL, sum INTEGER NOT NULL) "
+    "WITHOUT ROWID";
+constexpr const char* kSelectWithSums =
+    "SELECT kv.key, kv.int_value, kv.str_value, kv_sum.sum FROM kv "
+    "LEFT JOIN kv_sum ON kv_sum.key = kv.key";
+constexpr const char* kSelectWithoutSums = "SELECT key, int_value, str_value, NULL FROM kv";
 
 // A statement runs at about the same cost for one row as for a few dozen, so a large flush is
 // written this many rows per statement; it is what makes a big batch cheap per key.
@@ -35,6 +48,8 @@ constexpr const char* kUpsertHead = "INSERT INTO kv(key, int_value, str_value) V
 constexpr const char* kUpsertTail =
     " ON CONFLICT(key) DO UPDATE SET int_value = excluded.int_value, "
     "str_value = excluded.str_value";
+constexpr const char* kSumHead = "INSERT INTO kv_sum(key, sum) VALUES ";
+constexpr const char* kSumTail = " ON CONFLICT(key) DO UPDATE SET sum = excluded.sum";
 
 bool MeansUnreadable(int code) {
   const int primary = code & 0xff;
@@ -67,7 +82,168 @@ int Query(sqlite3* db, const char* sql, std::string* firstValue) {
   return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
+// Our tables, when the file has them, must have our layout: kv keyed by its key (without that
+// key every save would fail) with the two value columns, and kv_sum keyed by the key. Other
+// tables are another program's business and are left alone.
+constexpr const char* kOurLayout =
+    "SELECT (SELECT count(*) = 0 OR (count(*) = 3 AND "
+    "sum(name IN ('key', 'int_value', 'str_value')) = 3 AND sum(name = 'key' AND pk = 1) = 1 "
+    "AND sum(pk > 0) = 1) FROM pragma_table_info('kv')) AND "
+    "(SELECT count(*) = 0 OR (count(*) = 2 AND sum(name = 'key' AND pk = 1) = 1 AND "
+    "sum(name = 'sum' AND pk = 0) = 1) FROM pragma_table_info('kv_sum'))";
+
+// Checks a freshly opened connection before anything is written: every page (quick_check) and
+// the layout. kNone when the file can be used.
+SqliteKeyValueBackend::OpenFailure CheckFile(sqlite3* db, std::string& message) {
+  std::string verdict;
+  int code = Query(db, "PRAGMA quick_check(1)", &verdict);
+  if (code == SQLITE_OK && verdict != "ok") {
+    // The verdict comes in several lines ("*** in database main ***\nPage 2: ...").
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+    message = "damaged: " + verdict;
+    return SqliteKeyValueBackend::OpenFailure::kUnreadable;
+  }
+  std::string ours;
+  if (code == SQLITE_OK) {
+    code = Query(db, kOurLayout, &ours);
+  }
+  if (code != SQLITE_OK) {
+    message = sqlite3_errmsg(db);
+    return MeansUnreadable(code) ? SqliteKeyValueBackend::OpenFailure::kUnreadable
+                                 : SqliteKeyValueBackend::OpenFailure::kCannotOpen;
+  }
+  if (ours != "1") {
+    message = "its table kv or kv_sum has a layout of another program";
+    return SqliteKeyValueBackend::OpenFailure::kUnreadable;
+  }
+  return SqliteKeyValueBackend::OpenFailure::kNone;
+}
+
+bool HasTable(sqlite3* db, const char* name) {
+  std::string count;
+  const std::string sql = std::string("SELECT count(*) FROM pragma_table_info('") + name + "')";
+  return Query(db, sql.c_str(), &count) == SQLITE_OK && count != "0";
+}
+
+// A URI names the file for the read-only modes; the characters a URI gives meaning to are
+// written as escapes.
+std::string FileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri.push_back(c);
+    }
+  }
+  return uri + query;
+}
+
 }  // namespace
+
+int64_t SqliteKeyValueBackend::ValueChecksum(std::string_view key, const StoreValue& value) {
+  // FNV-1a over the key, the kind and the value: cheap, and any cut or flipped byte changes it.
+  uint64_t hash = 14695981039346656037ull;
+  auto mix = [&hash](std::string_view bytes) {
+    for (const char c : bytes) {
+      hash ^= static_cast<unsigned char>(c);
+      hash *= 1099511628211ull;
+    }
+  };
+  mix(key);
+  if (const auto* number = std::get_if<int32_t>(&value)) {
+    const auto bits = static_cast<uint32_t>(*number);
+    const char bytes[] = {'\x01', static_cast<char>(bits), static_cast<char>(bits >> 8),
+                          static_cast<char>(bits >> 16), static_cast<char>(bits >> 24)};
+    mix(std::string_view(bytes, sizeof bytes));
+  } else {
+    mix(std::string_view("\x02", 1));
+    mix(std::get<std::string>(value));
+  }
+  return static_cast<int64_t>(hash);
+}
+
+bool SqliteKeyValueBackend::ReadRows(sqlite3* db, sqlite3_stmt* select, const std::string& path,
+                                     std::vector<std::pair<std::string, StoreValue>>& out,
+                                     std::string& error) {
+  int skipped = 0;
+  int damaged = 0;
+  int code = SQLITE_OK;
+  while ((code = sqlite3_step(select)) == SQLITE_ROW) {
+    const int intType = sqlite3_column_type(select, 1);
+    const int strType = sqlite3_column_type(select, 2);
+    std::optional<StoreValue> value;
+    if (intType == SQLITE_INTEGER && strType == SQLITE_NULL) {
+      const sqlite3_int64 number = sqlite3_column_int64(select, 1);
+      if (number >= std::numeric_limits<int32_t>::min() &&
+          number <= std::numeric_limits<int32_t>::max()) {
+        value = StoreValue(static_cast<int32_t>(number));
+      }
+    } else if (intType == SQLITE_NULL && strType == SQLITE_TEXT) {
+      value = StoreValue(ColumnText(select, 2));
+    }
+    if (!value) {
+      ++skipped;
+      continue;
+    }
+    std::string key = ColumnText(select, 0);
+    if (sqlite3_column_type(select, 3) != SQLITE_NULL &&
+        sqlite3_column_int64(select, 3) != ValueChecksum(key, *value)) {
+      ++damaged;  // counts as missing; the next write of the key replaces it
+      continue;
+    }
+    out.emplace_back(std::move(key), std::move(*value));
+  }
+  const bool ok = code == SQLITE_DONE;
+  if (!ok) {
+    error = "cannot read " + path + ": " + sqlite3_errmsg(db);
+  }
+  sqlite3_reset(select);
+  if (ok && skipped > 0) {
+    Log::Error("store: ignored " + std::to_string(skipped) + " rows of " + path +
+               " that hold neither a 32-bit integer nor a text");
+  }
+  if (ok && damaged > 0) {
+    Log::Error("store: ignored " + std::to_string(damaged) + " damaged values of " + path +
+               " (their checksums do not match); they count as missing");
+  }
+  return ok;
+}
+
+bool SqliteKeyValueBackend::LoadReadOnly(const std::string& path,
+                                         std::vector<std::pair<std::string, StoreValue>>& out,
+                                         std::string& error) {
+  // Read-only first through SQLite's locks (a log left by a crash is still read); where even
+  // that needs a write (no -shm file beside it in a read-only folder), the file alone.
+  for (const char* query : {"?mode=ro", "?immutable=1"}) {
+    sqlite3* db = nullptr;
+    const std::string uri = FileUri(path, query);
+    int code = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    std::string message;
+    if (code == SQLITE_OK && CheckFile(db, message) == OpenFailure::kNone) {
+      if (!HasTable(db, "kv")) {
+        sqlite3_close_v2(db);
+        return true;  // a file of ours with nothing stored yet
+      }
+      const char* sql = HasTable(db, "kv_sum") ? kSelectWithSums : kSelectWithoutSums;
+      sqlite3_stmt* select = nullptr;
+      code = sqlite3_prepare_v2(db, sql, -1, &select, nullptr);
+      const bool read = code == SQLITE_OK && ReadRows(db, select, path, out, error);
+      sqlite3_finalize(select);
+      sqlite3_close_v2(db);
+      if (read) {
+        return true;
+      }
+      out.clear();
+      continue;
+    }
+    error = message.empty() ? std::string(db ? sqlite3_errmsg(db) : "out of memory") : message;
+    sqlite3_close_v2(db);
+  }
+  return false;
+}
 
 SqliteKeyValueBackend::OpenResult SqliteKeyValueBackend::Open(const std::string& path) {
   std::unique_ptr<SqliteKeyValueBackend> backend(new SqliteKeyValueBackend());
@@ -103,30 +279,11 @@ SqliteKeyValueBackend::OpenResult SqliteKeyValueBackend::Open(const std::string&
     return fail(OpenFailure::kCannotOpen, "the file is read-only");
   }
 
-  // A header that looks right is not enough: quick_check walks every page of every table.
-  std::string verdict;
-  code = Query(db, "PRAGMA quick_check(1)", &verdict);
-  if (code != SQLITE_OK) {
-    return failWithCode(code, "");
-  }
-  if (verdict != "ok") {
-    // The verdict comes in several lines ("*** in database main ***\nPage 2: ...").
-    std::replace(verdict.begin(), verdict.end(), '\n', ' ');
-    return fail(OpenFailure::kUnreadable, "damaged: " + verdict);
-  }
-
-  // Checked before the first write below, for the same reason as the page check.
-  std::string ourLayout;
-  code = Query(db,
-               "SELECT count(*) = 0 OR (count(*) = 3 AND "
-               "sum(name IN ('key', 'int_value', 'str_value')) = 3) "
-               "FROM pragma_table_info('kv')",
-               &ourLayout);
-  if (code != SQLITE_OK) {
-    return failWithCode(code, "");
-  }
-  if (ourLayout != "1") {
-    return fail(OpenFailure::kUnreadable, "its table kv has columns of another program");
+  // A header that looks right is not enough: quick_check walks every page of every table, and
+  // the layout is checked before the first write below for the same reason.
+  std::string problem;
+  if (const OpenFailure failure = CheckFile(db, problem); failure != OpenFailure::kNone) {
+    return fail(failure, problem);
   }
 
   std::string journalMode;
@@ -148,6 +305,10 @@ SqliteKeyValueBackend::OpenResult SqliteKeyValueBackend::Open(const std::string&
   if (code != SQLITE_OK) {
     return failWithCode(code, "cannot create the table");
   }
+  code = Query(db, kCreateSums, nullptr);
+  if (code != SQLITE_OK) {
+    return failWithCode(code, "cannot create the checksum table");
+  }
 
   struct Statement {
     sqlite3_stmt** target = nullptr;
@@ -159,10 +320,15 @@ SqliteKeyValueBackend::OpenResult SqliteKeyValueBackend::Open(const std::string&
       {&backend->rollback_, "ROLLBACK"},
       {&backend->upsertOne_, RepeatRows(kUpsertHead, "(?, ?, ?)", 1, kUpsertTail)},
       {&backend->upsertMany_, RepeatRows(kUpsertHead, "(?, ?, ?)", kRowsPerStatement, kUpsertTail)},
+      {&backend->sumOne_, RepeatRows(kSumHead, "(?, ?)", 1, kSumTail)},
+      {&backend->sumMany_, RepeatRows(kSumHead, "(?, ?)", kRowsPerStatement, kSumTail)},
+      {&backend->deleteSumOne_, "DELETE FROM kv_sum WHERE key = ?"},
+      {&backend->deleteSumMany_,
+       RepeatRows("DELETE FROM kv_sum WHERE key IN (", "?", kRowsPerStatement, ")")},
       {&backend->deleteOne_, "DELETE FROM kv WHERE key = ?"},
       {&backend->deleteMany_,
        RepeatRows("DELETE FROM kv WHERE key IN (", "?", kRowsPerStatement, ")")},
-      {&backend->selectAll_, "SELECT key, int_value, str_value FROM kv"},
+      {&backend->selectAll_, kSelectWithSums},
   };
   for (const Statement& statement : statements) {
     code = sqlite3_prepare_v3(db, statement.sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT,
@@ -180,7 +346,8 @@ SqliteKeyValueBackend::OpenResult SqliteKeyValueBackend::Open(const std::string&
 
 SqliteKeyValueBackend::~SqliteKeyValueBackend() {
   for (sqlite3_stmt* statement :
-       {begin_, commit_, rollback_, upsertOne_, upsertMany_, deleteOne_, deleteMany_, selectAll_}) {
+       {begin_, commit_, rollback_, upsertOne_, upsertMany_, deleteOne_, deleteMany_, selectAll_,
+        sumOne_, sumMany_, deleteSumOne_, deleteSumMany_}) {
     sqlite3_finalize(statement);
   }
   sqlite3_close_v2(db_);
@@ -207,38 +374,12 @@ void SqliteKeyValueBackend::RollBackIfOpen() {
 
 bool SqliteKeyValueBackend::LoadAll(std::vector<std::pair<std::string, StoreValue>>& out,
                                     std::string& error) {
-  int skipped = 0;
-  int code = SQLITE_OK;
-  while ((code = sqlite3_step(selectAll_)) == SQLITE_ROW) {
-    const int intType = sqlite3_column_type(selectAll_, 1);
-    const int strType = sqlite3_column_type(selectAll_, 2);
-    if (intType == SQLITE_INTEGER && strType == SQLITE_NULL) {
-      const sqlite3_int64 value = sqlite3_column_int64(selectAll_, 1);
-      if (value >= std::numeric_limits<int32_t>::min() &&
-          value <= std::numeric_limits<int32_t>::max()) {
-        out.emplace_back(ColumnText(selectAll_, 0), static_cast<int32_t>(value));
-        continue;
-      }
-    } else if (intType == SQLITE_NULL && strType == SQLITE_TEXT) {
-      out.emplace_back(ColumnText(selectAll_, 0), ColumnText(selectAll_, 2));
-      continue;
-    }
-    ++skipped;
-  }
-  const bool ok = code == SQLITE_DONE;
-  if (!ok) {
-    error = "cannot read " + path_ + ": " + sqlite3_errmsg(db_);
-  }
-  sqlite3_reset(selectAll_);
-  if (ok && skipped > 0) {
-    Log::Error("store: ignored " + std::to_string(skipped) + " rows of " + path_ +
-               " that hold neither a 32-bit integer nor a text");
-  }
-  return ok;
+  return ReadRows(db_, selectAll_, path_, out, error);
 }
 
 bool SqliteKeyValueBackend::WriteRows(const std::vector<const KeyValueChange*>& rows,
-                                      sqlite3_stmt* many, sqlite3_stmt* one, std::string& error) {
+                                      sqlite3_stmt* many, sqlite3_stmt* one, bool sums,
+                                      std::string& error) {
   for (size_t done = 0; done < rows.size();) {
     const bool full = rows.size() - done >= kRowsPerStatement;
     sqlite3_stmt* statement = full ? many : one;
@@ -246,10 +387,15 @@ bool SqliteKeyValueBackend::WriteRows(const std::vector<const KeyValueChange*>& 
     for (size_t row = 0; row < count; ++row) {
       const KeyValueChange& change = *rows[done + row];
       // The key and text outlive the step, so SQLite may read them in place instead of copying.
-      const int first = static_cast<int>(row) * (change.value ? 3 : 1) + 1;
+      const int perRow = !change.value ? 1 : sums ? 2 : 3;
+      const int first = static_cast<int>(row) * perRow + 1;
       sqlite3_bind_text(statement, first, change.key.data(), static_cast<int>(change.key.size()),
                         SQLITE_STATIC);
       if (!change.value) {
+        continue;
+      }
+      if (sums) {
+        sqlite3_bind_int64(statement, first + 1, ValueChecksum(change.key, *change.value));
         continue;
       }
       if (const auto* number = std::get_if<int32_t>(change.value)) {
@@ -284,8 +430,10 @@ bool SqliteKeyValueBackend::WriteBatch(std::span<const KeyValueChange> changes,
   if (!Run(begin_, error)) {
     return false;
   }
-  if (!WriteRows(upserts_, upsertMany_, upsertOne_, error) ||
-      !WriteRows(deletes_, deleteMany_, deleteOne_, error) || !Run(commit_, error)) {
+  if (!WriteRows(upserts_, upsertMany_, upsertOne_, false, error) ||
+      !WriteRows(upserts_, sumMany_, sumOne_, true, error) ||
+      !WriteRows(deletes_, deleteMany_, deleteOne_, false, error) ||
+      !WriteRows(deletes_, deleteSumMany_, deleteSumOne_, false, error) || !Run(commit_, error)) {
     RollBackIfOpen();
     return false;
   }

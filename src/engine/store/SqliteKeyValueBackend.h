@@ -11,7 +11,8 @@ struct sqlite3_stmt;
 namespace engine {
 
 // Keeps the keys in one SQLite file, table kv(key, int_value, str_value): exactly one of the two
-// value columns is set, which is how a value keeps its kind.
+// value columns is set, which is how a value keeps its kind. Table kv_sum(key, sum) holds each
+// row's checksum; a row without one (a file of an earlier version) is read unchecked.
 //
 // Durability: the file runs in write-ahead-log mode with synchronous=FULL. A committed batch is
 // in the -wal file and synced to the disk before WriteBatch returns, so neither a SIGKILL of the
@@ -40,6 +41,16 @@ class SqliteKeyValueBackend final : public KeyValueBackend {
   // anything in it, so a damaged file is left byte for byte as it was.
   static OpenResult Open(const std::string& path);
 
+  // Reads every key of the file at path without writing anything, for a file that cannot be
+  // opened for writing (read-only file or folder, full disk). The same checks as Open; false
+  // with one line in error when the file cannot be read or is not ours.
+  static bool LoadReadOnly(const std::string& path,
+                           std::vector<std::pair<std::string, StoreValue>>& out,
+                           std::string& error);
+
+  // The checksum stored beside each value.
+  static int64_t ValueChecksum(std::string_view key, const StoreValue& value);
+
   ~SqliteKeyValueBackend() override;
   SqliteKeyValueBackend(const SqliteKeyValueBackend&) = delete;
   SqliteKeyValueBackend& operator=(const SqliteKeyValueBackend&) = delete;
@@ -56,11 +67,16 @@ class SqliteKeyValueBackend final : public KeyValueBackend {
  private:
   SqliteKeyValueBackend() = default;
 
+  // Rows of select (key, int_value, str_value, checksum) into out; rows of another kind and values
+  // whose checksum does not match are left out, each kind counted in one log line.
+  static bool ReadRows(sqlite3* db, sqlite3_stmt* select, const std::string& path,
+                       std::vector<std::pair<std::string, StoreValue>>& out, std::string& error);
   bool Run(sqlite3_stmt* statement, std::string& error);
   void RollBackIfOpen();
   // Writes rows with the statement for many rows while enough are left, then one by one.
+  // sums: the statements write kv_sum, binding each key's checksum instead of its value.
   bool WriteRows(const std::vector<const KeyValueChange*>& rows, sqlite3_stmt* many,
-                 sqlite3_stmt* one, std::string& error);
+                 sqlite3_stmt* one, bool sums, std::string& error);
 
   std::string path_{};
   sqlite3* db_ = nullptr;
@@ -72,6 +88,10 @@ class SqliteKeyValueBackend final : public KeyValueBackend {
   sqlite3_stmt* deleteOne_ = nullptr;
   sqlite3_stmt* deleteMany_ = nullptr;
   sqlite3_stmt* selectAll_ = nullptr;
+  sqlite3_stmt* sumOne_ = nullptr;
+  sqlite3_stmt* sumMany_ = nullptr;
+  sqlite3_stmt* deleteSumOne_ = nullptr;
+  sqlite3_stmt* deleteSumMany_ = nullptr;
   // The batch split by kind of change; kept so a steady frame does not allocate.
   std::vector<const KeyValueChange*> upserts_{};
   std::vector<const KeyValueChange*> deletes_{};

@@ -97,6 +97,15 @@ std::string DumpStoreJson(const KeyValueStore& store) {
   return StoreAsJson(store).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+bool CheckStoreJson(std::string_view text, std::string& error) {
+  Json parsed;
+  if (!Validate(text, parsed, error)) {
+    error = "store: import refused: " + error;
+    return false;
+  }
+  return true;
+}
+
 bool ImportStoreJson(KeyValueStore& store, std::string_view text, std::string& error) {
   Json parsed;
   if (!Validate(text, parsed, error)) {

@@ -23,4 +23,9 @@ nlohmann::json StoreAsJson(const KeyValueStore& store);
 // and is retried by the next Flush.
 bool ImportStoreJson(KeyValueStore& store, std::string_view text, std::string& error);
 
+// The checks of ImportStoreJson without a store: true when text would be taken. Otherwise false
+// with the same line in error ("store: import refused: ..."), not logged, so a command can refuse
+// a file before it touches the disk.
+bool CheckStoreJson(std::string_view text, std::string& error);
+
 }  // namespace engine

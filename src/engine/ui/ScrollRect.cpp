@@ -189,6 +189,24 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
   MoveContentTo(ClampedAnchoredPosition(target));
 }
 
+void ScrollRect::OnScroll(Vector2 delta) {
+  RectTransform* content = content_.get();
+  if (content == nullptr || dragging_) {
+    return;
+  }
+  Vector2 target = content->anchoredPosition();
+  if (vertical) {
+    target.y -= delta.y * scrollSensitivity;
+    if (horizontal) {
+      target.x -= delta.x * scrollSensitivity;
+    }
+  } else if (horizontal) {
+    // A row of items: the ordinary wheel turns it too, away from the player towards its start.
+    target.x += (delta.y - delta.x) * scrollSensitivity;
+  }
+  MoveContentTo(ClampedAnchoredPosition(target));
+}
+
 void ScrollRect::OnEndDrag(const PointerEventData& /*e*/) {
   dragging_ = false;
 }

@@ -45,6 +45,13 @@ class ScrollRect : public Component {
 
   bool dragging() const { return dragging_; }
 
+  // Canvas units the content moves per wheel notch.
+  float scrollSensitivity = 120.0f;
+  // A wheel turned by delta notches (y up is away from the player): a vertical list moves
+  // towards its top on y > 0; a list that scrolls only horizontally takes either axis, y > 0
+  // towards its start. Kept in range.
+  void OnScroll(Vector2 delta);
+
   bool WantsPointer() const override { return true; }
   void OnBeginDrag(const PointerEventData& e) override;
   void OnDrag(const PointerEventData& e) override;

@@ -18,10 +18,13 @@
 #include "game/field/FieldData.h"
 #include "game/field/FieldDrawer.h"
 #include "game/persistence/SaveLoad.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/services/AudioLibrary.h"
 #include "game/services/AudioManager.h"
+#include "game/services/CheatManager.h"
 #include "game/services/MaxAdProvider.h"
 #include "game/services/VibrationManager.h"
+#include "game/services/WidgetSorter.h"
 #include "game/shops/CoinShop.h"
 #include "game/shops/CrystalShop.h"
 #include "game/shops/ShopAdverts.h"
@@ -34,8 +37,10 @@ void DefaultInstaller::InstallBindings(engine::Container& container) {
   container.BindFromScene<GameManager>();
   container.BindMade<FieldData>([](engine::Container& c) {
     engine::App& app = c.scene()->app();
-    return std::make_unique<FieldData>(c.Get<EventManager>(), c.Get<GameConfig>(),
-                                       c.Resolve<GameManager>(), app.random(), app.tweens());
+    auto field = std::make_unique<FieldData>(c.Get<EventManager>(), c.Get<GameConfig>(),
+                                             c.Resolve<GameManager>(), app.random(), app.tweens());
+    field->analyticsManager = c.Resolve<AnalyticsManager>();
+    return field;
   });
   container.BindFromScene<FieldDrawer>();
   container.BindFromScene<ElementDataManager>(/*eager=*/true);
@@ -57,23 +62,52 @@ void DefaultInstaller::InstallBindings(engine::Container& container) {
   container.BindMade<CrystalShop>([](engine::Container& c) {
     auto shop = std::make_unique<CrystalShop>(c.Resolve<ElementDataManager>());
     c.Inject(*shop);
+    if (auto* analytics = c.Resolve<AnalyticsManager>()) {
+      shop->SetStatSink(analytics->StatSink());
+    }
     return shop;
   });
   container.BindMade<ExperienceManager>([](engine::Container& c) {
-    return std::make_unique<ExperienceManager>(c.Get<EventManager>(), c.Get<FieldData>(),
-                                               c.Get<BoostManager>());
+    auto experience = std::make_unique<ExperienceManager>(c.Get<EventManager>(), c.Get<FieldData>(),
+                                                          c.Get<BoostManager>());
+    if (auto* analytics = c.Resolve<AnalyticsManager>()) {
+      analytics->experienceManager = experience.get();
+    }
+    return experience;
   });
-  container.BindMade<CoinsManager>(
-      [](engine::Container& c) { return std::make_unique<CoinsManager>(c.Get<EventManager>()); });
+  container.BindMade<CoinsManager>([](engine::Container& c) {
+    auto coins = std::make_unique<CoinsManager>(c.Get<EventManager>());
+    if (auto* analytics = c.Resolve<AnalyticsManager>()) {
+      analytics->coinsManager = coins.get();
+      coins->SetStatSink(analytics->StatSink());
+    }
+    return coins;
+  });
   container.BindMade<BoostManager>([](engine::Container& c) {
     return std::make_unique<BoostManager>(c.Get<EventManager>(), c.scene()->app().tweens());
   });
   container.BindMade<CoinShop>([](engine::Container& c) {
-    return std::make_unique<CoinShop>(c.Get<GameConfig>(), c.Get<CoinsManager>(),
-                                      c.Get<BoostManager>(), c.Get<EventManager>(),
-                                      c.Resolve<ShopAdverts>());
+    auto shop = std::make_unique<CoinShop>(c.Get<GameConfig>(), c.Get<CoinsManager>(),
+                                           c.Get<BoostManager>(), c.Get<EventManager>(),
+                                           c.Resolve<ShopAdverts>());
+    if (auto* analytics = c.Resolve<AnalyticsManager>()) {
+      analytics->coinShop = shop.get();
+    }
+    return shop;
   });
+  container.BindFromActive<CheatManager>();
   container.BindFromScene<SkinController>(/*eager=*/true);
+  container.BindFromScene<WidgetSorter>(/*eager=*/true);
+  container.BindMade<AnalyticsManager>(
+      [](engine::Container& c) {
+        // Made at once, so it is made from the kinds that are: the coin shop, the coins and
+        // the experience are made on demand and hand themselves over when they are (below).
+        return std::make_unique<AnalyticsManager>(
+            c.Get<EventManager>(), c.Resolve<ElementDataManager>(), c.Get<GameConfig>(),
+            /*coinShop=*/nullptr, /*experienceManager=*/nullptr, c.Resolve<ResourceManager>(),
+            /*coinsManager=*/nullptr, c.scene()->app().analytics());
+      },
+      /*eager=*/true);
   container.BindFromActive<AdProvider, MaxAdProvider>();
   container.BindFromActive<TutorialManager>();
   // Scene-wide helpers of the field pieces: the one drag in progress and the shared sprites.

@@ -118,6 +118,7 @@ bool ParseGameConfig(std::string_view text, std::string_view fileName, GameConfi
                                        "analyticsEnabled",
                                        "crossPromoEnable",
                                        "serverURL",
+                                       "cheatCode",
                                        "adInterstitialSeconds",
                                        "adRewardedSeconds",
                                        "adLoadSeconds",
@@ -159,6 +160,12 @@ bool ParseGameConfig(std::string_view text, std::string_view fileName, GameConfi
   }
   if (c.chestBoostOnClick > 1.0f) {
     return r.Fail("chestBoostOnClick", "must be at most 1");
+  }
+  if (doc.contains("cheatCode") && !r.String("cheatCode", c.cheatCode)) {
+    return false;
+  }
+  if (c.cheatCode.size() != 8 || c.cheatCode.find_first_not_of("123") != std::string::npos) {
+    return r.Fail("cheatCode", "must be eight of the hidden buttons' codes 1, 2 and 3");
   }
   for (const auto& [name, rate] : {std::pair<const char*, float>{"adFillRate", c.adFillRate},
                                    {"adLoadFailureRate", c.adLoadFailureRate},

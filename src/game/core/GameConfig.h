@@ -23,6 +23,9 @@ struct GameConfig {
   bool analyticsEnabled = false;
   bool crossPromoEnable = false;
   std::string serverURL;  // address of the cross-promotion configuration
+  // What switches the hidden cheat mode on: eight taps on the hidden buttons, by their codes
+  // ("1", "2", "3"). Optional in the file.
+  std::string cheatCode = "21212121";
   // The local advert network that serves on desktop and in headless runs.
   float adInterstitialSeconds = 0.0f;  // length of an interstitial
   float adRewardedSeconds = 0.0f;      // count-down of a rewarded video before its reward

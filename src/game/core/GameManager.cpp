@@ -26,8 +26,10 @@
 #include "game/field/PayCell.h"
 #include "game/field/Pool.h"
 #include "game/persistence/SaveLoad.h"
-#include "game/services/AdProvider.h"
 #include "game/persistence/StoredRange.h"
+#include "game/services/AdProvider.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/WidgetSorter.h"
 #include "game/shops/CoinShop.h"
 #include "game/shops/CrystalShop.h"
 #include "game/ui/SimpleMessageBox.h"
@@ -70,9 +72,9 @@ void GameManager::Inject(engine::Container& c) {
   fieldDrawer = c.Resolve<FieldDrawer>();
   saveLoad = c.Resolve<SaveLoad>();
   crystalShop = c.Resolve<CrystalShop>();
+  analyticsManager = c.Resolve<AnalyticsManager>();
+  widgetSorter = c.Resolve<WidgetSorter>();
   adProvider = c.Resolve<AdProvider>();
-  // AnalyticsManager and WidgetSorter are not written yet; their pointers stay null and their
-  // steps are skipped.
 }
 
 void GameManager::Awake() {
@@ -82,7 +84,9 @@ void GameManager::Awake() {
 void GameManager::Start() {
   chestCounter = 0;
   buyCell = nullptr;
-  // AnalyticsManager is not written yet: when config->analyticsEnabled, analyticsManager->Init().
+  if (analyticsManager != nullptr && config != nullptr && config->analyticsEnabled) {
+    analyticsManager->Init();
+  }
   if (container != nullptr) {
     if (auto* input = container->Resolve<engine::Input>()) {
       input->multiTouchEnabled = false;
@@ -148,8 +152,10 @@ void GameManager::OnApplicationFocus(bool hasFocus) {
   CountOfflineEarnings();
 }
 
-void GameManager::OnApplicationPause(bool /*paused*/) {
-  // AnalyticsManager is not written yet: analyticsManager->OnApplicationPause(paused).
+void GameManager::OnApplicationPause(bool paused) {
+  if (analyticsManager != nullptr) {
+    analyticsManager->OnApplicationPause(paused);
+  }
 }
 
 void GameManager::OnApplicationQuit() {
@@ -237,9 +243,11 @@ engine::Vector3Int GameManager::FieldPositionAt(engine::Vector3 world) const {
 // ---- Spawning ----
 
 bool GameManager::TakeCrossPromoRequest() {
-  // WidgetSorter (the cross-promotion controller) is not written yet: when its needPromo is set,
-  // clear it and answer true. Without the controller no promotion is ever asked for.
-  return false;
+  if (widgetSorter == nullptr || !widgetSorter->NeedPromo()) {
+    return false;
+  }
+  widgetSorter->SetNeedPromo(false);
+  return true;
 }
 
 int32_t GameManager::GetElementIndexForBonusChest(const Element& element) {

@@ -74,11 +74,11 @@ class GameManager : public engine::Component {
   ResourceManager* resourceManager = nullptr;
   CoinShop* coinShop = nullptr;
   AdProvider* adProvider = nullptr;
-  AnalyticsManager* analyticsManager = nullptr;  // not wired yet: the kind does not exist
+  AnalyticsManager* analyticsManager = nullptr;
   ElementDataManager* elementDataManager = nullptr;
   engine::Container* container = nullptr;
   CrystalShop* crystalShop = nullptr;
-  WidgetSorter* widgetSorter = nullptr;  // not wired yet: the kind does not exist
+  WidgetSorter* widgetSorter = nullptr;
   SkinController* skinController = nullptr;
   GameManager* gameManager = nullptr;  // this instance, through which the counter is kept
 

@@ -51,8 +51,13 @@ std::optional<PackedDate::TimePoint> PackedDate::TryUnpack(int64_t packed,
     return moment;
   }
   // Unmarked ticks are a wall-clock reading; the offset at that reading is close enough to
-  // the offset at the moment itself. The range keeps a day to spare for it.
-  return moment - clock.UtcOffset(moment);
+  // the offset at the moment itself. The range keeps a day to spare for it, and the moment
+  // itself must still be one the clock holds, or packing it again would not read back.
+  const TimePoint utc = moment - clock.UtcOffset(moment);
+  if (!ClockHolds(std::chrono::floor<std::chrono::seconds>(utc.time_since_epoch()).count())) {
+    return std::nullopt;
+  }
+  return utc;
 }
 
 PackedDate::TimePoint PackedDate::Unpack(int64_t packed, const engine::Clock& clock) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/core/GameConfig.h"
+#include "game/core/SettingOverrides.h"
 
 namespace engine {
 class Container;
@@ -15,9 +16,11 @@ class SettingsInstaller {
  public:
   GameConfig config;
 
-  // Reads config/<edition>.json from the resources strictly. False with one line in error when
-  // the file is missing or malformed.
-  bool Load(const engine::Resources& resources, const std::string& edition, std::string& error);
+  // Reads config/<edition>.json from the resources strictly, with the overrides of the command
+  // line applied. False with one line in error when the file is missing or malformed, or an
+  // override names no setting or has the wrong type.
+  bool Load(const engine::Resources& resources, const std::string& edition, std::string& error,
+            const std::vector<SettingOverride>& overrides = {});
 
   void InstallBindings(engine::Container& projectContainer);
 };

@@ -8,11 +8,13 @@
 #include <variant>
 #include <vector>
 
+#include "engine/services/AnalyticsSink.h"
+
 class EventManager;
 
 // The parameters of one analytics event, in the order they are sent.
-using StatValue = std::variant<std::string, int64_t>;
-using StatParameters = std::vector<std::pair<std::string, StatValue>>;
+using StatValue = engine::AnalyticsValue;
+using StatParameters = engine::AnalyticsParameters;
 
 // The coin balance (the hard currency), one per scene, made by the container. Every write of the
 // balance raises COINS_VALUE_CHANGED, on which the balance is stored; every movement that names a

@@ -2,11 +2,15 @@
 
 #include "engine/di/Container.h"
 #include "game/core/EventManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/WidgetSorter.h"
 #include "game/ui/SkinController.h"
 
 void ElementDataManager::Inject(engine::Container& c) {
   eventManager = c.Resolve<EventManager>();
   skinController = c.Resolve<SkinController>();
+  analyticsManager = c.Resolve<AnalyticsManager>();
+  widgetSorter = c.Resolve<WidgetSorter>();
 }
 
 void ElementDataManager::Awake() {
@@ -74,6 +78,10 @@ void ElementDataManager::SetMaxUnlocked(ElementId elementId) {
   if (eventManager != nullptr) {
     eventManager->TriggerEvent(GameEvent::NEW_ELEMENT_UNLOCKED);
   }
-  // Analytics (NewElementUnlocked) and the cross-promotion watcher (NewElementUnlocked) hear of
-  // the record here, after the bus, once those kinds join the scene.
+  if (analyticsManager != nullptr) {
+    analyticsManager->NewElementUnlocked(elementId);
+  }
+  if (widgetSorter != nullptr) {
+    widgetSorter->NewElementUnlocked(elementId);
+  }
 }

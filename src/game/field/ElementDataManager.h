@@ -33,8 +33,8 @@ class ElementDataManager : public engine::Component {
   // Injected. Any of them may be absent (tests, the main menu).
   EventManager* eventManager = nullptr;
   SkinController* skinController = nullptr;
-  AnalyticsManager* analyticsManager = nullptr;  // not wired yet: the kind does not exist
-  WidgetSorter* widgetSorter = nullptr;          // not wired yet: the kind does not exist
+  AnalyticsManager* analyticsManager = nullptr;
+  WidgetSorter* widgetSorter = nullptr;
 
   void Inject(engine::Container& c) override;
   // Takes the current skin's ladders (when there is a skin) and builds the dictionary.

@@ -9,6 +9,7 @@
 #include "game/core/GameConfig.h"
 #include "game/core/GameManager.h"
 #include "game/field/Element.h"
+#include "game/services/AnalyticsManager.h"
 
 FieldData::FieldData(EventManager& eventManager, GameConfig& config, GameManager* gameManager,
                      engine::Random& random, engine::TweenManager& tweens)
@@ -77,8 +78,9 @@ engine::Vector3Int FieldData::NewCell(bool isPay) {
       gameManager->CreatePayCell(cell);
     }
   }
-  // Otherwise analytics hears the new number of cells (NewCell(GetNumberOfCells())) once the
-  // analytics kind joins the scene.
+  if (!isPay && analyticsManager != nullptr) {
+    analyticsManager->NewCell(GetNumberOfCells());
+  }
   return position;
 }
 

@@ -54,7 +54,7 @@ class FieldData {
   EventManager* eventManager = nullptr;
   GameConfig* config = nullptr;
   GameManager* gameManager = nullptr;
-  AnalyticsManager* analyticsManager = nullptr;  // not wired yet: the kind does not exist
+  AnalyticsManager* analyticsManager = nullptr;  // set by the composition
 
   // ---- Building and growing ----
 

@@ -192,18 +192,17 @@ void MaxAdProvider::OnBannerLoaded(const std::string&) {
 
 void MaxAdProvider::OnBannerClicked(const std::string&) {}
 
-void MaxAdProvider::OnInterstitialLoaded(const std::string& adUnit) {
+void MaxAdProvider::OnInterstitialLoaded(const std::string&) {
   if (interstitialSubscribed_) {
-    MyDebug::Info("AdProvider: interstitial loaded for " + adUnit);
+    MyDebug::Info("AdProvider: interstitial loaded");
   }
 }
 
-void MaxAdProvider::OnInterstitialLoadFailed(const std::string& adUnit, int errorCode) {
+void MaxAdProvider::OnInterstitialLoadFailed(const std::string&, int) {
   if (!interstitialSubscribed_ || interstitialRetry_.IsActive()) {
     return;  // one retry at a time, however often the network reports the failure
   }
-  MyDebug::Info("AdProvider: interstitial load failed for " + adUnit + ", code " +
-                std::to_string(errorCode));
+  MyDebug::Info("AdProvider: interstitial load failed; loading again in 3 seconds");
   interstitialRetry_ = app()
                            .tweens()
                            .DelayedCall(kRetryDelay, [this] { LoadInterstitial(); })

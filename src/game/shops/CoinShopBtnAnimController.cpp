@@ -18,5 +18,5 @@ void CoinShopBtnAnimController::Update() {
   if (animator != nullptr) {
     animator->SetTrigger("Anim");
   }
-  waitTime = static_cast<float>(app().random().Range(kMinWait, kMaxWait));
+  waitTime = static_cast<float>(random_.Range(kMinWait, kMaxWait));
 }

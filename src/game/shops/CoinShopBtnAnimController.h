@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/services/Random.h"
 
 namespace engine {
 class Animator;
@@ -20,4 +21,9 @@ class CoinShopBtnAnimController : public engine::Component {
 
   void Awake() override;
   void Update() override;
+
+ private:
+  // Its own source: a decoration must not shift the game's random sequence (where chests land
+  // for a given seed).
+  engine::Random random_{0x5EEDu};
 };

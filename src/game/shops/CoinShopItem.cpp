@@ -30,7 +30,7 @@ std::string CoinShopItem::PriceText(float price) {
   return std::string(buffer.data(), end);
 }
 
-void CoinShopItem::OnEnable() {
+void CoinShopItem::Fill() {
   if (filled_ || commodity == nullptr) {
     return;
   }
@@ -65,7 +65,9 @@ bool CoinShopItem::Affordable() const {
 
 void CoinShopItem::UpdateButton() {
   if (buyButtonImage != nullptr) {
-    buyButtonImage->sprite = Affordable() ? enabledSprite : disabledSprite;
+    const bool affordable = Affordable();
+    buyButtonImage->sprite = affordable ? enabledSprite : disabledSprite;
+    buyButtonImage->color = affordable ? enabledColor : disabledColor;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 #include "game/core/EventManager.h"
 
@@ -34,6 +35,9 @@ class CoinShopItem : public engine::Component {
   const Commodity* commodity = nullptr;
   std::shared_ptr<const engine::Sprite> enabledSprite{};
   std::shared_ptr<const engine::Sprite> disabledSprite{};
+  // The two looks' tints, for art whose two sprites read alike.
+  engine::Color enabledColor = engine::Color::White();
+  engine::Color disabledColor = engine::Color::White();
   // Injected.
   CoinShop* coinShop = nullptr;
   EventManager* eventManager = nullptr;
@@ -42,12 +46,14 @@ class CoinShopItem : public engine::Component {
   MessageBoxCoinShop* messageBoxCoinShop = nullptr;
 
   void Inject(engine::Container& c) override;
-  // The first time: fills the row and starts following the balance.
-  void OnEnable() override;
+  // The first time with a commodity: fills the row and starts following the balance. A row
+  // built from a template is enabled before the dialog gives it its good, so Start tries again.
+  void OnEnable() override { Fill(); }
+  void Start() override { Fill(); }
 
   // Bound to the buy button: the shop's Buy with multiplier 1.
   void Buy();
-  // enabledSprite when the balance covers the price, else disabledSprite.
+  // enabledSprite (and enabledColor) when the balance covers the price, else disabledSprite.
   void UpdateButton();
   bool Affordable() const;
 
@@ -55,6 +61,8 @@ class CoinShopItem : public engine::Component {
   static std::string PriceText(float price);
 
  private:
+  void Fill();
+
   bool filled_ = false;
   ScopedListener coins_{};
 };

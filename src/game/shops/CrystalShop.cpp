@@ -23,6 +23,7 @@
 #include "game/field/FieldData.h"
 #include "game/field/FieldDrawer.h"
 #include "game/persistence/StoredRange.h"
+#include "game/services/CheatManager.h"
 #include "game/services/VibrationManager.h"
 
 namespace {
@@ -54,7 +55,8 @@ void CrystalShop::Inject(engine::Container& c) {
   experienceManager = c.Resolve<ExperienceManager>();
   vibrationManager = c.Resolve<VibrationManager>();
   app = c.scene() != nullptr ? &c.scene()->app() : nullptr;
-  // CheatManager and TutorialManager are not written yet; their pointers stay null.
+  cheatManager = c.Resolve<CheatManager>();
+  // TutorialManager is not written yet; its pointer stays null.
 }
 
 // ---- Registry ----
@@ -271,12 +273,12 @@ void CrystalShop::UnregisterElementCommodity(ElementCommodity& commodity) {
 // ---- Collaborators that do not exist yet ----
 
 bool CrystalShop::CheatEnabled() const {
-  // CheatManager is not written yet: cheatManager->cheatEnable. Without it cheat mode is off.
-  return false;
+  return cheatManager != nullptr && cheatManager->cheatEnable;
 }
 
 bool CrystalShop::IsShopTutorialComplete() const {
-  // TutorialManager is not written yet; its IsShopTutorialComplete reads this very key.
+  // The same rule as TutorialManager::IsShopTutorialComplete, read here because the manager
+  // destroys itself when the tutorial is over and the shop must not keep a pointer to it.
   return app != nullptr && app->store().GetInt(kShopTutorialCompleteKey, 0) == 1;
 }
 

@@ -88,8 +88,9 @@ class CrystalShop : public engine::Injectable {
   ElementDataManager* elementDataManager = nullptr;
   ExperienceManager* experienceManager = nullptr;
   VibrationManager* vibrationManager = nullptr;
-  CheatManager* cheatManager = nullptr;        // not wired yet: the kind does not exist
-  TutorialManager* tutorialManager = nullptr;  // not wired yet: the kind does not exist
+  CheatManager* cheatManager = nullptr;
+  // Left unset: the manager destroys itself when the tutorial ends; see IsShopTutorialComplete.
+  TutorialManager* tutorialManager = nullptr;
 
   // For each family in catalogue order, how many times each of its elements (catalogue order)
   // was bought for crystals. Loading fills in the stored counts; every ELEMENT_PURCHASED stores

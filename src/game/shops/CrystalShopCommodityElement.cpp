@@ -126,8 +126,9 @@ void CrystalShopCommodityElement::UpdatePrice() {
   }
   const int32_t best =
       elementDataManager != nullptr ? elementDataManager->GetMaxUnlocked(elementId.type) : -1;
-  if (best - kAdOffset == elementId.index && elementId.index >= kFirstAdIndex &&
-      crystalShop->ElementForAdAllowed()) {
+  // A scene without advertising never offers the element for a video: it stays for sale.
+  if (adProvider != nullptr && best - kAdOffset == elementId.index &&
+      elementId.index >= kFirstAdIndex && crystalShop->ElementForAdAllowed()) {
     item->AdMode();
     return;
   }

@@ -21,7 +21,8 @@ class ShopAdverts;
 
 // The crystal-shop good that sells one element (index 1 and up) for the other family's crystals,
 // or, for the one element of a family four ranks below its best (once that best is at index 6),
-// for a rewarded video while the shared advertising cooldown is open.
+// for a rewarded video while the shared advertising cooldown is open (never in a scene without
+// advertising).
 //
 // Made with the element it sells, then injected; its row calls Init. From Init until Destroy it
 // follows new unlocks (picture, name), balance changes and the cooldown (mode and price).

@@ -1,4 +1,5 @@
 #include "game/shops/CrystalShopCommodityMultiplierBoost.h"
+#include "game/core/MyDebug.h"
 
 #include <algorithm>
 
@@ -91,9 +92,9 @@ bool CrystalShopCommodityMultiplierBoost::IsInAdMode() const {
 }
 
 void CrystalShopCommodityMultiplierBoost::Buy() {
-  engine::Log::Info("BUY");
+  MyDebug::Log("BUY");
   if (Purchases() > 0) {
-    engine::Log::Info("#2");
+    MyDebug::Log("#2");
     if (adProvider != nullptr) {
       adProvider->ShowRewardedVideo(ShopPlacement::CRYSTAL_SHOP_COMMODITY_MULTIPLIER_BOOST,
                                     [this, alive = std::weak_ptr<int>(lifetime_)] {
@@ -103,14 +104,14 @@ void CrystalShopCommodityMultiplierBoost::Buy() {
                                     });
     }
   } else {
-    engine::Log::Info("#1");
+    MyDebug::Log("#1");
     Give();
   }
   UpdatePrice();
 }
 
 void CrystalShopCommodityMultiplierBoost::Give() {
-  engine::Log::Info("GIVE");
+  MyDebug::Log("GIVE");
   if (crystalShop != nullptr) {
     crystalShop->SetElementForAdAllowed(false);
   }

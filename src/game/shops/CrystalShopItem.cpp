@@ -1,4 +1,5 @@
 #include "game/shops/CrystalShopItem.h"
+#include "game/core/MyDebug.h"
 
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
@@ -35,7 +36,7 @@ void CrystalShopItem::Destroy() {
     return;
   }
   destroyed_ = true;
-  engine::Log::Info("CrystalShopItem: Destroy");
+  MyDebug::Log("CrystalShopItem: Destroy");
   if (commodity != nullptr && isInited) {
     commodity->Destroy();
   }

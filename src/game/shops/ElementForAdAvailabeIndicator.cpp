@@ -1,4 +1,5 @@
 #include "game/shops/ElementForAdAvailabeIndicator.h"
+#include "game/core/MyDebug.h"
 
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
@@ -69,7 +70,7 @@ void ElementForAdAvailabeIndicator::NewElementUnlocked() {
 }
 
 void ElementForAdAvailabeIndicator::CheckAvailability() {
-  engine::Log::Info("CheckAvailability");
+  MyDebug::Log("CheckAvailability");
   if (anim) {
     return;
   }

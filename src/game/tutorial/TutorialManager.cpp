@@ -8,6 +8,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameManager.h"
@@ -16,6 +17,7 @@
 #include "game/field/FieldData.h"
 #include "game/field/FieldDrawer.h"
 #include "game/shops/CrystalShop.h"
+#include "game/shops/MessageBoxCrystalShop.h"
 #include "game/tutorial/TutorialStates.h"
 #include "game/ui/ChestButton.h"
 #include "game/ui/MessageBoxLevelUp.h"
@@ -37,6 +39,7 @@ void TutorialManager::Awake() {
   camera_ = engine::Camera::Main(scene());
   messageBoxNewElement = scene().FindObjectOfType<MessageBoxNewElement>(/*includeInactive=*/true);
   messageBoxLevelUp = scene().FindObjectOfType<MessageBoxLevelUp>(/*includeInactive=*/true);
+  messageBoxCrystalShop = scene().FindObjectOfType<MessageBoxCrystalShop>(/*includeInactive=*/true);
   if (eventManager == nullptr) {
     return;
   }
@@ -139,6 +142,12 @@ void TutorialManager::TutorialStep_04() {
   ChangeState<TutorialStep04>();
 }
 
+void TutorialManager::OnCrystalShopClosedUnfinished() {
+  if (IsInState<TutorialStep04>() || IsInState<TutorialStep05>()) {
+    ChangeState<TutorialIdleState>();
+  }
+}
+
 std::string TutorialManager::CurrentStateName() {
   engine::State* current = machine().current();
   return current != nullptr ? current->Name() : std::string();
@@ -178,7 +187,14 @@ void TutorialManager::PlacePointer() {
     return;
   }
   if (pointerTarget_ != nullptr && !pointerTargetLife_.expired()) {
-    const engine::Vector3 p = pointerTarget_->position();
+    engine::Vector3 p = pointerTarget_->position();
+    // A UI object with an area (a shop row) is pointed at in its middle, wherever its pivot is.
+    if (const auto* rect = pointerTarget_->gameObject().GetComponent<engine::RectTransform>()) {
+      const engine::Rect r = rect->WorldRect();
+      if (r.width > 0.0f && r.height > 0.0f) {
+        p = {r.x + r.width * 0.5f, r.y + r.height * 0.5f, p.z};
+      }
+    }
     pointer->SetPosition({p.x, p.y, pointer->position().z});
   }
 }

@@ -74,12 +74,13 @@ class TutorialManager : public engine::StateMachineComponent {
   // or crystal shop button: steps 1 and 4 point at them.
   std::vector<engine::ComponentRef<engine::Button>> buttonsToDisable{};
   engine::Text* tutorialLabel = nullptr;  // the hint line, optional
-  MessageBoxCrystalShop* messageBoxCrystalShop = nullptr;
 
   engine::Canvas* canvas = nullptr;  // its own, taken when created
-  // The dialogs the shop lesson waits for; found in the scene when created, either may be absent.
+  // The dialogs the shop lesson waits for and the shop it points into; found in the scene when
+  // created, any may be absent.
   const MessageBoxNewElement* messageBoxNewElement = nullptr;
   const MessageBoxLevelUp* messageBoxLevelUp = nullptr;
+  MessageBoxCrystalShop* messageBoxCrystalShop = nullptr;
   // The pair chosen for the merge lesson.
   Element* element1 = nullptr;
   Element* element2 = nullptr;
@@ -116,6 +117,10 @@ class TutorialManager : public engine::StateMachineComponent {
   // The shop lesson's start condition; when it holds, the chest button's filling stops,
   // "tutorial04" becomes 1 and step 4 is requested.
   void TutorialStep_04();
+  // The crystal shop closed before the shop lesson was complete: a running shop lesson goes
+  // idle (it starts again on a later balance change). The first lessons are not the shop's to
+  // end, so they go on.
+  void OnCrystalShopClosedUnfinished();
 
   // Requests a change of state; refused (false, with an error) while another is pending.
   template <class T>
@@ -135,6 +140,10 @@ class TutorialManager : public engine::StateMachineComponent {
   void PointAt(const engine::Transform* target);
   // Points the hand at a world point from now on (a field cell's centre).
   void PointAtWorld(engine::Vector3 world);
+  // The UI object the hand points at, while it points at one that still exists.
+  const engine::Transform* pointerTarget() const {
+    return pointerTargetLife_.expired() ? nullptr : pointerTarget_;
+  }
   // The world point the hand points at, while it points into the world.
   std::optional<engine::Vector3> pointerWorld() const { return pointerWorld_; }
   // The hand's position on the screen in pixels from the lower-left corner.

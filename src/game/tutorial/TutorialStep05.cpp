@@ -1,4 +1,6 @@
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/shops/MessageBoxCrystalShop.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialStates.h"
 #include "game/ui/ChestButton.h"
@@ -10,9 +12,26 @@ void TutorialStep05::Enter() {
   StartPointerPulse();
   m.SetCanvasEnabled(true);
   Listen(GameEvent::ELEMENT_PURCHASED, &TutorialStep05::OnElementPurchased);
+  if (MessageBoxCrystalShop* shop = m.messageBoxCrystalShop) {
+    shop->ScrollToAvailableItem();
+    Execute();
+    shop->SetTutorialMode(true);
+  }
 }
 
-void TutorialStep05::Execute() {}
+void TutorialStep05::Execute() {
+  TutorialManager& m = tutorialManager();
+  if (m.messageBoxCrystalShop == nullptr) {
+    return;
+  }
+  // The rows scroll and re-sort while the shop is open: the hand follows the first affordable
+  // one, and stays where it was while there is none.
+  if (engine::GameObject* row = m.messageBoxCrystalShop->GetAvailableItem()) {
+    if (m.pointerTarget() != &row->transform()) {
+      m.PointAt(&row->transform());
+    }
+  }
+}
 
 void TutorialStep05::Exit() {
   StopListening();
@@ -21,6 +40,9 @@ void TutorialStep05::Exit() {
   m.SetCanvasEnabled(false);
   if (ChestButton* chest = m.chestButtonComponent()) {
     chest->SetEnabled(true);
+  }
+  if (m.messageBoxCrystalShop != nullptr) {
+    m.messageBoxCrystalShop->SetTutorialMode(false);
   }
 }
 

@@ -75,9 +75,11 @@ void DialogSafeArea::Update() {
   const float freeWidth = canvasSize.x - left - right - 2.0f * kMargin;
   const float freeHeight = canvasSize.y - top - bottom - 2.0f * kMargin;
   const engine::Vector2 size = window->sizeDelta;
+  const bool landscape = screen_ != nullptr && screen_->width() > screen_->height();
+  const float largest = landscape ? kLandscapeScale : 1.0f;
   float scale = 1.0f;
   if (size.x > 0.0f && size.y > 0.0f) {
-    scale = std::clamp(std::min(freeWidth / size.x, freeHeight / size.y), 0.1f, 1.0f);
+    scale = std::clamp(std::min(freeWidth / size.x, freeHeight / size.y), 0.1f, largest);
   }
   holder->localScale = {scale, scale, 1.0f};
 }

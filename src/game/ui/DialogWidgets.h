@@ -45,11 +45,14 @@ class FollowAlpha : public engine::Component {
 
 // Keeps a dialog's window inside the screen's safe area: its own rectangle (stretched across the
 // canvas) is pulled in by the safe-area insets, and the holder of the window is scaled down when
-// the window would not fit with a margin around it. The window itself stays free for its appear
+// the window would not fit with a margin around it. On a landscape screen, whose canvas is tall
+// in units and so small in pixels, a window with room to spare grows up to kLandscapeScale, so
+// its text reads as well as in portrait. The window itself stays free for its appear
 // and disappear animations.
 class DialogSafeArea : public engine::Component {
  public:
   static constexpr float kMargin = 32.0f;  // canvas units kept free around the window
+  static constexpr float kLandscapeScale = 1.3f;
 
   engine::RectTransform* window = nullptr;  // set in the scene
   engine::Transform* holder = nullptr;      // the window's parent, which is scaled

@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/field/Element.h"
 #include "game/field/ElementDataManager.h"
+#include "game/persistence/SaveLoad.h"
 #include "game/ui/CloseButtonActivator.h"
 #include "game/ui/DialogAds.h"
 #include "game/ui/MessageBox.h"
@@ -22,6 +23,7 @@ void MessageBoxBonusCrate::Inject(engine::Container& c) {
   eventManager = c.Resolve<EventManager>();
   elementDataManager = c.Resolve<ElementDataManager>();
   sprites = c.Resolve<engine::SpriteLibrary>();
+  saveLoad = c.Resolve<SaveLoad>();
 }
 
 void MessageBoxBonusCrate::Awake() {
@@ -121,5 +123,9 @@ void MessageBoxBonusCrate::Evolve() {
   Close();
   if (wasOpen && element != nullptr) {
     element->Evolution();
+    if (saveLoad != nullptr) {
+      saveLoad->SaveElements();
+      saveLoad->SaveMaxUnlocked();
+    }
   }
 }

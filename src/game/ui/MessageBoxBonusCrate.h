@@ -19,6 +19,7 @@ class ElementDataManager;
 class GameManager;
 class MessageBox;
 class ProgramAnimation;
+class SaveLoad;
 
 // The bonus crate tapped on the field, opened by BONUS_CHEST_OPENED: shows the element inside.
 // Close takes it as it is (the crate opens on the field); WatchVideo asks for a rewarded video
@@ -42,6 +43,7 @@ class MessageBoxBonusCrate : public engine::Component {
   ElementDataManager* elementDataManager = nullptr;
   AdProvider* adProvider = nullptr;
   engine::SpriteLibrary* sprites = nullptr;
+  SaveLoad* saveLoad = nullptr;
 
   CloseButtonActivator* buttonClose = nullptr;  // optional
   bool dontShowInterstitial = false;
@@ -57,7 +59,8 @@ class MessageBoxBonusCrate : public engine::Component {
   void WatchVideo();
   // Opens the crate on the field (once per opening) and closes.
   void Close();
-  // The video's success: the crate opens and its element rises one rank.
+  // The video's success: the crate opens and its element rises one rank, which is stored at once
+  // (a rank raised without a merge is stored by nothing else).
   void Evolve();
 
  private:

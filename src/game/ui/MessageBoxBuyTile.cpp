@@ -1,3 +1,4 @@
+#include "game/services/CheatManager.h"
 #include "game/ui/MessageBoxBuyTile.h"
 
 #include "engine/core/App.h"
@@ -42,6 +43,7 @@ void MessageBoxBuyTile::Inject(engine::Container& c) {
   sprites = c.Resolve<engine::SpriteLibrary>();
   dialogStack = c.Resolve<DialogStack>();
   input = c.Resolve<engine::Input>();
+  cheatManager = c.Resolve<CheatManager>();
   // Without a provider the advert form gives nothing and leaving asks for no interstitial.
   adProvider = c.Resolve<AdProvider>();
 }
@@ -140,9 +142,7 @@ void MessageBoxBuyTile::UpdateOKButtonState() {
 }
 
 bool MessageBoxBuyTile::CheatEnabled() const {
-  // CheatManager is not in this build yet: cheat mode (cheatManager->cheatEnable) enables the
-  // buy button whatever the balance once it is.
-  return false;
+  return cheatManager != nullptr && cheatManager->cheatEnable;
 }
 
 void MessageBoxBuyTile::Close() {

@@ -16,6 +16,7 @@ class Text;
 }  // namespace engine
 
 class AdProvider;
+class CheatManager;
 class Cursor;
 class CrystalShop;
 class DialogStack;
@@ -65,6 +66,7 @@ class MessageBoxBuyTile : public engine::Component {
   engine::SpriteLibrary* sprites = nullptr;
   DialogStack* dialogStack = nullptr;
   engine::Input* input = nullptr;
+  CheatManager* cheatManager = nullptr;  // in cheat mode the buy button always takes taps
 
   // The price of the next cell, taken when the dialog opens.
   CrystalPrice price{};

@@ -5,6 +5,7 @@
 #include "engine/di/Container.h"
 #include "engine/services/UrlOpener.h"
 #include "game/core/EventManager.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/CloseButtonActivator.h"
 #include "game/ui/MessageBox.h"
@@ -12,6 +13,7 @@
 void MessageBoxRateMe::Inject(engine::Container& c) {
   eventManager = c.Resolve<EventManager>();
   tutorialManager = c.Resolve<TutorialManager>();
+  analyticsManager = c.Resolve<AnalyticsManager>();
 }
 
 void MessageBoxRateMe::Awake() {
@@ -67,7 +69,8 @@ std::string MessageBoxRateMe::StorePage() const {
   return kStorePagePrefix + app().info().identifier;
 }
 
-void MessageBoxRateMe::SendRating(int /*s*/) {
-  // AnalyticsManager is not in this build yet: the event "rate_me" with "star" = s goes here,
-  // once for every choice.
+void MessageBoxRateMe::SendRating(int s) {
+  if (analyticsManager != nullptr) {
+    analyticsManager->RateMeEvent(s);
+  }
 }

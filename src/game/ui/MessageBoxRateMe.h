@@ -8,6 +8,7 @@ namespace engine {
 class Container;
 }
 
+class AnalyticsManager;
 class CloseButtonActivator;
 class EventManager;
 class MessageBox;
@@ -25,6 +26,7 @@ class MessageBoxRateMe : public engine::Component {
   CloseButtonActivator* buttonClose = nullptr;  // set in the scene; optional
   EventManager* eventManager = nullptr;         // injected
   TutorialManager* tutorialManager = nullptr;   // injected; its hand hides while this is open
+  AnalyticsManager* analyticsManager = nullptr;  // injected; hears every rating
 
   void Inject(engine::Container& c) override;
   void Awake() override;

@@ -141,7 +141,7 @@ AdOverlay& AdOverlay::Build(engine::Scene& scene, LocalAdNetwork& network,
   strip.AddComponent<engine::Button>().onClick.AddListener([net] { net->ClickBanner(); });
   overlay.strip_ = &stripRect;
   overlay.bannerText_ = &Words(strip, "Text", {0.04f, 0.0f}, {0.96f, 1.0f}, 32, style.text);
-  overlay.bannerText_->SetText("Ad · " + style.gameTitle + " · merge your way to the top");
+  overlay.bannerText_->SetText("Ad · " + style.gameTitle + " · merge to the top");
   return overlay;
 }
 
@@ -191,7 +191,7 @@ void AdOverlay::RefreshCard() {
     shownSeconds_ = -1;
     title_->SetText(interstitial ? style_.gameTitle + ": merge more, earn more!"
                                  : "Watch to the end for your reward");
-    subtitle_->SetText(interstitial ? "Every merge brings you closer to the next rank"
+    subtitle_->SetText(interstitial ? "Merge pairs to reach new ranks"
                                     : "Closing early gives nothing");
     progress_->SetActive(!interstitial);
   }

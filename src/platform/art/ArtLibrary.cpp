@@ -171,8 +171,12 @@ bool ArtLibrary::PaintElement(std::string_view emoji, const ElementRank& rank, P
   if (!RenderEmoji(emoji, glyph, error)) {
     return false;
   }
-  const art::DiscStyle style = art::ElementDiscStyle(palette_, rank.family, rank.rankIndex);
-  out = art::PaintElement(style, glyph, RankNumber(rank.rankIndex + 1), art_names::kElementPixels);
+  // A negative rank asks for an icon: the family's first disc, no rank badge.
+  const bool icon = rank.rankIndex < 0;
+  const art::DiscStyle style =
+      art::ElementDiscStyle(palette_, rank.family, icon ? 0 : rank.rankIndex);
+  out = art::PaintElement(style, glyph, icon ? PixelCanvas{} : RankNumber(rank.rankIndex + 1),
+                          art_names::kElementPixels);
   return true;
 }
 

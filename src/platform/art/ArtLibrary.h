@@ -42,7 +42,8 @@ class ArtLibrary final : public SpriteSource {
   std::shared_ptr<const engine::Tile> MakeTile(std::string_view name, std::string& error);
 
   // The picture of an element: its emoji (the sprite's name is the emoji text) on a disc coloured
-  // by family (0, 1, ...) and rank (0-based index; the badge shows index + 1). Registering the
+  // by family (0, 1, ...) and rank (0-based index; the badge shows index + 1; a negative rank
+  // gives a shop icon without a badge). Registering the
   // same emoji again replaces its family and rank. Null with a reason naming the emoji when the
   // emoji font has no glyph for its first code point.
   std::shared_ptr<const engine::Sprite> ElementSprite(std::string_view emoji, int family,

@@ -110,7 +110,10 @@ PixelCanvas PaintElement(const DiscStyle& s, const PixelCanvas& emoji, const Pix
   DrawFitted(c, shadow, cx, cy, box, box, 0.3f, 2 * k, 3 * k);
   DrawFitted(c, emoji, cx, cy, box, box);
 
-  // The rank badge, so ranks read without colour.
+  // The rank badge, so ranks read without colour; shop icons, which have no rank, go without.
+  if (number.width() == 0) {
+    return c;
+  }
   const float bx = 104 * k;
   const float by = 104 * k;
   const float br = 16 * k;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
+#include "platform/render/PngFile.h"
 #include "platform/render/SdlRenderer.h"
 
 namespace platform {
@@ -64,8 +65,7 @@ bool Screenshotter::Save(const engine::Scene& scene, const engine::Camera* camer
   if (!frame) {
     return false;
   }
-  if (IMG_SavePNG(frame, path.c_str()) != 0) {
-    error = "screenshot: cannot write " + path + " (" + IMG_GetError() + ")";
+  if (!WritePngFile(frame, path, error)) {
     engine::Log::Error(error);
     return false;
   }

@@ -405,8 +405,12 @@ void SdlRenderer::NineSlice(const Resolved& r, const SDL_FRect& dst, float corne
   const int b = std::min({r.border, r.width / 2, r.height / 2});
   const int sx[4] = {0, b, r.width - b, r.width};
   const int sy[4] = {0, b, r.height - b, r.height};
-  const float dx[4] = {dst.x, dst.x + c, dst.x + dst.w - c, dst.x + dst.w};
-  const float dy[4] = {dst.y, dst.y + c, dst.y + dst.h - c, dst.y + dst.h};
+  // Whole-pixel edges shared by neighbouring pieces: pieces rounded each on its own leave a
+  // one-pixel seam through a panel drawn at a fractional scale.
+  const float dx[4] = {std::round(dst.x), std::round(dst.x + c), std::round(dst.x + dst.w - c),
+                       std::round(dst.x + dst.w)};
+  const float dy[4] = {std::round(dst.y), std::round(dst.y + c), std::round(dst.y + dst.h - c),
+                       std::round(dst.y + dst.h)};
   for (int j = 0; j < 3; ++j) {
     for (int i = 0; i < 3; ++i) {
       const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};

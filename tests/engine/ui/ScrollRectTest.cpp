@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/input/Input.h"
 #include "engine/input/PointerEventData.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 namespace {
@@ -124,6 +126,51 @@ TEST(ScrollRect, ContentMovedOutOfRangeIsPulledBackAtTheEndOfTheFrame) {
   list.scene.LateUpdate();
 
   EXPECT_NEAR(list.content.anchoredPosition().y, 600.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The wheel reaches the list under the mouse through Input, notch by notch, within its range;
+// a wheel turned elsewhere scrolls nothing.
+TEST(ScrollRectWheel, TheWheelScrollsTheListUnderThePointer) {
+  VerticalList list;
+  Image& catcher = list.view.gameObject().AddComponent<Image>();
+  catcher.raycastTarget = true;
+  list.scene.Start();
+  Input input;
+  const Vector2 overList{270, 480};
+  const auto turn = [&](Vector2 at, Vector2 notches) {
+    input.Scroll(at, notches);
+    input.Dispatch(list.scene, nullptr, list.screen);
+    return list.content.anchoredPosition().y;
+  };
+  EXPECT_NEAR(turn(overList, {0, -1}), list.scroll.scrollSensitivity, 1e-3f);  // towards the end
+  EXPECT_NEAR(turn(overList, {0, -10}), 600.0f, 1e-3f);
+  EXPECT_NEAR(turn({20, 20}, {0, 5}), 600.0f, 1e-3f);  // not over the list
+  EXPECT_NEAR(turn(overList, {0, 2}), 600.0f - 2 * list.scroll.scrollSensitivity, 1e-3f);
+}
+
+// A row of items turns with either wheel axis: away from the player towards its start.
+TEST(ScrollRectWheel, AHorizontalListTakesTheOrdinaryWheel) {
+  VerticalList list;
+  list.scroll.horizontal = true;
+  list.scroll.vertical = false;
+  list.content.anchorMin = list.content.anchorMax = {0, 0.5f};
+  list.content.pivot = {0, 0.5f};
+  list.content.sizeDelta = {1000, 400};
+  list.content.SetAnchoredPosition({-200, 0});
+  list.scene.Start();
+  list.scroll.OnScroll({0, 1});
+  EXPECT_NEAR(list.content.anchoredPosition().x, -200 + list.scroll.scrollSensitivity, 1e-3f);
+  list.scroll.OnScroll({0, -5});
+  EXPECT_NEAR(list.content.anchoredPosition().x, -600.0f, 1e-3f);
+  list.scroll.OnScroll({-1, 0});
+  EXPECT_NEAR(list.content.anchoredPosition().x, -600 + list.scroll.scrollSensitivity, 1e-3f);
+  EXPECT_FLOAT_EQ(list.content.anchoredPosition().y, 0.0f);
 }
 
 }  // namespace

@@ -521,6 +521,31 @@ TEST(MaxAdProviderTest, ANetworkThatFailsEveryLoadIsAskedEveryThreeSecondsAndNoM
   EXPECT_EQ(fail, 1);
 }
 
+TEST(MaxAdProviderTest, ANetworkThatFailsEveryDisplayGrantsNothingAndReloadsEachTime) {
+  AdFixture f;
+  f.Serve(2);
+  int success = 0, fail = 0, chests = 0;
+  for (int i = 0; i < 10; ++i) {
+    f.net->rewardedReady = f.net->interstitialReady = true;  // each reload fills again
+    f.ads->OnRewardedVideoSuccess = [&] { ++success; };
+    f.ads->OnRewardedVideoFail = [&] { ++fail; };
+    f.ads->ShowRewardedVideo(P::CRYSTAL_SHOP_COMMODITY_MULTIPLIER_BOOST);
+    f.net->Queue(Kind::RewardedDisplayFailed, kReward, -1);
+    f.Frame();
+    f.ads->OnInterstitialDismissed = [&] { ++chests; };
+    f.ads->ShowInterstitial(P::CRYSTAL_SHOP_BONUS_CHEST, true);
+    f.net->Queue(Kind::InterstitialDisplayFailed, kInter, -1);
+    f.Frame();
+  }
+  EXPECT_EQ(success, 0);
+  EXPECT_EQ(fail, 10);
+  EXPECT_EQ(chests, 0) << "a failed display invokes nothing; the chest waits for a close";
+  EXPECT_EQ(f.net->Count("LoadRewardedAd " + kReward), 11);
+  EXPECT_EQ(f.net->Count("LoadInterstitial " + kInter), 11);
+  EXPECT_FALSE(f.ads->rewardedOnScreen());
+  EXPECT_FALSE(f.ads->interstitialOnScreen());
+}
+
 TEST(MaxAdProviderTest, ANetworkThatNeverAnswersIsNotAskedAgain) {
   AdFixture f;
   f.app.store().SetInt("GDRP", 1);

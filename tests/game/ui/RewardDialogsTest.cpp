@@ -400,8 +400,10 @@ TEST_F(BonusCrateTest, TakingTheCrateUnpacksItAndAsksForAnInterstitial) {
   OpenCrate();
   EXPECT_TRUE(Open(dialog->messageBox));
   EXPECT_EQ(dialog->element, crate);
-  EXPECT_EQ(dialog->elementName->text(),
-            s.f.app.localization().Get(s.f.catalogue->GetElementData(crate->id)->key));
+  const ElementDataItem* item = s.f.catalogue->GetElementData(crate->id);
+  EXPECT_EQ(dialog->elementName->text(), s.f.app.localization().Get(item->key));
+  ASSERT_NE(dialog->elementIcon->sprite, nullptr);
+  EXPECT_EQ(dialog->elementIcon->sprite->name, item->sprite);
   EXPECT_FALSE(dialog->watchVideoButton->interactable);
   dialog->Close();
   dialog->Close();  // a stray second tap
@@ -469,8 +471,10 @@ TEST_F(NewElementTest, ShowsTheLastMergedElementAndAsksForAnInterstitialFromLeve
     fakeAds->interstitialsAsked.clear();
     s.f.bus->TriggerEvent(GameEvent::NEW_ELEMENT_UNLOCKED);
     EXPECT_TRUE(dialog->isShow);
-    EXPECT_EQ(dialog->elementName->text(),
-              s.f.app.localization().Get(s.f.catalogue->GetLastElementData()->key));
+    const ElementDataItem* item = s.f.catalogue->GetLastElementData();
+    EXPECT_EQ(dialog->elementName->text(), s.f.app.localization().Get(item->key));
+    ASSERT_NE(dialog->elementIcon->sprite, nullptr);
+    EXPECT_EQ(dialog->elementIcon->sprite->name, item->sprite);
     dialog->Close();
     EXPECT_FALSE(dialog->isShow);
     EXPECT_EQ(fakeAds->interstitialsAsked.size(), level >= 2 ? 1u : 0u) << level;

@@ -14,6 +14,8 @@
 #include "game/services/VibrationManager.h"
 #include "game/ui/CloseButtonActivator.h"
 #include "game/ui/DialogStack.h"
+#include "game/ui/MessageBoxBuyTile.h"
+#include "game/ui/MessageBoxDestroyElement.h"
 #include "game/ui/MessageBoxExit.h"
 #include "game/ui/MessageBoxOptions.h"
 #include "game/ui/MessageBoxRateMe.h"
@@ -145,6 +147,63 @@ TEST_F(SystemDialogsTest, BackAsksToLeaveOnlyWithNoDialogOpenAndClosesTheQuestio
 
   s.f.bus->TriggerEvent(GameEvent::ASK_TO_EXIT);
   EXPECT_TRUE(exit.messageBox->isVisible());
+}
+
+// Every label, button, image and close fader of these dialogs is optional to their code: a bare
+// dialog runs every operation without any of them, and without its MessageBox too.
+TEST_F(SystemDialogsTest, ADialogWithoutItsPiecesRunsEveryOperation) {
+  s.f.Frame();
+  for (const bool withBox : {true, false}) {
+    SCOPED_TRACE(withBox ? "with its MessageBox" : "alone");
+    auto make = [&](const char* name) {
+      auto root =
+          withBox ? DialogScene::DialogObject(name) : std::make_unique<engine::GameObject>(name);
+      if (withBox) {
+        root->GetComponent<MessageBox>()->appearAnimation = &s.appear;
+      }
+      return root;
+    };
+    auto buy = make("MessageBoxBuyTile");
+    auto& buyTile = buy->AddComponent<MessageBoxBuyTile>();
+    s.f.scene->AddRoot(std::move(buy));
+    buyTile.ShowCrystalMode();
+    buyTile.UpdateOKButtonState();
+    buyTile.OK(false);
+    buyTile.ShowAdMode();
+    buyTile.Ad();
+    buyTile.Give();
+
+    auto destroy = make("MessageBoxDestroyElement");
+    auto& destroyElement = destroy->AddComponent<MessageBoxDestroyElement>();
+    s.f.scene->AddRoot(std::move(destroy));
+    destroyElement.Show();  // nothing selected
+    destroyElement.OK();
+    destroyElement.Show();
+    destroyElement.Close();
+
+    auto opt = make("MessageBoxOptions");
+    auto& options = opt->AddComponent<MessageBoxOptions>();
+    s.f.scene->AddRoot(std::move(opt));
+    options.Show();
+    options.ToggleAudio();
+    options.ToggleVibration();
+    options.RateMe();  // opens the rating dialog below through the bus
+
+    auto rateObject = make("MessageBoxRateMe");
+    auto& rate = rateObject->AddComponent<MessageBoxRateMe>();
+    s.f.scene->AddRoot(std::move(rateObject));
+    rate.Show();
+    rate.Close(2);
+    rate.OpenSterePage(4);
+
+    auto exitObject = make("MessageBoxExit");
+    auto& exit = exitObject->AddComponent<MessageBoxExit>();
+    s.f.scene->AddRoot(std::move(exitObject));
+    exit.Show();
+    PressBack();
+    exit.Close();
+    s.f.Run(0.5f);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,349 @@
+#include "app/scenes/ShopViews.h"
+
+#include <string>
+
+#include "app/scenes/DialogView.h"
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/di/Container.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/shops/CoinShopBtnAnimController.h"
+#include "game/shops/CoinShopItem.h"
+#include "game/shops/CrystalShopButtonHider.h"
+#include "game/shops/CrystalShopItem.h"
+#include "game/shops/ElementForAdAvailabeIndicator.h"
+#include "game/shops/MessageBoxCoinShop.h"
+#include "game/shops/MessageBoxCrystalShop.h"
+#include "game/ui/OrientationChange.h"
+#include "game/ui/ProgramAnimation.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+// Emoji drawn for the pictures the edition's art has no name for.
+constexpr const char* kLockGlyph = "\xF0\x9F\x94\x92";      // lock
+constexpr const char* kVideoGlyph = "\xF0\x9F\x8E\xAC";     // clapper board
+constexpr const char* kUnknownGlyph = "\xE2\x9D\x93";       // question mark
+constexpr const char* kShopGlyph = "\xF0\x9F\x9B\x92";      // shopping cart
+constexpr const char* kCoinShopGlyph = "\xF0\x9F\x92\xB0";  // money bag
+struct IconGlyph {
+  const char* name;
+  const char* glyph;
+};
+constexpr IconGlyph kGoodGlyphs[] = {
+    {"boost_income_x2", "\xF0\x9F\x92\xB5"},        // banknote
+    {"boost_income_x3", "\xF0\x9F\x92\xB8"},        // money with wings
+    {"boost_income_x3_timed", "\xF0\x9F\x92\xB9"},  // chart with yen
+    {"boost_time_warp_1h", "\xE2\x8F\xA9"},         // fast-forward
+    {"boost_time_warp_6h", "\xE2\x8F\xAD"},         // next track
+    {"boost_time_warp_24h", "\xF0\x9F\x95\xB0"},    // mantelpiece clock
+};
+
+const Color kInk = Color::Hex(0xF6F3EA);
+const Color kPriceTag = Color::Hex(0x000000, 0.28f);
+
+// Crystal shop rows, in canvas units.
+constexpr Vector2 kCrystalRow{270.0f, 380.0f};
+constexpr float kCrystalRowGap = 20.0f;
+constexpr float kCrystalWidth = 1000.0f;
+constexpr float kCrystalListHeight = 400.0f;
+// Coin shop rows.
+constexpr Vector2 kCoinRow{780.0f, 200.0f};
+constexpr float kCoinRowGap = 20.0f;
+constexpr float kCoinListHeight = 880.0f;
+
+// HUD buttons beside the chest button; in landscape on the left of the field, mirroring the
+// chest button on its right.
+// The options button keeps the row's left corner (and the middle of the left side in
+// landscape).
+constexpr Vector2 kShopButtonSize{170.0f, 170.0f};
+constexpr Vector2 kCrystalButtonPortrait{-265.0f, 165.0f};
+constexpr Vector2 kCoinButtonPortrait{265.0f, 165.0f};
+constexpr Vector2 kCrystalButtonLandscape{-1050.0f, 1060.0f};
+constexpr Vector2 kCoinButtonLandscape{-1050.0f, 660.0f};
+
+class Pictures {
+ public:
+  Pictures(engine::Scene& scene, const ShopViewOptions& options)
+      : library_(scene.container().Resolve<engine::SpriteLibrary>()), source_(options.pictures) {
+    if (library_ == nullptr) {
+      return;
+    }
+    // The goods name their icons; where the art has none, an emoji takes the name.
+    for (const IconGlyph& g : kGoodGlyphs) {
+      if (auto sprite = Glyph(g.glyph)) {
+        library_->Register(g.name, sprite);
+      }
+    }
+  }
+
+  std::shared_ptr<const engine::Sprite> Named(std::string_view name) const {
+    return library_ != nullptr ? library_->Get(name) : nullptr;
+  }
+  std::shared_ptr<const engine::Sprite> Glyph(std::string_view glyph) const {
+    return source_ ? source_(glyph) : nullptr;
+  }
+
+ private:
+  engine::SpriteLibrary* library_ = nullptr;
+  ShopPictureSource source_{};
+};
+
+engine::RectTransform& Place(GameObject& o, Vector2 anchor, Vector2 pivot, Vector2 at,
+                             Vector2 size) {
+  auto* rect = o.GetComponent<engine::RectTransform>();
+  if (rect == nullptr) {
+    rect = &o.AddComponent<engine::RectTransform>();
+  }
+  rect->anchorMin = rect->anchorMax = anchor;
+  rect->pivot = pivot;
+  rect->sizeDelta = size;
+  rect->SetAnchoredPosition(at);
+  return *rect;
+}
+
+engine::Image& Picture(GameObject& o, std::shared_ptr<const engine::Sprite> sprite,
+                       Color color = Color::White()) {
+  auto& image = o.AddComponent<engine::Image>();
+  image.sprite = std::move(sprite);
+  image.color = color;
+  image.raycastTarget = false;
+  return image;
+}
+
+engine::Text& Label(GameObject& o, int size, engine::TextAlignment alignment, Color color = kInk) {
+  auto& label = o.AddComponent<engine::Text>();
+  label.fontSize = size;
+  label.color = color;
+  label.alignment = alignment;
+  return label;
+}
+
+// A scroll view filling area, with its content returned; the content's pivot is where a short
+// list stays.
+engine::RectTransform& ScrollList(GameObject& area, bool horizontal, engine::ScrollRect*& out) {
+  area.AddComponent<engine::RectMask>();
+  auto& viewport = *area.GetComponent<engine::RectTransform>();
+  // The list takes presses between its rows, so a drag anywhere on it scrolls.
+  auto& back = area.AddComponent<engine::Image>();
+  back.color = Color::Hex(0x000000, 0.0f);
+  back.raycastTarget = true;
+  auto& scroll = area.AddComponent<engine::ScrollRect>();
+  scroll.horizontal = horizontal;
+  scroll.vertical = !horizontal;
+  GameObject& contentObject = area.CreateChild("Content");
+  engine::RectTransform& content =
+      horizontal ? Place(contentObject, {0.0f, 0.5f}, {0.0f, 0.5f}, {}, {0.0f, kCrystalRow.y})
+                 : Place(contentObject, {0.5f, 1.0f}, {0.5f, 1.0f}, {}, {kCoinRow.x, 0.0f});
+  scroll.SetViewport(&viewport);
+  scroll.SetContent(&content);
+  out = &scroll;
+  return content;
+}
+
+engine::Prefab CrystalRowPrefab(std::shared_ptr<const engine::Sprite> lock,
+                                std::shared_ptr<const engine::Sprite> video,
+                                std::shared_ptr<const engine::Sprite> unknown,
+                                std::shared_ptr<const engine::Sprite> panel) {
+  return [=] {
+    auto root = std::make_unique<GameObject>("CrystalShopItem");
+    Place(*root, {0.0f, 0.5f}, {0.0f, 0.5f}, {}, kCrystalRow);
+    auto& background = root->AddComponent<engine::Image>();
+    background.sprite = panel;
+    background.raycastTarget = true;
+    auto& button = root->AddComponent<engine::Button>();
+    auto& row = root->AddComponent<CrystalShopItem>();
+    row.background = &background;
+    row.button = &button;
+    row.unknownSprite = unknown;
+
+    GameObject& icon = root->CreateChild("Icon");
+    Place(icon, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -24.0f}, {170.0f, 170.0f});
+    row.icon = &Picture(icon, nullptr);
+
+    GameObject& name = root->CreateChild("Name");
+    Place(name, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -200.0f}, {250.0f, 70.0f});
+    row.label = &Label(name, 34, engine::TextAlignment::MiddleCenter);
+
+    GameObject& tag = root->CreateChild("PriceTag");
+    Place(tag, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 18.0f}, {240.0f, 80.0f});
+    Picture(tag, panel, kPriceTag);
+    GameObject& price = tag.CreateChild("Price");
+    Place(price, {0.5f, 0.5f}, {0.5f, 0.5f}, {30.0f, 0.0f}, {160.0f, 70.0f});
+    row.priceLabel = &Label(price, 40, engine::TextAlignment::MiddleCenter);
+    GameObject& priceIcon = tag.CreateChild("PriceIcon");
+    Place(priceIcon, {0.5f, 0.5f}, {0.5f, 0.5f}, {-80.0f, 0.0f}, {60.0f, 60.0f});
+    row.priceIcon = &Picture(priceIcon, nullptr);
+    GameObject& ad = tag.CreateChild("AdIcon");
+    Place(ad, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {70.0f, 70.0f});
+    Picture(ad, video);
+    ad.SetActive(false);
+    row.adIcon = &ad;
+    GameObject& locked = tag.CreateChild("LockedIcon");
+    Place(locked, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {70.0f, 70.0f});
+    Picture(locked, lock);
+    locked.SetActive(false);
+    row.lockedIcon = &locked;
+    return root;
+  };
+}
+
+engine::Prefab CoinRowPrefab(std::shared_ptr<const engine::Sprite> panel,
+                             std::shared_ptr<const engine::Sprite> button,
+                             std::shared_ptr<const engine::Sprite> buttonOff,
+                             std::shared_ptr<const engine::Sprite> coin) {
+  return [=] {
+    auto root = std::make_unique<GameObject>("CoinShopItem");
+    Place(*root, {0.5f, 1.0f}, {0.5f, 1.0f}, {}, kCoinRow);
+    auto& background = root->AddComponent<engine::Image>();
+    background.sprite = panel;
+    background.raycastTarget = true;
+    // The whole row is the buy button: the easiest thing to hit on a phone.
+    auto& buy = root->AddComponent<engine::Button>();
+    auto& row = root->AddComponent<CoinShopItem>();
+    row.buyButton = &buy;
+    row.enabledSprite = button;
+    row.disabledSprite = buttonOff;
+    row.disabledColor = Color::Hex(0x8A8F99, 0.75f);
+
+    GameObject& icon = root->CreateChild("Icon");
+    Place(icon, {0.0f, 0.5f}, {0.0f, 0.5f}, {24.0f, 0.0f}, {150.0f, 150.0f});
+    row.icon = &Picture(icon, nullptr);
+    GameObject& title = root->CreateChild("Title");
+    Place(title, {0.0f, 0.5f}, {0.0f, 0.5f}, {190.0f, 36.0f}, {370.0f, 64.0f});
+    row.titleLabel = &Label(title, 46, engine::TextAlignment::MiddleLeft);
+    GameObject& description = root->CreateChild("Description");
+    Place(description, {0.0f, 0.5f}, {0.0f, 0.5f}, {190.0f, -38.0f}, {370.0f, 60.0f});
+    row.desctiptionLabel =
+        &Label(description, 30, engine::TextAlignment::MiddleLeft, Color::Hex(0xCFE3EA));
+
+    GameObject& look = root->CreateChild("BuyButton");
+    Place(look, {1.0f, 0.5f}, {1.0f, 0.5f}, {-20.0f, 0.0f}, {190.0f, 110.0f});
+    row.buyButtonImage = &Picture(look, button);
+    GameObject& price = look.CreateChild("Price");
+    Place(price, {0.5f, 0.5f}, {0.5f, 0.5f}, {28.0f, 0.0f}, {110.0f, 80.0f});
+    row.priceLabel = &Label(price, 46, engine::TextAlignment::MiddleCenter);
+    GameObject& coinIcon = look.CreateChild("Coin");
+    Place(coinIcon, {0.5f, 0.5f}, {0.5f, 0.5f}, {-50.0f, 0.0f}, {64.0f, 64.0f});
+    Picture(coinIcon, coin);
+    return root;
+  };
+}
+
+MessageBoxCrystalShop& BuildCrystalShop(engine::Scene& scene, const Pictures& pictures) {
+  DialogViewOptions options;
+  options.width = kCrystalWidth;
+  DialogView d(scene, "MessageBoxCrystalShop", options);
+  auto& dialog = d.root().AddComponent<MessageBoxCrystalShop>();
+  // The field stays in view and playable above the panel.
+  d.backdrop().SetActive(false);
+  if (auto* holder = d.window().parent()) {
+    Place(*holder, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f}, {0.0f, 0.0f});
+  }
+  if (auto* window = d.window().GetComponent<engine::RectTransform>()) {
+    window->pivot = {0.5f, 0.0f};
+  }
+  d.Title("crystal_shop_title");
+  GameObject& area = d.Area("List", kCrystalListHeight);
+  engine::ScrollRect* scroll = nullptr;
+  engine::RectTransform& content = ScrollList(area, /*horizontal=*/true, scroll);
+  dialog.scrollRect = scroll;
+  dialog.contentRectTransform = &content;
+  dialog.buttonContainer = &content.gameObject();
+  dialog.rowStep = kCrystalRow.x + kCrystalRowGap;
+  dialog.buttonPrefab = CrystalRowPrefab(pictures.Glyph(kLockGlyph), pictures.Glyph(kVideoGlyph),
+                                         pictures.Glyph(kUnknownGlyph), pictures.Named("panel"));
+  dialog.buttonClose = &d.CloseButton("Close", [&dialog] { dialog.Close(); });
+  d.Finish(&area);
+  return dialog;
+}
+
+MessageBoxCoinShop& BuildCoinShop(engine::Scene& scene, const Pictures& pictures) {
+  DialogView d(scene, "MessageBoxCoinShop");
+  auto& dialog = d.root().AddComponent<MessageBoxCoinShop>();
+  d.Title("coin_shop_title");
+  GameObject& area = d.Area("List", kCoinListHeight);
+  engine::ScrollRect* scroll = nullptr;
+  engine::RectTransform& content = ScrollList(area, /*horizontal=*/false, scroll);
+  dialog.scrollRect = scroll;
+  dialog.contentRectTransform = &content;
+  dialog.buttonContainer = &content.gameObject();
+  dialog.rowStep = kCoinRow.y + kCoinRowGap;
+  dialog.buttonPrefab =
+      CoinRowPrefab(pictures.Named("panel"), pictures.Named("button"),
+                    pictures.Named("button_pressed"), pictures.Named("icon_coin"));
+  d.Button(
+      "Close", "close", [&dialog] { dialog.Close(); }, -1, DialogButtonStyle::Secondary);
+  d.Finish(&area);
+  return dialog;
+}
+
+GameObject& ShopButton(engine::Scene& scene, GameObject& row, const char* name,
+                       std::shared_ptr<const engine::Sprite> face, Vector2 portrait,
+                       Vector2 landscape, std::function<void()> onClick) {
+  GameObject& o = scene.CreateObject(name, &row);
+  Place(o, {0.5f, 0.0f}, {0.5f, 0.5f}, portrait, kShopButtonSize);
+  auto& image = o.AddComponent<engine::Image>();
+  image.sprite = std::move(face);
+  image.raycastTarget = true;
+  o.AddComponent<engine::Button>().onClick.AddListener(std::move(onClick));
+  auto& move = o.AddComponent<MoveOnOrientationChange>();
+  move.positionVertical = portrait;
+  move.positionHorizontal = landscape;
+  return o;
+}
+
+}  // namespace
+
+ShopViews BuildShopViews(engine::Scene& scene, const ShopViewOptions& options) {
+  ShopViews views;
+  const Pictures pictures(scene, options);
+  views.crystalShop = &BuildCrystalShop(scene, pictures);
+  views.coinShop = &BuildCoinShop(scene, pictures);
+  if (options.footerContent == nullptr) {
+    return views;
+  }
+  MessageBoxCrystalShop* crystal = views.crystalShop;
+  MessageBoxCoinShop* coins = views.coinShop;
+
+  GameObject& crystalButton =
+      ShopButton(scene, *options.footerContent, "CrystalShopButton", pictures.Glyph(kShopGlyph),
+                 kCrystalButtonPortrait, kCrystalButtonLandscape, [crystal] { crystal->Show(); });
+  auto& hider = crystalButton.AddComponent<CrystalShopButtonHider>();
+  hider.image = crystalButton.GetComponent<engine::Image>();
+  hider.button = crystalButton.GetComponent<engine::Button>();
+  GameObject& mark = scene.CreateObject("CrystalShopAttention", &crystalButton);
+  Place(mark, {1.0f, 1.0f}, {0.5f, 0.5f}, {-24.0f, -24.0f}, {54.0f, 54.0f});
+  auto& dot = Picture(mark, pictures.Named("button"), ElementForAdAvailabeIndicator::kRed);
+  auto& indicator = crystalButton.AddComponent<ElementForAdAvailabeIndicator>();
+  indicator.indicator = &mark;
+  indicator.dot = &dot;
+
+  GameObject& coinButton =
+      ShopButton(scene, *options.footerContent, "CoinShopButton", pictures.Glyph(kCoinShopGlyph),
+                 kCoinButtonPortrait, kCoinButtonLandscape, [coins] { coins->Show(); });
+  // A gentle wiggle: a quick swing of the button and back.
+  coinButton.AddComponent<engine::Animator>().AddClip("Anim", [](GameObject& target) {
+    target.scene()
+        ->app()
+        .tweens()
+        .PunchRotation(target.transform(), 12.0f, 0.6f, 6, 0.5f)
+        .SetLink(target);
+  });
+  coinButton.AddComponent<CoinShopBtnAnimController>().waitTime = 5.0f;
+  views.crystalShopButton = &crystalButton;
+  views.coinShopButton = &coinButton;
+  return views;
+}

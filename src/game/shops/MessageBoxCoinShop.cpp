@@ -1,0 +1,232 @@
+#include "game/shops/MessageBoxCoinShop.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/di/Container.h"
+#include "engine/input/Input.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/economy/CoinsManager.h"
+#include "game/economy/ExperienceManager.h"
+#include "game/field/Cursor.h"
+#include "game/services/AudioManager.h"
+#include "game/shops/CoinShop.h"
+#include "game/shops/CoinShopItem.h"
+#include "game/shops/CommodityCatalog.h"
+#include "game/shops/ShopAdverts.h"
+#include "game/ui/Footer.h"
+#include "game/ui/MessageBox.h"
+
+void MessageBoxCoinShop::Inject(engine::Container& c) {
+  commodities = c.Resolve<CommodityCatalog>();
+  eventManager = c.Resolve<EventManager>();
+  audioManager = c.Resolve<AudioManager>();
+  cursor = c.Resolve<Cursor>();
+  coinShop = c.Resolve<CoinShop>();
+  coinsManager = c.Resolve<CoinsManager>();
+  experienceManager = c.Resolve<ExperienceManager>();
+  adProvider = c.Resolve<ShopAdverts>();
+  container = &c;
+  input = c.Resolve<engine::Input>();
+}
+
+void MessageBoxCoinShop::Awake() {
+  if (messageBox == nullptr) {
+    messageBox = gameObject().GetComponent<MessageBox>();
+  }
+  if (canvas == nullptr) {
+    canvas = gameObject().GetComponent<engine::Canvas>();
+  }
+  if (footer == nullptr) {
+    footer = scene().FindObjectOfType<Footer>(/*includeInactive=*/true);
+  }
+  if (eventManager != nullptr) {
+    loaded_ = ScopedListener(*eventManager, GameEvent::LOADNIG_COMPLETED, this,
+                             &MessageBoxCoinShop::CreateButtons);
+  }
+}
+
+void MessageBoxCoinShop::OnEnable() {
+  if (bound_ || eventManager == nullptr) {
+    return;
+  }
+  bound_ = true;
+  close_ =
+      ScopedListener(*eventManager, GameEvent::CLOSE_COIN_SHOP, this, &MessageBoxCoinShop::Close);
+}
+
+bool MessageBoxCoinShop::IsOpen() const {
+  return canvas != nullptr && canvas->enabled();
+}
+
+void MessageBoxCoinShop::Update() {
+  if (!IsOpen()) {
+    return;
+  }
+  if (input != nullptr && input->GetBackDown()) {
+    Close();
+    return;
+  }
+  FollowInputSelection();
+}
+
+void MessageBoxCoinShop::FollowInputSelection() {
+  if (input == nullptr || cursor == nullptr) {
+    return;
+  }
+  engine::Button* selected = input->selected();
+  if (selected == lastSelected_) {
+    return;
+  }
+  lastSelected_ = selected;
+  if (selected != nullptr && std::find(buttons.begin(), buttons.end(), selected) != buttons.end()) {
+    cursor->SetTarget(&selected->gameObject());
+  }
+}
+
+void MessageBoxCoinShop::CreateButtons() {
+  for (CoinShopItem* row : coinShopItems) {
+    scene().Destroy(row->gameObject());
+  }
+  buttons.clear();
+  coinShopItems.clear();
+  colorTrigger = false;
+  if (!buttonPrefab || buttonContainer == nullptr || container == nullptr) {
+    engine::Log::Error("coin shop: the dialog has no row template; no rows are built");
+    return;
+  }
+  if (commodities != nullptr) {
+    for (const Commodity& good : commodities->commodities()) {
+      if (!IsSoldForCoins(good.type)) {
+        continue;
+      }
+      engine::GameObject& o = container->Instantiate(buttonPrefab, buttonContainer);
+      o.SetName("CoinShopItem_" + good.name);
+      o.transform().localScale = engine::Vector3::One();
+      o.transform().localPosition = {0.0f, 0.0f, 0.0f};
+      CoinShopItem* row = o.GetComponent<CoinShopItem>();
+      assert(row != nullptr && "the row template carries a CoinShopItem");
+      row->commodity = &good;
+      row->messageBoxCoinShop = this;
+      if (auto* background = o.GetComponent<engine::Image>()) {
+        background->color = colorTrigger ? color2 : color1;
+      }
+      colorTrigger = !colorTrigger;
+      if (auto* rect = o.GetComponent<engine::RectTransform>()) {
+        rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
+        rect->pivot = {0.5f, 1.0f};
+        rect->SetAnchoredPosition({0.0f, -static_cast<float>(coinShopItems.size()) * rowStep});
+      }
+      if (row->buyButton != nullptr) {
+        if (!buttons.empty()) {
+          buttons.back()->SetNeighbour(engine::MoveDirection::Down, row->buyButton);
+          row->buyButton->SetNeighbour(engine::MoveDirection::Up, buttons.back());
+        }
+        buttons.push_back(row->buyButton);
+      }
+      coinShopItems.push_back(row);
+    }
+  }
+  if (contentRectTransform != nullptr) {
+    contentRectTransform->sizeDelta.y = static_cast<float>(coinShopItems.size()) * rowStep;
+  }
+  if (coinShopItems.empty()) {
+    engine::Log::Error(
+        "coin shop: the commodity list holds no multiplier or time warp for coins; the shop is "
+        "empty");
+  }
+  selectedButton = buttons.empty() ? nullptr : &buttons.front()->gameObject();
+}
+
+engine::GameObject* MessageBoxCoinShop::GetDefaultButton() {
+  return buttons.empty() ? nullptr : &buttons.front()->gameObject();
+}
+
+void MessageBoxCoinShop::Show() {
+  // Taken before the box opens: opening selects its default control, which the selection
+  // listener below would otherwise take for the player's choice.
+  engine::GameObject* target = selectedButton != nullptr ? selectedButton : GetDefaultButton();
+  if (messageBox != nullptr && target != nullptr) {
+    messageBox->defaultButton = target;
+  }
+  if (messageBox != nullptr && messageBox->window != nullptr) {
+    app().tweens().KillTweensOf(messageBox->window);
+  }
+  if (eventManager != nullptr) {
+    selection_ = ScopedListener(*eventManager, GameEvent::UI_SELECTION_CHANGED, this,
+                                &MessageBoxCoinShop::ScrollToSelected);
+  }
+  if (messageBox != nullptr) {
+    messageBox->Show();
+  } else if (canvas != nullptr) {
+    canvas->SetEnabled(true);
+  }
+  if (cursor != nullptr && target != nullptr) {
+    cursor->MoveToObject(target, true);
+  }
+  if (input != nullptr && target != nullptr) {
+    input->Select(target->GetComponent<engine::Button>());
+    lastSelected_ = input->selected();
+  }
+  if (eventManager != nullptr) {
+    eventManager->TriggerEvent(GameEvent::COIN_SHOP_OPENED);
+  }
+}
+
+void MessageBoxCoinShop::Close() {
+  if (!IsOpen()) {
+    return;  // CLOSE_COIN_SHOP also comes from purchases made elsewhere
+  }
+  selection_.Reset();
+  if (footer != nullptr) {
+    footer->Show();
+  }
+  if (experienceManager != nullptr && experienceManager->Level() >= kInterstitialLevel &&
+      adProvider != nullptr) {
+    adProvider->ShowInterstitial(ShopPlacement::COIN_SHOP_CLOSE, /*forceShow=*/false, {});
+  }
+  if (messageBox != nullptr) {
+    messageBox->Close();
+  } else if (canvas != nullptr) {
+    canvas->SetEnabled(false);
+  }
+}
+
+void MessageBoxCoinShop::ScrollToSelected() {
+  if (!IsOpen()) {
+    return;
+  }
+  if (cursor != nullptr && cursor->Target() != nullptr) {
+    selectedButton = cursor->Target();
+  }
+  if (selectedButton == nullptr || scrollRect == nullptr || contentRectTransform == nullptr) {
+    return;
+  }
+  const auto* target = selectedButton->GetComponent<engine::RectTransform>();
+  if (target == nullptr) {
+    return;
+  }
+  scroll_.Kill();
+  engine::RectTransform* content = contentRectTransform;
+  scroll_ = app()
+                .tweens()
+                .AnchorPosY([content] { return content->anchoredPosition(); },
+                            [content](engine::Vector2 v) { content->SetAnchoredPosition(v); },
+                            scrollRect->AnchoredPositionShowing(*target).y, kScrollTime)
+                .SetLink(content->gameObject());
+}
+
+void MessageBoxCoinShop::OnItemPurchased() {
+  if (audioManager != nullptr) {
+    audioManager->PlaySoundFX(ItemPurchasedFX);
+  }
+  Close();
+}
