@@ -27,15 +27,6 @@ const char* StateName(MaxAdProvider::State state) {
   return "idle";
 }
 
-std::string PlacementName(AdProvider::Placements placement) {
-  for (const auto& entry : EnumTraits<AdProvider::Placements>::entries) {
-    if (entry.value == placement) {
-      return std::string(entry.name);
-    }
-  }
-  return std::to_string(static_cast<int32_t>(placement));
-}
-
 Json Hundredths(double value) {
   const double rounded = std::round(value * 100.0) / 100.0;
   if (rounded == std::floor(rounded)) {
@@ -85,8 +76,9 @@ Json AdsDump(engine::Container* container, const SimulatedAds& wish, engine::AdN
   }
   const bool showing = !onScreen.is_null();
   ads["onScreen"] = onScreen;
-  ads["placement"] =
-      showing && provider != nullptr ? Json(PlacementName(provider->Placement)) : Json(nullptr);
+  ads["placement"] = showing && provider != nullptr
+                         ? Json(std::string(AdProvider::PlacementName(provider->Placement)))
+                         : Json(nullptr);
   if (showing) {
     ads["closable"] = local->CanClose();
     if (local->onScreen().kind == platform::LocalAdKind::Rewarded) {

@@ -37,6 +37,15 @@ void AdProvider::ResetADTimer() {
   lastTimeShowInterstitial = kInterstitialPause;
 }
 
+std::string_view AdProvider::PlacementName(Placements placement) {
+  for (const auto& entry : EnumTraits<Placements>::entries) {
+    if (entry.value == placement) {
+      return entry.name;
+    }
+  }
+  return {};
+}
+
 void AdProvider::InvokeOnce(std::function<void()>& slot) {
   std::function<void()> target = std::exchange(slot, nullptr);
   if (target) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "game/core/EnumTraits.h"
@@ -101,6 +102,9 @@ class AdProvider : public engine::Component {
   bool IsTablet() const;
   // Restarts the interstitial pause.
   void ResetADTimer();
+
+  // The member's name, as analytics and the driver's dump report a placement.
+  static std::string_view PlacementName(Placements placement);
 
   void Inject(engine::Container& container) override;
 

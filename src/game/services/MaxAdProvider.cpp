@@ -11,33 +11,12 @@
 #include "game/economy/ExperienceManager.h"
 #include "game/services/AnalyticsManager.h"
 
-namespace {
-
-std::string PlacementName(AdProvider::Placements placement) {
-  for (const auto& entry : EnumTraits<AdProvider::Placements>::entries) {
-    if (entry.value == placement) {
-      return std::string(entry.name);
-    }
-  }
-  return std::to_string(static_cast<int32_t>(placement));
-}
-
-}  // namespace
-
-void MaxAdProvider::SendAdEvent(const char* result, const char* adType, Placements placement) {
-  if (analyticsManager != nullptr) {
-    analyticsManager->RegisterEventAd({{"placement", PlacementName(placement)},
-                                       {"result", std::string(result)},
-                                       {"ad_type", std::string(adType)}});
-  }
-}
-
 void MaxAdProvider::Inject(engine::Container& c) {
   AdProvider::Inject(c);
   config = c.Resolve<GameConfig>();
   eventManager = c.Resolve<EventManager>();
-  experienceManager = c.Resolve<ExperienceManager>();
   analyticsManager = c.Resolve<AnalyticsManager>();
+  experienceManager = c.Resolve<ExperienceManager>();
   if (engine::Scene* scene = c.scene()) {
     network_ = &scene->app().adNetwork();
     store_ = &scene->app().store();
@@ -72,6 +51,14 @@ bool MaxAdProvider::TutorialComplete() const {
 void MaxAdProvider::Raise(GameEvent gameEvent) {
   if (eventManager != nullptr) {
     eventManager->TriggerEvent(gameEvent);
+  }
+}
+
+void MaxAdProvider::ReportAd(std::string_view placement, const char* result, const char* adType) {
+  if (analyticsManager != nullptr) {
+    analyticsManager->RegisterEventAd({{"placement", std::string(placement)},
+                                       {"result", std::string(result)},
+                                       {"ad_type", std::string(adType)}});
   }
 }
 
@@ -217,7 +204,10 @@ void MaxAdProvider::OnBannerLoaded(const std::string&) {
 }
 
 void MaxAdProvider::OnBannerClicked(const std::string&) {
-  SendAdEvent("clicked", "banner", Placements::IN_GAME);
+  // Counted whether or not the tutorial is complete.
+  if (bannerSubscribed_) {
+    ReportAd(PlacementName(Placements::IN_GAME), "clicked", "banner");
+  }
 }
 
 void MaxAdProvider::OnInterstitialLoaded(const std::string&) {
@@ -254,14 +244,16 @@ void MaxAdProvider::OnInterstitialDisplayed(const std::string&) {
   }
   InvokeOnce(OnInterstitialShown);
   Raise(GameEvent::INTERSTITIAL_SHOWN);
-  SendAdEvent("watched", "interstitial", Placement);
+  ReportAd(PlacementName(Placement), "watched", "interstitial");
   if (analyticsManager != nullptr) {
     analyticsManager->Ads_watch_Interstitial(PlacementName(Placement));
   }
 }
 
 void MaxAdProvider::OnInterstitialClicked(const std::string&) {
-  SendAdEvent("clicked", "interstitial", Placement);
+  if (interstitialSubscribed_) {
+    ReportAd(PlacementName(Placement), "clicked", "interstitial");
+  }
 }
 
 void MaxAdProvider::OnInterstitialHidden(const std::string&) {
@@ -312,13 +304,15 @@ void MaxAdProvider::OnRewardedDisplayFailed(const std::string& adUnit, int error
 }
 
 void MaxAdProvider::OnRewardedDisplayed(const std::string&) {
-  if (analyticsManager != nullptr) {
+  if (rewardedSubscribed_ && rewardedOnScreen_ && analyticsManager != nullptr) {
     analyticsManager->Ads_watch_Rewarded(PlacementName(Placement));
   }
 }
 
 void MaxAdProvider::OnRewardedClicked(const std::string&) {
-  SendAdEvent("clicked", "rewarded", Placement);
+  if (rewardedSubscribed_) {
+    ReportAd(PlacementName(Placement), "clicked", "rewarded");
+  }
 }
 
 void MaxAdProvider::OnRewardedHidden(const std::string&) {
@@ -343,6 +337,6 @@ void MaxAdProvider::OnRewardedReceivedReward(const std::string&, const std::stri
   MyDebug::Info("Ad shown");
   InvokeOnce(OnRewardedVideoSuccess);
   Raise(GameEvent::REWARDED_VIDEO_SUCCESS);
-  SendAdEvent("watched", "rewarded", Placement);
+  ReportAd(PlacementName(Placement), "watched", "rewarded");
   LoadRewardedAd();
 }

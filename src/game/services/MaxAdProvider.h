@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/ads/AdNetwork.h"
 #include "engine/tween/TweenHandle.h"
@@ -40,7 +41,7 @@ class MaxAdProvider final : public AdProvider, private engine::AdNetworkListener
 
   const GameConfig* config = nullptr;
   EventManager* eventManager = nullptr;
-  AnalyticsManager* analyticsManager = nullptr;  // hears what each advert did
+  AnalyticsManager* analyticsManager = nullptr;  // may be missing: nothing is reported then
   ExperienceManager* experienceManager = nullptr;
   std::string interstitialAdUnitId{};
   std::string bannerAdUnitId{};
@@ -73,8 +74,8 @@ class MaxAdProvider final : public AdProvider, private engine::AdNetworkListener
   void StartServing();
   bool TutorialComplete() const;
   void Raise(GameEvent gameEvent);
-  // "video_ads_watch" with the placement, what happened and the kind of advert.
-  void SendAdEvent(const char* result, const char* adType, Placements placement);
+  // "video_ads_watch" with the placement, the result ("watched", "clicked") and the kind.
+  void ReportAd(std::string_view placement, const char* result, const char* adType);
 
   void OnSdkInitialized() override;
   void OnBannerLoaded(const std::string& adUnit) override;

@@ -4,6 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 #include "../economy/EventLog.h"
 #include "engine/ads/RecordingAdNetwork.h"
@@ -12,12 +15,14 @@
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/render/Screen.h"
+#include "engine/services/AnalyticsSink.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConfig.h"
 #include "game/economy/BoostManager.h"
 #include "game/economy/ExperienceManager.h"
 #include "game/field/FieldData.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/services/CEnumUtils.h"
 
 namespace {
@@ -110,15 +115,81 @@ class AdFixture {
       return std::make_unique<ExperienceManager>(c.Get<EventManager>(), c.Get<FieldData>(),
                                                  c.Get<BoostManager>());
     });
+    s.container().BindMade<AnalyticsManager>([](engine::Container& c) {
+      auto analytics = std::make_unique<AnalyticsManager>(
+          c.Get<EventManager>(), nullptr, c.Get<GameConfig>(), nullptr, nullptr, nullptr, nullptr,
+          c.scene()->app().analytics());
+      analytics->Init();
+      return analytics;
+    });
     ads = &s.CreateObject("MaxAdProvider").AddComponent<MaxAdProvider>();
   }
 };
+
+// The advert events one analytics provider was sent since the fixture started, as
+// "name placement/result/ad_type" (the parts an event carries), without the provider's own name
+// prefix; the events the analytics manager derives from the bus are left out.
+std::vector<std::string> AdEvents(AdFixture& f) {
+  std::vector<std::string> out;
+  const std::vector<engine::AnalyticsEvent> all = f.app.analytics().Recent();
+  const std::string first = all.empty() ? std::string() : all.front().provider;
+  for (const engine::AnalyticsEvent& e : all) {
+    if (e.provider != first || e.name.find("ads_watch") == std::string::npos) {
+      continue;
+    }
+    constexpr std::string_view kPrefix = "fb_mobile_";
+    std::string line = e.name.rfind(kPrefix, 0) == 0 ? e.name.substr(kPrefix.size()) : e.name;
+    for (const char* key : {"placement", "result", "ad_type"}) {
+      for (const auto& [k, v] : e.params) {
+        if (k == key) {
+          line += (key[0] == 'p' ? " " : "/") + std::get<std::string>(v);
+        }
+      }
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+TEST(MaxAdProviderTest, EveryAdvertMomentIsReportedWithItsPlacement) {
+  AdFixture f;
+  f.Serve(2);
+  f.net->Queue(Kind::BannerLoaded, kBanner);  // before the tutorial's end: not counted
+  f.net->Queue(Kind::BannerClicked, kBanner);
+  f.Frame();
+  f.app.store().SetInt("tutorial_complete", 1);
+  f.net->Queue(Kind::BannerLoaded, kBanner);
+  f.Frame();
+  f.ads->ShowInterstitial(P::COIN_SHOP_CLOSE, false);
+  f.net->Queue(Kind::InterstitialDisplayed, kInter);
+  f.net->Queue(Kind::InterstitialClicked, kInter);
+  f.net->Queue(Kind::InterstitialHidden, kInter);
+  f.Frame();
+  f.ads->ShowRewardedVideo(P::LEVEL_UP);
+  f.net->Queue(Kind::RewardedDisplayed, kReward);
+  f.net->Queue(Kind::RewardedClicked, kReward);
+  f.net->Queue(Kind::RewardedReceivedReward, kReward, 1);
+  f.net->Queue(Kind::RewardedReceivedReward, kReward, 1);  // a second report is not counted
+  f.net->Queue(Kind::RewardedHidden, kReward);
+  f.Frame();
+  EXPECT_EQ(AdEvents(f), (std::vector<std::string>{
+                             "video_ads_watch IN_GAME/clicked/banner",
+                             "banner_ads_watch IN_GAME",
+                             "video_ads_watch COIN_SHOP_CLOSE/watched/interstitial",
+                             "interstitial_ads_watch COIN_SHOP_CLOSE",
+                             "video_ads_watch COIN_SHOP_CLOSE/clicked/interstitial",
+                             "rewarded_ads_watch LEVEL_UP",
+                             "video_ads_watch LEVEL_UP/clicked/rewarded",
+                             "video_ads_watch LEVEL_UP/watched/rewarded",
+                         }));
+}
 
 TEST(MaxAdProviderTest, PlacementsTravelByTheirMemberNames) {
   EXPECT_EQ(CEnumUtils::GetLength<P>(), 12);
   EXPECT_EQ(static_cast<int>(P::MESSAGE_BOX_NEW_ELEMENT), 11);
   EXPECT_EQ(EnumTraits<P>::entries[8].name, "IN_GAME");
   EXPECT_EQ(CEnumUtils::Parse<P>("CRYSTAL_SHOP_BONUS_CHEST"), P::CRYSTAL_SHOP_BONUS_CHEST);
+  EXPECT_EQ(AdProvider::PlacementName(P::COIN_SHOP_CLOSE), "COIN_SHOP_CLOSE");
 }
 
 TEST(MaxAdProviderTest, BannerHeightAndDeviceClassFollowTheScreen) {
