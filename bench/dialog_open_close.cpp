@@ -23,9 +23,14 @@
 #include "game/field/FieldData.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/MessageBoxBonusCrate.h"
+#include "game/ui/MessageBoxBuyTile.h"
+#include "game/ui/MessageBoxDestroyElement.h"
+#include "game/ui/MessageBoxExit.h"
 #include "game/ui/MessageBoxLevelUp.h"
 #include "game/ui/MessageBoxNewElement.h"
 #include "game/ui/MessageBoxOfflineEarnings.h"
+#include "game/ui/MessageBoxOptions.h"
+#include "game/ui/MessageBoxRateMe.h"
 #include "game/ui/MessageBoxTimeWarp.h"
 #include "game/ui/SimpleMessageBox.h"
 
@@ -101,6 +106,15 @@ const std::vector<DialogCase>& Cases() {
       {"SimpleMessageBox",
        [](engine::GameObject& o) { o.GetComponent<SimpleMessageBox>()->NoMoreSpaceMessage(); },
        [](engine::GameObject& o) { o.GetComponent<MessageBox>()->Close(); }},
+      {"MessageBoxBuyTile",
+       [](engine::GameObject& o) { o.GetComponent<MessageBoxBuyTile>()->ShowCrystalMode(); },
+       [](engine::GameObject& o) { o.GetComponent<MessageBoxBuyTile>()->Close(); }},
+      Case<MessageBoxDestroyElement>("MessageBoxDestroyElement"),
+      Case<MessageBoxOptions>("MessageBoxOptions"),
+      {"MessageBoxRateMe",
+       [](engine::GameObject& o) { o.GetComponent<MessageBoxRateMe>()->Show(); },
+       [](engine::GameObject& o) { o.GetComponent<MessageBoxRateMe>()->Close(0); }},
+      Case<MessageBoxExit>("MessageBoxExit"),
   };
   return cases;
 }
@@ -140,7 +154,7 @@ void BM_DialogOpenClose(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_DialogOpenClose)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DialogOpenClose)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
 
 // The offline-earnings dialog opens only with something to offer, so it gets its own case.
 void BM_OfflineEarningsOpenClose(benchmark::State& state) {

@@ -2,8 +2,11 @@
 # Idle cost of the desktop game: starts a virtual X display, runs the game left alone and prints
 # the CPU it used (percent of one core), the frames it presented per second and its memory.
 #
-#   bench/idle_cpu.sh [--binary PATH] [--scene menu|3x3|30x30|all] [--seconds S] [--warmup S]
-#                     [--window WxH] [--renderer software|default|both]
+#   bench/idle_cpu.sh [--binary PATH]... [--scene menu|3x3|30x30|all] [--seconds S]
+#                     [--warmup S] [--window WxH] [--renderer software|default|both]
+#
+# Several --binary options measure several builds in the same run, one after the other for
+# every scene and renderer, so their figures sit side by side (default: this tree's release).
 #
 # The field scenes import a full field (an unpacked element on every cell) into a fresh data
 # folder; the warm-up lets the chest button fill before measuring, so the window shows the chest
@@ -12,7 +15,7 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
-binary="$here/../build/release/mergegame"
+binaries=()
 scenes="all"
 seconds=20
 warmup=14
@@ -20,22 +23,25 @@ window="540x960"
 renderers="both"
 while [ $# -gt 0 ]; do
   case "$1" in
-    --binary) binary="$2"; shift 2 ;;
+    --binary) binaries+=("$2"); shift 2 ;;
     --scene) scenes="$2"; shift 2 ;;
     --seconds) seconds="$2"; shift 2 ;;
     --warmup) warmup="$2"; shift 2 ;;
     --window) window="$2"; shift 2 ;;
     --renderer) renderers="$2"; shift 2 ;;
-    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
     *) echo "idle_cpu: unknown option $1" >&2; exit 2 ;;
   esac
 done
 [ "$scenes" = "all" ] && scenes="menu 3x3 30x30"
 [ "$renderers" = "both" ] && renderers="software default"
-if [ ! -x "$binary" ]; then
-  echo "idle_cpu: no game at $binary (build it first)" >&2
-  exit 2
-fi
+[ ${#binaries[@]} -eq 0 ] && binaries=("$here/../build/release/mergegame")
+for binary in "${binaries[@]}"; do
+  if [ ! -x "$binary" ]; then
+    echo "idle_cpu: no game at $binary (build it first)" >&2
+    exit 2
+  fi
+done
 command -v Xvfb >/dev/null || { echo "idle_cpu: Xvfb is missing (scripts/deps.sh installs it)" >&2; exit 2; }
 
 work="$(mktemp -d /tmp/idle_cpu.XXXXXX)"
@@ -72,10 +78,12 @@ ticks="$(getconf CLK_TCK)"
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 presented() { tr -d ' \n' < "$1" 2>/dev/null | sed 's/^0*//;s/^$/0/'; }
 
-printf '%-8s %-9s %8s %8s %9s\n' scene renderer "cpu_%" "fps" "rss_MiB"
+printf '%-8s %-9s %-5s %8s %8s %9s  %s\n' scene renderer build "cpu_%" "fps" "rss_MiB" binary
 for scene in $scenes; do
   for renderer in $renderers; do
-    data="$work/data-$scene-$renderer"
+   for b in "${!binaries[@]}"; do
+    binary="${binaries[$b]}"
+    data="$work/data-$scene-$renderer-$b"
     mkdir -p "$data"
     args=(--data-dir "$data" --window "$window")
     case "$scene" in
@@ -87,15 +95,15 @@ for scene in $scenes; do
         args+=(--scene 1) ;;
       *) echo "idle_cpu: unknown scene $scene" >&2; exit 2 ;;
     esac
-    count="$work/presented-$scene-$renderer"
+    count="$work/presented-$scene-$renderer-$b"
     env_args=(DISPLAY="$display" LD_PRELOAD="$work/present_counter.so" PRESENT_COUNT_FILE="$count")
     [ "$renderer" = "software" ] && env_args+=(SDL_RENDER_DRIVER=software)
-    env "${env_args[@]}" "$binary" "${args[@]}" >"$work/out-$scene-$renderer.log" 2>&1 &
+    env "${env_args[@]}" "$binary" "${args[@]}" >"$work/out-$scene-$renderer-$b.log" 2>&1 &
     game_pid=$!
     sleep "$warmup"
     if ! kill -0 "$game_pid" 2>/dev/null; then
       echo "idle_cpu: the game stopped early:" >&2
-      cat "$work/out-$scene-$renderer.log" >&2
+      cat "$work/out-$scene-$renderer-$b.log" >&2
       exit 1
     fi
     c0="$(cpu_ticks "$game_pid")"
@@ -109,10 +117,11 @@ for scene in $scenes; do
     kill "$game_pid"
     wait "$game_pid" 2>/dev/null || true
     game_pid=""
-    awk -v s="$scene" -v r="$renderer" -v c0="$c0" -v c1="$c1" -v p0="$p0" -v p1="$p1" \
+    awk -v s="$scene" -v r="$renderer" -v b="$b" -v bin="$binary" -v c0="$c0" -v c1="$c1" -v p0="$p0" -v p1="$p1" \
         -v t0="$t0" -v t1="$t1" -v hz="$ticks" -v rss="$rss" 'BEGIN {
       wall = t1 - t0
-      printf "%-8s %-9s %8.1f %8.1f %9.1f\n", s, r, 100 * (c1 - c0) / hz / wall, (p1 - p0) / wall, rss / 1024
+      printf "%-8s %-9s %-5s %8.1f %8.1f %9.1f  %s\n", s, r, b, 100 * (c1 - c0) / hz / wall, (p1 - p0) / wall, rss / 1024, bin
     }'
+   done
   done
 done

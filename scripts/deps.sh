@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fonts-noto-color-emoji fonts-dejavu-core
   clang-format
+  xvfb
   # the fuzz targets: clang with its sanitizer and libFuzzer runtimes
   clang libclang-rt-dev
 )

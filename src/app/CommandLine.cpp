@@ -115,6 +115,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         return false;
       }
       c.importStore = text;
+    } else if (arg == "--export-art") {
+      if (!value(text)) {
+        return false;
+      }
+      c.exportArt = text;
     } else if (arg == "--script") {
       if (!value(text)) {
         return false;
@@ -200,6 +205,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             " cannot be used with --script";
     return false;
   }
+  if (c.exportArt && (c.dumpStore || c.importStore || c.script)) {
+    error = "--export-art cannot be used with --dump-store, --import-store or --script";
+    return false;
+  }
   if (c.clock && !c.headless) {
     error = "--clock is for headless runs only (add --headless)";
     return false;
@@ -221,6 +230,9 @@ std::string UsageText() {
          "  --seed N                    seed of the game's random source\n"
          "  --clock ISO-8601            headless only: the local clock starts at this moment\n"
          "  --dump-store                print every stored key as one JSON object and exit\n"
+         "  --export-art DIR            write the edition's art atlas (atlas.png, atlas.json) to "
+         "DIR\n"
+         "                              and exit\n"
          "  --import-store FILE         replace the stored progress with the JSON object in FILE\n"
          "  --set KEY=VALUE             override one setting of the edition's settings file for\n"
          "                              this run (repeatable; e.g. --set crossPromoEnable=true)\n"

@@ -31,6 +31,7 @@ struct CommandLine {
   std::optional<std::string> importStore{};  // file to import
   // --set KEY=VALUE, in the order given: settings of the edition replaced for this run.
   std::vector<std::pair<std::string, std::string>> settings{};
+  std::optional<std::string> exportArt{};  // folder to write the edition's art atlas into
   bool version = false;
   bool help = false;
   bool verbose = false;  // the engine log on the terminal too

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/AppError.h"
+#include "app/ArtExport.h"
 #include "app/CommandLine.h"
 #include "app/DataFolderLock.h"
 #include "app/DesktopRunner.h"
@@ -278,6 +279,9 @@ int RunMergegame(const std::vector<std::string>& args) {
     engine::ApplicationInfo info;
     std::printf("%s\n", Version::Label(info, resources).c_str());
     return 0;
+  }
+  if (cl.exportArt) {
+    return ExportArtCommand(resources, cl.edition, *cl.exportArt);
   }
   // A script is read whole before anything else happens, so a broken one changes nothing.
   std::vector<ScriptStep> steps;

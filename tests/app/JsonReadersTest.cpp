@@ -90,6 +90,24 @@ TEST(JsonReaders, NumbersBeyondTheDoubleRangeAndDeepNestingAreRefusedWithOneLine
   }
 }
 
+TEST(JsonReaders, ErrorsThatQuoteTheTextStayOneLine) {
+  const std::vector<std::string> quoting = {
+      "{\"a\\nb\": 1}",
+      "{\"type\": \"MULTIP\\nER_FOR_COINS\", \"price\": 3}",
+      "[{\"a\\u001bb\": 1}]",
+      "{\"edition\": \"x\\ny\"}",
+  };
+  for (const Reader& reader : Readers()) {
+    for (const std::string& text : quoting) {
+      std::string error;
+      if (!reader.read(text, error)) {
+        EXPECT_EQ(error.find('\n'), std::string::npos) << reader.name << ": " << error;
+        EXPECT_EQ(error.find('\x1b'), std::string::npos) << reader.name << ": " << error;
+      }
+    }
+  }
+}
+
 TEST(JsonReaders, TheReaderNamesTheFault) {
   nlohmann::json j;
   std::string error;

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "app/DataFolderLock.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -176,4 +180,127 @@ TEST_F(ProcessFixture, DumpOfAFreshFolderIsAnEmptyObject) {
   EXPECT_EQ(r.out, "{}\n");
 }
 
+int Lines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST_F(ProcessFixture, ASecondGameOnTheSameFolderIsRefusedInOneLine) {
+  ASSERT_EQ(Run(Store() + " --import-store " + Write("ok.json", R"({"keep":1})")).status, 0);
+  {
+    DataFolderLock held;  // as a running game holds it
+    std::string error;
+    ASSERT_TRUE(held.Take((dir / "data").string(), error)) << error;
+    const std::string quit = Write("quit.json", R"([{"frames": 1}, {"quit": true}])");
+    for (const std::string& args :
+         {Store() + " --dump-store", Store() + " --import-store " + Write("new.json", "{}"),
+          Store() + " --headless --script " + quit}) {
+      const Result r = Run(args);
+      EXPECT_EQ(r.status, 2) << args;
+      EXPECT_EQ(Lines(r.err), 1) << args << " -> " << r.err;
+      EXPECT_NE(r.err.find("another mergegame is using the data folder"), std::string::npos)
+          << r.err;
+    }
+  }
+  EXPECT_EQ(Run(Store() + " --dump-store").out, "{\"keep\":1}\n");
+}
+
+TEST_F(ProcessFixture, AClockTheGameCannotStoreIsRefused) {
+  for (const char* clock :
+       {"9999-12-31T23:59:59Z", "2026-01-01T-1:-5:-9Z", "+026-01-01T00:00:00Z"}) {
+    const Result r = Run(Store() + " --headless --clock " + clock);
+    EXPECT_EQ(r.status, 2) << clock;
+    EXPECT_EQ(Lines(r.err), 1) << r.err;
+  }
+}
+
+TEST_F(ProcessFixture, AFailedImportLeavesTheDiskAsItWas) {
+  for (const char* text : {R"({"a":1e400})", R"({"a":)", "[1]"}) {
+    const Result r = Run(Store() + " --import-store " + Write("bad.json", text));
+    EXPECT_EQ(r.status, 2) << text;
+    EXPECT_EQ(Lines(r.err), 1) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "data")) << text;
+  }
+  EXPECT_EQ(Run(Store() + " --import-store " + (dir / "none.json").string()).status, 2);
+  EXPECT_EQ(Run(Store() + " --dump-store").out, "{}\n");
+  EXPECT_FALSE(fs::exists(dir / "data")) << "a dump of nothing makes nothing";
+}
+
+TEST_F(ProcessFixture, ErrorLinesEscapeControlBytes) {
+  const Result r = Run(Store() + " --headless --script " +
+                       Write("tap.json", R"([{"tap": "a\u0000b\u001b[31m\nc"}])"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(Lines(r.err), 1) << r.err;
+  EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find('\0'), std::string::npos);
+  EXPECT_NE(r.err.find(R"("a\x00b\x1b[31m\x0ac")"), std::string::npos) << r.err;
+}
+
+TEST_F(ProcessFixture, ARunThatCannotStoreAnythingExitsTwo) {
+  fs::create_directories(dir / "data" / "progress.db");  // a folder where the file belongs
+  const Result script = Run(Store() + " --headless --script " +
+                            Write("quit.json", R"([{"frames": 1}, {"quit": true}])"));
+  EXPECT_EQ(script.status, 2) << script.err;
+  EXPECT_NE(script.err.find("progress of this run was not saved"), std::string::npos) << script.err;
+  const Result dump = Run(Store() + " --dump-store");
+  EXPECT_EQ(dump.status, 2);
+  EXPECT_EQ(dump.out, "");
+
+  fs::remove_all(dir / "data");
+  Write("data", "a file where the folder belongs");
+  EXPECT_EQ(Run(Store() + " --dump-store").status, 2);
+  EXPECT_EQ(Run(Store() + " --headless --script " + (dir / "quit.json").string()).status, 2);
+}
+
+TEST_F(ProcessFixture, AReadableStoreThatCannotBeWrittenIsLoadedAndDumped) {
+  ASSERT_EQ(Run(Store() + " --import-store " + Write("ok.json", R"({"coins":"42"})")).status, 0);
+  // Root writes through permission bits, so the game runs as another user against them.
+  std::string as;
+  if (geteuid() == 0) {
+    as = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+  }
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(dir / "data", fs::perms::owner_all | fs::perms::others_read |
+                                    fs::perms::others_exec | fs::perms::group_read |
+                                    fs::perms::group_exec);
+  fs::permissions(dir / "data" / "progress.db",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const Result dump = Run(Store() + " --dump-store", as);
+  EXPECT_EQ(dump.status, 0) << dump.err;
+  EXPECT_EQ(dump.out, "{\"coins\":\"42\"}\n");
+  EXPECT_NE(dump.err.find("progress will not be saved"), std::string::npos) << dump.err;
+
+  // A script plays on the loaded progress, but its end cannot be stored: status 2, file as it was.
+  const Result script = Run(
+      Store() + " --headless --script " + Write("quit.json", R"([{"frames": 1}, {"quit": true}])"),
+      as);
+  EXPECT_EQ(script.status, 2) << script.err;
+  EXPECT_NE(script.err.find("progress of this run was not saved"), std::string::npos) << script.err;
+  EXPECT_EQ(Run(Store() + " --dump-store").out, "{\"coins\":\"42\"}\n");
+}
+
+TEST_F(ProcessFixture, AScriptWithANumberBeyondTheDoubleRangeIsRefusedInOneLine) {
+  const Result r =
+      Run(Store() + " --headless --script " + Write("big.json", R"([{"frames": 1e400}])"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(Lines(r.err), 1) << r.err;
+  EXPECT_NE(r.err.find("number overflow"), std::string::npos) << r.err;
+}
+
 }  // namespace
+
+TEST_F(ProcessFixture, ExportArtWritesTheEditionsAtlasAndTouchesNoProgress) {
+  const fs::path out = dir / "art";
+  const Result r = Run("--edition brimvale " + Store() + " --export-art " + out.string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_GT(fs::file_size(out / "atlas.png"), 1000u);
+  std::ifstream in(out / "atlas.json");
+  const std::string index((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(index.find("\"palette\": \"brimvale\""), std::string::npos);
+  EXPECT_NE(index.find("\"name\": \"tile_grass\""), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "data" / "progress.db"));
+
+  const Result both = Run(Store() + " --dump-store --export-art " + out.string());
+  EXPECT_EQ(both.status, 2);
+  EXPECT_NE(both.err.find("--export-art cannot be used with"), std::string::npos) << both.err;
+}

@@ -281,3 +281,35 @@ TEST(ScriptRunnerClockTest, AdvanceClockPastWhatTheGameCanStoreIsRefused) {
 }
 
 }  // namespace
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+namespace {
+
+TEST(ScriptRunnerScreenshotTest, AScreenshotCutShortByTheDiskIsRemovedAndFails) {
+  HeadlessSession s(1);
+  ASSERT_TRUE(s.opened) << s.error.line;
+  ASSERT_TRUE(s.Run(R"([{"frames": 2}])")) << s.error.line;
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("mergegame-cut-" + std::to_string(getpid()) + ".png");
+  // A file-size limit fails the write part way, as a full disk does.
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool ok = s.Run(R"([{"screenshot": ")" + file.string() + "\"}]");
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(std::filesystem::exists(file)) << "no partial PNG stays behind";
+  std::filesystem::remove(file);
+
+  EXPECT_FALSE(s.Run(R"([{"screenshot": "/dev/full"}])"));
+  EXPECT_TRUE(std::filesystem::exists("/dev/full")) << "a device is never removed";
+}
+
+}  // namespace

@@ -30,6 +30,7 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialStates.h"
 #include "game/ui/ChestButton.h"
+#include "game/ui/MessageBoxGDRP.h"
 #include "game/ui/MessageBoxLevelUp.h"
 #include "game/ui/MessageBoxNewElement.h"
 #include "game/ui/MessageBoxOptions.h"
@@ -354,7 +355,7 @@ TEST_F(TutorialMergeTest, AResizeRestartsTheSlideOnTheNewScreen) {
   ExpectNear(Pointer(), ScreenOfCell(2, 0), 2.0f);
 }
 
-TEST_F(TutorialSceneTest, TheOptionsAndRatingDialogsHideTheHandWhileOpen) {
+TEST_F(TutorialSceneTest, TheConsentOptionsAndRatingDialogsHideTheHandWhileOpen) {
   Open();
   ASSERT_EQ(State(), "TutorialStep01");
   auto* options = scene->FindObjectOfType<MessageBoxOptions>(/*includeInactive=*/true);
@@ -362,6 +363,14 @@ TEST_F(TutorialSceneTest, TheOptionsAndRatingDialogsHideTheHandWhileOpen) {
   ASSERT_NE(options, nullptr);
   ASSERT_NE(rating, nullptr);
   const engine::GameObject& hand = tutorial->pointer->gameObject();
+
+  // The first launch asks for the advert consent over step 1.
+  auto* consent = scene->FindObjectOfType<MessageBoxGDRP>(/*includeInactive=*/true);
+  ASSERT_NE(consent, nullptr);
+  consent->Show();
+  EXPECT_FALSE(hand.activeSelf());
+  consent->Close();
+  EXPECT_TRUE(hand.activeSelf());
 
   options->Show();
   EXPECT_FALSE(hand.activeSelf());
@@ -538,6 +547,57 @@ TEST_F(TutorialSceneTest, ClosingTheShopDoesNotEndTheFirstLessons) {
   s->Frames(2);
   EXPECT_EQ(State(), "TutorialStep01");
   EXPECT_TRUE(config->noChestFill);
+}
+
+TEST_F(TutorialSceneTest, FillingTheFieldInStepTwoKeepsTheHandOnTheNewestChest) {
+  Open(StoredField("1,1,1,0,2,", 1));
+  game->lastCreatedElement = At(1, 1);
+  Enter<TutorialStep02>();
+  ASSERT_EQ(State(), "TutorialStep02");
+  // Boxes bought while the chest waits fill the field; the hand goes to each new one.
+  while (field->HasFreeCell()) {
+    ASSERT_TRUE(game->NewElement(ElementId{ElementType::Inanimate, 0}, BoxType::BOX));
+    const engine::Vector3 cell =
+        drawer->CellWorldPosition(game->lastCreatedElement->startCell->position);
+    ASSERT_TRUE(tutorial->pointerWorld().has_value());
+    EXPECT_FLOAT_EQ(tutorial->pointerWorld()->x, cell.x);
+    EXPECT_FLOAT_EQ(tutorial->pointerWorld()->y, cell.y);
+  }
+  EXPECT_FALSE(field->HasFreeCell());
+  s->Frames(1);
+  EXPECT_EQ(State(), "TutorialStep02");
+  // One opened: no pair yet, back to the chest button, which takes taps again.
+  ASSERT_TRUE(s->Run(R"([{"wait": 1.5}, {"tapCell": [1, 1]}, {"frames": 2}])")) << s->error.line;
+  EXPECT_EQ(State(), "TutorialStep01");
+  EXPECT_TRUE(tutorial->chestButton->interactable);
+  ExpectNear(Pointer(), ChestTarget());
+}
+
+TEST_F(TutorialSceneTest, TheHandPressesAndTheCircleFadesOutGrowingEveryHalfSecond) {
+  Open(StoredField("", 1));
+  Enter<TutorialStep01>();
+  engine::Transform& hand = *tutorial->pointer;
+  engine::Transform& circle = tutorial->circle->transform();
+  // Two rounds of 30 frames: each starts with a faint white dot and a pressed hand, and ends
+  // with a clear ring at full size and the hand released.
+  for (int round = 0; round < 2; ++round) {
+    s->Frames(2);
+    EXPECT_LT(hand.localScale.x, 1.0f) << round;
+    EXPECT_GE(hand.localScale.x, 0.85f - 1e-4f) << round;
+    EXPECT_LT(circle.localScale.x, 0.3f) << round;
+    EXPECT_GT(tutorial->circle->color.a, 0.5f) << round;
+    EXPECT_FLOAT_EQ(tutorial->circle->color.r, 1.0f);
+    s->Frames(26);
+    EXPECT_GT(circle.localScale.x, 0.9f) << round;
+    EXPECT_LT(tutorial->circle->color.a, 0.1f) << round;
+    EXPECT_GT(hand.localScale.x, 0.97f) << round;
+    s->Frames(2);
+  }
+  // Leaving the step stops the pulse where it is.
+  Enter<TutorialIdleState>();
+  const float scale = circle.localScale.x;
+  s->Frames(10);
+  EXPECT_FLOAT_EQ(circle.localScale.x, scale);
 }
 
 }  // namespace

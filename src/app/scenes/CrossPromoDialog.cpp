@@ -17,9 +17,8 @@ void BuildCrossPromoDialog(engine::Scene& scene) {
   d.Title("crosspromo_title");
   d.Picture("Chest", kChestPicture, "cross_promo_chest");
   d.Text("Message", "crosspromo_text", 2);
-  engine::Button& open = d.Button("CrossPromoOpen", "crosspromo_open", [self] {
-    self->CrossPromoOpen();
-  });
+  engine::Button& open =
+      d.Button("CrossPromoOpen", "crosspromo_open", [self] { self->CrossPromoOpen(); });
   dialog.buttonClose = &d.CloseButton("Close", [self] { self->Close(); });
   d.Finish(&open.gameObject());
 }

@@ -91,7 +91,8 @@ struct DialogViewOptions {
 //   - the edition's 9-slice window ("panel"), kept inside the safe area and scaled down when it
 //     would not fit (540 x 960, 1280 x 720 and 1920 x 1080 all read well);
 //   - content stacked from the top of the window: a title, text lines, pictures and rows of
-//     amounts or buttons. The window's height follows its content (Finish).
+//     amounts or buttons. The window's height follows its content (Finish), and keeps following
+//     it: a piece the dialog hides later (SetActive(false)) takes no room and leaves no hole.
 //
 // Names are what the scripted driver and the dump use: a control is named after the operation it
 // is bound to ("ShowAd", "GiveX3", "OK"), so `tap MessageBoxLevelUp/ShowAd` presses it; its text
@@ -160,8 +161,9 @@ class DialogView {
   // through its CloseButtonActivator (the dialog calls Init and UpdateTimer).
   CloseButtonActivator& CloseButton(std::string operation, std::function<void()> onClick);
 
-  // Lays out the rows, gives the window its height and sets the MessageBox's window, animations,
-  // sounds and default button (the first button when defaultButton is null).
+  // Hands the pieces to the window's StackLayout (rows, heights, hidden pieces), and sets the
+  // MessageBox's window, animations, sounds and default button (the first button when
+  // defaultButton is null).
   void Finish(engine::GameObject* defaultButton = nullptr);
 
   // The shared colours of dialogs: light text on the editions' dark panels.

@@ -1,11 +1,14 @@
 #include "app/scenes/FieldView.h"
 
+#include "app/scenes/CursorVisibility.h"
+
 #include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Grid.h"
 #include "engine/render/Sprite.h"
@@ -126,5 +129,8 @@ FieldView BuildFieldView(engine::Scene& scene, const FieldViewOptions& options) 
   view.cursor->transitionTime = kCursorTransitionTime;
   view.cursor->oversizeScale = kCursorOversizeScale;
   view.cursor->rectTransform = &rect;
+  auto& visibility = frame.AddComponent<CursorVisibility>();
+  visibility.frame = &image;
+  visibility.input = scene.container().Resolve<engine::Input>();
   return view;
 }

@@ -1,6 +1,8 @@
 #include "app/scenes/ShopViews.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/scenes/DialogView.h"
 #include "engine/core/App.h"
@@ -11,6 +13,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -58,6 +61,7 @@ const Color kPriceTag = Color::Hex(0x000000, 0.28f);
 constexpr Vector2 kCrystalRow{270.0f, 380.0f};
 constexpr float kCrystalRowGap = 20.0f;
 constexpr float kCrystalWidth = 1000.0f;
+constexpr float kCrystalMaxWidth = 2000.0f;
 constexpr float kCrystalListHeight = 400.0f;
 // Coin shop rows.
 constexpr Vector2 kCoinRow{780.0f, 200.0f};
@@ -73,6 +77,34 @@ constexpr Vector2 kCrystalButtonPortrait{-265.0f, 165.0f};
 constexpr Vector2 kCoinButtonPortrait{265.0f, 165.0f};
 constexpr Vector2 kCrystalButtonLandscape{-1050.0f, 1060.0f};
 constexpr Vector2 kCoinButtonLandscape{-1050.0f, 660.0f};
+
+// Widens the crystal shop's panel where the screen has room (landscape), so more of the row
+// shows; never narrower than it was built.
+class ShopPanelWidth : public engine::Component {
+ public:
+  engine::RectTransform* window = nullptr;
+  std::vector<engine::RectTransform*> inside{};  // pieces as wide as the window's inside
+  float minWidth = 0.0f;
+  float maxWidth = 0.0f;
+  float margin = 0.0f;
+  float padding = 0.0f;
+
+  void Update() override {
+    const engine::Canvas* canvas = engine::Canvas::Of(gameObject());
+    if (window == nullptr || canvas == nullptr) {
+      return;
+    }
+    const float room = canvas->rootSize().x - 2.0f * margin;
+    const float width = std::clamp(room, minWidth, maxWidth);
+    if (window->sizeDelta.x == width) {
+      return;
+    }
+    window->sizeDelta.x = width;
+    for (engine::RectTransform* piece : inside) {
+      piece->sizeDelta.x = width - 2.0f * padding;
+    }
+  }
+};
 
 class Pictures {
  public:
@@ -255,7 +287,7 @@ MessageBoxCrystalShop& BuildCrystalShop(engine::Scene& scene, const Pictures& pi
   if (auto* window = d.window().GetComponent<engine::RectTransform>()) {
     window->pivot = {0.5f, 0.0f};
   }
-  d.Title("crystal_shop_title");
+  engine::Text& title = d.Title("crystal_shop_title");
   GameObject& area = d.Area("List", kCrystalListHeight);
   engine::ScrollRect* scroll = nullptr;
   engine::RectTransform& content = ScrollList(area, /*horizontal=*/true, scroll);
@@ -267,6 +299,14 @@ MessageBoxCrystalShop& BuildCrystalShop(engine::Scene& scene, const Pictures& pi
                                          pictures.Glyph(kUnknownGlyph), pictures.Named("panel"));
   dialog.buttonClose = &d.CloseButton("Close", [&dialog] { dialog.Close(); });
   d.Finish(&area);
+  auto& width = d.root().AddComponent<ShopPanelWidth>();
+  width.window = d.window().GetComponent<engine::RectTransform>();
+  width.inside = {title.gameObject().GetComponent<engine::RectTransform>(),
+                  area.GetComponent<engine::RectTransform>()};
+  width.minWidth = kCrystalWidth;
+  width.maxWidth = kCrystalMaxWidth;
+  width.margin = 80.0f;
+  width.padding = DialogLayout::kPadding;
   return dialog;
 }
 

@@ -1,7 +1,8 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
-#include <string>
+
+#include "engine/core/ControlBytes.h"
 
 namespace engine {
 namespace {
@@ -27,25 +28,6 @@ bool& InfoToError() {
 bool& InfoToTerminal() {
   static bool value = true;
   return value;
-}
-
-// An error line may quote outside text (a tap name, a path, a stored value); its control bytes
-// are written as \xNN so the line stays one line and a terminal shows it as it is.
-std::string Escaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      out += "\\x";
-      out.push_back(kHex[byte >> 4]);
-      out.push_back(kHex[byte & 0xf]);
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
 }
 
 void Rotate(LogFile& log) {
@@ -99,7 +81,7 @@ void Log::SetInfoToTerminal(bool value) {
 }
 
 void Log::Error(std::string_view text) {
-  const std::string line = Escaped(text);
+  const std::string line = EscapeControlBytes(text);
   ToChannel(stderr, line);
   ToFile(line);
 }

@@ -40,6 +40,7 @@ float Input::DragThresholdPixels(const Screen& screen) const {
 }
 
 void Input::PointerDown(int pointerId, Vector2 screenPosition) {
+  navigatingByKeys_ = false;
   queue_.push_back({EventKind::Down, pointerId, screenPosition});
 }
 
@@ -56,6 +57,7 @@ void Input::PressBack() {
 }
 
 void Input::Navigate(MoveDirection direction) {
+  navigatingByKeys_ = true;
   QueuedEvent e;
   e.kind = EventKind::Navigate;
   e.direction = direction;
@@ -63,6 +65,7 @@ void Input::Navigate(MoveDirection direction) {
 }
 
 void Input::Submit() {
+  navigatingByKeys_ = true;
   QueuedEvent e;
   e.kind = EventKind::Submit;
   queue_.push_back(e);

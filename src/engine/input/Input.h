@@ -67,11 +67,16 @@ class Input {
   bool IsPointerDown(int pointerId) const;
   bool anyPointerDown() const { return !pointers_.empty(); }
 
+  // True once keys or a controller moved the selection or pressed the selected button, until the
+  // next pointer press: a selection frame is only useful to a player who navigates by keys.
+  bool navigatingByKeys() const { return navigatingByKeys_; }
+
   void Select(Button* button) { selected_.Reset(button); }
   Button* selected() const { return selected_.get(); }
 
  private:
   enum class EventKind { Down, Move, Up, Navigate, Submit, Scroll };
+  bool navigatingByKeys_ = false;
   struct QueuedEvent {
     EventKind kind = EventKind::Down;
     int pointerId = 0;

@@ -56,9 +56,32 @@ Vector2 Camera::WorldToScreenPoint(Vector3 world) const {
   return WorldToScreenPoint(world, RequireScreen());
 }
 
+namespace {
+
+// Depth first, stopping at the first hit: called every frame (input, drawing), it must neither
+// allocate nor walk the whole scene when the camera sits near the top, as it does.
+Camera* FirstEnabledCamera(const GameObject& o) {
+  if (!o.activeSelf() || o.destroyed()) {
+    return nullptr;
+  }
+  for (const auto& c : o.components()) {
+    if (auto* camera = dynamic_cast<Camera*>(c.get()); camera && !c->destroyed() && c->enabled()) {
+      return camera;
+    }
+  }
+  for (const auto& child : o.children()) {
+    if (Camera* camera = FirstEnabledCamera(*child)) {
+      return camera;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 Camera* Camera::Main(const Scene& scene) {
-  for (Camera* camera : scene.FindObjectsOfType<Camera>()) {
-    if (camera->enabled()) {
+  for (const auto& root : scene.roots()) {
+    if (Camera* camera = FirstEnabledCamera(*root)) {
       return camera;
     }
   }

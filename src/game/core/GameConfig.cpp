@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/core/ControlBytes.h"
 #include "engine/json/StrictJson.h"
 
 namespace {
@@ -93,6 +94,7 @@ struct Reader {
 
 bool ParseGameConfig(std::string_view text, std::string_view fileName, GameConfig& out,
                      std::string& error) {
+  const engine::EscapeOnExit oneLine(error);
   const std::string prefix = "config: " + std::string(fileName) + ": ";
   Json doc;
   std::string reason;

@@ -82,6 +82,8 @@ class WidgetSorter : public engine::Component {
   void SetNeedPromo(bool value) { needPromo = value; }
   // Both switches on: the settings' and the downloaded text's.
   bool FeatureOn() const;
+  // The download is still to start or to end.
+  bool NeedsAnswer() const { return downloadPending_ || request_ != nullptr; }
 
   void Inject(engine::Container& c) override;
   void Start() override;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ControlBytes.h"
 #include "engine/json/StrictJson.h"
 
 #include "engine/services/Resources.h"
@@ -71,6 +72,7 @@ struct FieldReader {
 
 bool ParseCommodity(std::string_view text, std::string_view fileName, std::string name,
                     Commodity& out, std::string& error) {
+  const engine::EscapeOnExit oneLine(error);
   const std::string prefix = "commodity: " + std::string(fileName) + ": ";
   Json doc;
   std::string reason;

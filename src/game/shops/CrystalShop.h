@@ -155,7 +155,8 @@ class CrystalShop : public engine::Injectable {
   // made.
   void FitRegistryToCatalogue();
 
-  // Where "soft_currency" goes until the analytics manager exists; unset, nothing is reported.
+  // Where "soft_currency" goes: the analytics manager, set by the composition; unset, nothing is
+  // reported.
   void SetStatSink(StatSink sink) { statSink = std::move(sink); }
   // "-" and the integer part of value in decimal digits, however large ("-1586768").
   static std::string PriceStatValue(double value);

@@ -13,6 +13,7 @@
 #include "game/field/ElementDataManager.h"
 #include "game/field/FieldData.h"
 #include "game/persistence/SaveLoad.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/shops/CommodityCatalog.h"
 #include "game/shops/CrystalShop.h"
 #include "game/shops/CrystalShopItem.h"
@@ -32,6 +33,7 @@ void CrystalShopCommodityBonusChest::Inject(engine::Container& c) {
   elementDataManager = c.Resolve<ElementDataManager>();
   saveLoad = c.Resolve<SaveLoad>();
   adProvider = c.Resolve<ShopAdverts>();
+  analyticsManager = c.Resolve<AnalyticsManager>();
   crystalShop = c.Resolve<CrystalShop>();
   commodities = c.Resolve<CommodityCatalog>();
   sprites = c.Resolve<engine::SpriteLibrary>();
@@ -114,7 +116,9 @@ void CrystalShopCommodityBonusChest::Buy() {
     Give();
   } else if (adProvider != nullptr && adProvider->IsInterstitialLoaded() && waitToBuy <= 0.0) {
     const std::weak_ptr<int> alive = lifetime_;
-    // The analytics manager's "shop_chest_interstitial" goes here once the scene has one.
+    if (analyticsManager != nullptr) {
+      analyticsManager->RegisterEvent("shop_chest_interstitial");
+    }
     waitToBuy = 1.0;
     adProvider->ShowInterstitial(ShopPlacement::CRYSTAL_SHOP_BONUS_CHEST, /*forceShow=*/true,
                                  [this, alive] {

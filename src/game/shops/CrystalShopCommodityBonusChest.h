@@ -13,6 +13,7 @@ class SpriteLibrary;
 }  // namespace engine
 
 class Commodity;
+class AnalyticsManager;
 class CommodityCatalog;
 class CrystalShop;
 class ElementDataManager;
@@ -63,6 +64,7 @@ class CrystalShopCommodityBonusChest : public ICrystalShopCommodity, public engi
   ElementDataManager* elementDataManager = nullptr;
   SaveLoad* saveLoad = nullptr;
   ShopAdverts* adProvider = nullptr;
+  AnalyticsManager* analyticsManager = nullptr;
   CrystalShop* crystalShop = nullptr;
   CommodityCatalog* commodities = nullptr;
   engine::SpriteLibrary* sprites = nullptr;

@@ -114,7 +114,8 @@ void CrystalShopItem::ShowCommodity(const Commodity* shown, engine::SpriteLibrar
     label->SetText(app().localization().Get(shown->title_key));
   }
   if (icon != nullptr && sprites != nullptr) {
+    // The row's picture frame sizes it, like the element rows' pictures, whatever the art's
+    // pixel size.
     icon->sprite = sprites->Get(shown->icon);
-    icon->SetNativeSize();
   }
 }

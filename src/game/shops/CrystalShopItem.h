@@ -67,7 +67,8 @@ class CrystalShopItem : public engine::Component {
   // Tappable, the price and its icon show.
   void NormalMode();
 
-  // The advert goods' look: the commodity's icon at its native size and its localised title.
+  // The advert goods' look: the commodity's icon in the row's picture frame and its localised
+  // title.
   // Nothing for a missing commodity.
   void ShowCommodity(const Commodity* shown, engine::SpriteLibrary* sprites);
 

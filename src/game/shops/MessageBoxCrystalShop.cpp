@@ -57,7 +57,6 @@ void MessageBoxCrystalShop::Inject(engine::Container& c) {
   resourceManager = c.Resolve<ResourceManager>();
   commodities = c.Resolve<CommodityCatalog>();
   input = c.Resolve<engine::Input>();
-  tutorialManager = c.Resolve<TutorialManager>();
 }
 
 void MessageBoxCrystalShop::Awake() {
@@ -362,10 +361,11 @@ void MessageBoxCrystalShop::Close() {
   }
   engine::KeyValueStore& store = app().store();
   if (store.GetInt(kShopTutorialCompleteKey, 0) != 1) {
-    store.SetInt(kShopTutorialStepKey, 0);
-    if (tutorialManager != nullptr) {
-      tutorialManager->OnCrystalShopClosedUnfinished();
+    // Looked up now: the manager may have been removed (TutorialManager::Destroy).
+    if (auto* tutorial = scene().FindObjectOfType<TutorialManager>(/*includeInactive=*/true)) {
+      tutorial->OnCrystalShopClosedUnfinished();
     }
+    store.SetInt(kShopTutorialStepKey, 0);
   }
 }
 

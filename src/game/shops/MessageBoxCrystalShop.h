@@ -32,7 +32,6 @@ class ICrystalShopCommodity;
 class MessageBox;
 class ResourceManager;
 class ShopAdverts;
-class TutorialManager;
 struct GameConfig;
 
 // The crystal shop dialog: a panel at the bottom of the screen with one horizontally scrolling
@@ -76,8 +75,6 @@ class MessageBoxCrystalShop : public engine::Component {
   ResourceManager* resourceManager = nullptr;
   CommodityCatalog* commodities = nullptr;
   engine::Input* input = nullptr;
-  TutorialManager* tutorialManager =
-      nullptr;  // its shop lesson ends when the shop closes unfinished
 
   bool colorTrigger = false;
   MessageBox* messageBox = nullptr;

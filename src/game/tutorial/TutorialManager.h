@@ -75,12 +75,11 @@ class TutorialManager : public engine::StateMachineComponent {
   std::vector<engine::ComponentRef<engine::Button>> buttonsToDisable{};
   engine::Text* tutorialLabel = nullptr;  // the hint line, optional
 
-  engine::Canvas* canvas = nullptr;  // its own, taken when created
-  // The dialogs the shop lesson waits for and the shop it points into; found in the scene when
-  // created, any may be absent.
+  engine::Canvas* canvas = nullptr;                        // its own, taken when created
+  MessageBoxCrystalShop* messageBoxCrystalShop = nullptr;  // the shop step 5 points into
+  // The dialogs the shop lesson waits for; found in the scene when created, either may be absent.
   const MessageBoxNewElement* messageBoxNewElement = nullptr;
   const MessageBoxLevelUp* messageBoxLevelUp = nullptr;
-  MessageBoxCrystalShop* messageBoxCrystalShop = nullptr;
   // The pair chosen for the merge lesson.
   Element* element1 = nullptr;
   Element* element2 = nullptr;

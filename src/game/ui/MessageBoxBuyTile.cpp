@@ -1,5 +1,5 @@
-#include "game/services/CheatManager.h"
 #include "game/ui/MessageBoxBuyTile.h"
+#include "game/services/CheatManager.h"
 
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +19,7 @@
 #include "game/field/ElementDataManager.h"
 #include "game/field/FieldData.h"
 #include "game/services/AdProvider.h"
+#include "game/services/CheatManager.h"
 #include "game/shops/CrystalShop.h"
 #include "game/ui/DialogBack.h"
 #include "game/ui/DialogStack.h"
@@ -99,6 +100,11 @@ void MessageBoxBuyTile::Show(std::function<void(bool free)> callback, bool mode)
 
 void MessageBoxBuyTile::Show(bool mode) {
   if (messageBox != nullptr) {
+    // The selection cursor starts on the form's own button, not on the hidden one of the other.
+    engine::Button* first = mode && buttonAd != nullptr ? buttonAd : buttonOk;
+    if (first != nullptr) {
+      messageBox->defaultButton = &first->gameObject();
+    }
     messageBox->Show();
   }
   adMode = mode;

@@ -9,11 +9,13 @@
 #include "engine/services/UrlOpener.h"
 #include "game/core/MyDebug.h"
 #include "game/services/AdProvider.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/MessageBox.h"
 
 void MessageBoxGDRP::Inject(engine::Container& c) {
   adProvider = c.Resolve<AdProvider>();
   eventManager = c.Resolve<EventManager>();
+  tutorialManager = c.Resolve<TutorialManager>();
 }
 
 void MessageBoxGDRP::Awake() {
@@ -25,6 +27,9 @@ void MessageBoxGDRP::Awake() {
 }
 
 void MessageBoxGDRP::Show() {
+  if (tutorialManager != nullptr) {
+    tutorialManager->DisablePointer();
+  }
   if (messageBox != nullptr) {
     messageBox->Show();
   }
@@ -33,6 +38,9 @@ void MessageBoxGDRP::Show() {
 void MessageBoxGDRP::Close() {
   if (adProvider != nullptr) {
     adProvider->AcceptGDRP();
+  }
+  if (tutorialManager != nullptr) {
+    tutorialManager->EnablePointer();
   }
   if (messageBox != nullptr) {
     messageBox->Close();

@@ -13,6 +13,7 @@ class GameObject;
 
 class AdProvider;
 class MessageBox;
+class TutorialManager;
 
 // The consent dialog the player accepts once before any advert loads. Opened by
 // GDRP_DLG_NEED_SHOW, which the ad provider raises on a launch without stored consent once its
@@ -25,11 +26,12 @@ class MessageBoxGDRP : public engine::Component {
   static constexpr const char* kTermsOfService = "TermsOfService";
   static constexpr const char* kPrivacyPolicy = "PrivacyPolicy";
 
-  AdProvider* adProvider = nullptr;      // injected
-  EventManager* eventManager = nullptr;  // injected
-  MessageBox* messageBox = nullptr;      // taken from this object when created
-  std::string pp_url{};                  // the privacy-policy page, set in the scene
-  std::string term_url{};                // the terms-of-use page, set in the scene
+  AdProvider* adProvider = nullptr;            // injected
+  EventManager* eventManager = nullptr;        // injected
+  TutorialManager* tutorialManager = nullptr;  // injected; its hand hides while this is open
+  MessageBox* messageBox = nullptr;            // taken from this object when created
+  std::string pp_url{};                        // the privacy-policy page, set in the scene
+  std::string term_url{};                      // the terms-of-use page, set in the scene
 
   void Inject(engine::Container& c) override;
   // Takes the MessageBox and listens for GDRP_DLG_NEED_SHOW for as long as it exists.

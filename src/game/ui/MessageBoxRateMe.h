@@ -22,10 +22,10 @@ class MessageBoxRateMe : public engine::Component {
  public:
   static constexpr const char* kStorePagePrefix = "market://details?id=";
 
-  MessageBox* messageBox = nullptr;             // taken from this object when created
-  CloseButtonActivator* buttonClose = nullptr;  // set in the scene; optional
-  EventManager* eventManager = nullptr;         // injected
-  TutorialManager* tutorialManager = nullptr;   // injected; its hand hides while this is open
+  MessageBox* messageBox = nullptr;              // taken from this object when created
+  CloseButtonActivator* buttonClose = nullptr;   // set in the scene; optional
+  EventManager* eventManager = nullptr;          // injected
+  TutorialManager* tutorialManager = nullptr;    // injected; its hand hides while this is open
   AnalyticsManager* analyticsManager = nullptr;  // injected; hears every rating
 
   void Inject(engine::Container& c) override;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/core/ControlBytes.h"
 #include "engine/json/StrictJson.h"
 #include "engine/services/Resources.h"
 
@@ -255,6 +256,7 @@ bool ReadLadder(Reader& r, const Json& doc, ElementType type, const char* family
 
 bool ParseSkinContainer(std::string_view text, std::string_view fileName, SkinContainer& out,
                         std::string& error) {
+  const engine::EscapeOnExit oneLine(error);
   const std::string prefix = "skin: " + std::string(fileName) + ": ";
   DuplicateKeyFinder duplicates;
   const Json doc = Json::parse(text, std::ref(duplicates), false);

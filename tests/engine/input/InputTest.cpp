@@ -389,3 +389,18 @@ TEST(Input, APressedObjectDestroyedMidPressGetsNothingMore) {
 
 }  // namespace
 }  // namespace engine
+
+// The selection frame is shown to players who move by keys or a controller; a pointer press
+// means the player taps again.
+TEST(Input, KeysAndControllersNavigateUntilTheNextPointerPress) {
+  engine::Input input;
+  EXPECT_FALSE(input.navigatingByKeys());
+  input.Navigate(engine::MoveDirection::Down);
+  EXPECT_TRUE(input.navigatingByKeys());
+  input.PointerDown(0, {10.0f, 10.0f});
+  EXPECT_FALSE(input.navigatingByKeys());
+  input.Submit();
+  EXPECT_TRUE(input.navigatingByKeys());
+  input.PointerMove(0, {12.0f, 10.0f});  // moving the mouse alone is not a choice
+  EXPECT_TRUE(input.navigatingByKeys());
+}

@@ -339,6 +339,15 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const TempDir& scratch) {
                          RunSql(scratch / "other.db", "CREATE TABLE kv(name TEXT, data BLOB)");
                          return ReadBytes(scratch / "other.db");
+                       }},
+        // Our columns without the key as primary key: every save would fail on its conflict
+        // clause, so it is as unusable as a foreign layout.
+        UnreadableCase{"kv_without_primary_key",
+                       [](const TempDir& scratch) {
+                         RunSql(scratch / "other.db",
+                                "CREATE TABLE kv(key TEXT, int_value INTEGER, str_value TEXT);"
+                                "INSERT INTO kv VALUES ('coins', NULL, '5')");
+                         return ReadBytes(scratch / "other.db");
                        }}),
     [](const testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
 

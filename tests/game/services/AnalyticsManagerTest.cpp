@@ -249,3 +249,19 @@ TEST_F(AnalyticsSceneTest, ABoughtCellIsSoftCurrency) {
   EXPECT_EQ(Text(last, "value"), CrystalShop::PriceStatValue(price.value));
   EXPECT_EQ(Text(last, "balance_hard"), "<integer>");
 }
+
+TEST(AnalyticsSettingsTest, WithAnalyticsOffTheGameSendsNothingYetEveryCallerWorks) {
+  field_test::GameSceneFixture f;
+  f.config.analyticsEnabled = false;
+  f.Start();
+  auto& analytics = f.scene->container().Get<AnalyticsManager>();
+  EXPECT_FALSE(analytics.initialised());
+  Element& e = f.Place(0, 0, ElementType::Inanimate, 0);
+  f.SetMaxUnlocked(ElementType::Inanimate, 0);
+  e.Evolution();
+  f.field->NewCell(false);
+  f.scene->container().Get<CoinsManager>().AddValue(3, "level_up", "level_up");
+  f.bus->TriggerEvent(GameEvent::LEVEL_UP);
+  EXPECT_EQ(f.app.analytics().recordedCount(), 0u);
+  EXPECT_EQ(e.Index(), 1);
+}

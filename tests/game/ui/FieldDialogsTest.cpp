@@ -105,6 +105,7 @@ TEST_F(BuyTileTest, TheCrystalFormShowsThePriceAndBuysTheCellThroughTheShop) {
 
   EXPECT_TRUE(Open());
   EXPECT_FALSE(box->adMode);
+  EXPECT_EQ(s.cursor->Target(), &box->buttonOk->gameObject());
   EXPECT_TRUE(box->buttonOk->gameObject().activeSelf());
   EXPECT_FALSE(box->buttonAd->gameObject().activeSelf());
   EXPECT_TRUE(box->buttonOk->interactable);
@@ -140,6 +141,7 @@ TEST_F(BuyTileTest, TheAdvertFormShowsOnlyTheVideoButtonAndGivesNothingWithoutAV
   const int32_t cells = s.f.field->GetNumberOfCells();
   s.f.bus->TriggerEvent(GameEvent::SHOW_BUY_TILE_MESSAGEBOX_ADMODE);
   EXPECT_TRUE(box->adMode);
+  EXPECT_EQ(s.cursor->Target(), &box->buttonAd->gameObject());
   EXPECT_FALSE(box->buttonOk->gameObject().activeSelf());
   EXPECT_TRUE(box->buttonAd->gameObject().activeSelf());
   Fund(Price().value);  // a balance change leaves the advert form's buttons alone

@@ -370,5 +370,53 @@ TEST(SdlRendererHiDpi, ScreenPixelsMapOntoALargerOutput) {
   EXPECT_LT(edgeShare(big.surface), 0.75 * edgeShare(small.surface));
 }
 
+// The window's path: unchanged frames are not drawn again, and a frame built over the cached
+// still layers looks exactly like the same frame drawn from scratch.
+TEST_F(SdlRendererTest, ChangedFramesOnlyAndTheCacheDrawsWhatAFullDrawDraws) {
+  AddSprite("green_tile", {0.0f, 0.0f, 0.0f}, -10);  // a still bottom layer
+  engine::SpriteRenderer& mover = AddSprite("split", {-1.0f, 0.0f, 0.0f}, 4);
+  AddSprite("red", {1.0f, 1.0f, 0.0f}, 2);  // still, between them
+  GameObject& canvas = world.MakeCanvas("Canvas");
+  AddImage(canvas, "Bar", {0.0f, -600.0f}, {400.0f, 80.0f}, "white");
+  world.scene.Start();
+  started_ = true;
+
+  auto frame = [&] { return renderer.RenderIfChanged(world.scene, world.camera, world.screen); };
+  auto same = [&](SDL_Surface* a, SDL_Surface* b) {
+    for (int y = 0; y < a->h; y += 3) {
+      for (int x = 0; x < a->w; x += 3) {
+        if (!(PixelAt(a, x, y) == PixelAt(b, x, y))) {
+          ADD_FAILURE() << "differs at " << x << "," << y << ": " << PixelAt(a, x, y) << " vs "
+                        << PixelAt(b, x, y);
+          return false;
+        }
+      }
+    }
+    return true;
+  };
+  SoftwareTarget full{540, 960};
+  platform::SdlRenderer reference{full.renderer, source, fonts_};
+
+  EXPECT_TRUE(frame());
+  EXPECT_FALSE(frame()) << "nothing changed";
+  // The mover moves in frame after frame: animating, drawn over the cache of what stays.
+  for (int i = 1; i <= 3; ++i) {
+    mover.transform().localPosition.x = -1.0f + 0.25f * static_cast<float>(i);
+    EXPECT_TRUE(frame()) << "move " << i;
+  }
+  EXPECT_GT(renderer.stats().cachedItems, 0u);
+  reference.Draw(world.scene, world.camera, world.screen);
+  EXPECT_TRUE(same(target.surface, full.surface));
+  // A still layer changes once under the moving one: the cache follows.
+  world.scene.Find("red")->transform().localPosition.y = -1.0f;
+  mover.transform().localPosition.x = 0.5f;
+  EXPECT_TRUE(frame());
+  reference.Draw(world.scene, world.camera, world.screen);
+  EXPECT_TRUE(same(target.surface, full.surface));
+  EXPECT_FALSE(frame());
+  renderer.Invalidate();
+  EXPECT_TRUE(frame()) << "an uncovered window is drawn again";
+}
+
 }  // namespace
 }  // namespace platform_test

@@ -1,0 +1,14 @@
+#include "app/scenes/CursorVisibility.h"
+
+#include "engine/input/Input.h"
+#include "engine/ui/Image.h"
+
+void CursorVisibility::LateUpdate() {
+  if (frame == nullptr) {
+    return;
+  }
+  const bool shown = input == nullptr || input->navigatingByKeys();
+  if (frame->enabled() != shown) {
+    frame->SetEnabled(shown);
+  }
+}

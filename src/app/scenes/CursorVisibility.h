@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Image;
+class Input;
+}  // namespace engine
+
+// Shows the selection frame only to a player who moves between buttons with keys or a
+// controller; a touch or mouse player taps what they want and would see a frame left hanging
+// over the field after a dialog closes. Decided once a frame, after the frame's input.
+class CursorVisibility : public engine::Component {
+ public:
+  engine::Image* frame = nullptr;        // the cursor's picture
+  const engine::Input* input = nullptr;  // the session's input; null shows the frame always
+
+  void LateUpdate() override;
+};
