@@ -6,9 +6,11 @@
 //   periods; reports the median and the 99th percentile of a frame, and the allocations of
 //   steady frames (frames in which nothing is paid) and of paying frames. Goals: median under
 //   0.3 ms, p99 under 1 ms, 0 allocations in a steady frame.
-// BM_IncomeTickInGameScene: one income tick in that scene (the sweep that pays every column,
-//   the HUD's balance labels changing with it): the frames of a sweep minus as many steady
-//   frames, per tick; counts the payouts it made. Goal: under 0.5 ms.
+// BM_IncomeTickInGameScene: one income tick in that scene, all it costs: the 60 frames of the
+//   second its sweep lasts (every column paid, the HUD's balance labels and stored balances
+//   following, the pop-ups and wobbles it starts playing) minus 60 frames without a tick, per
+//   tick; counts the payouts it made (900 on this field). The goal of 0.5 ms is for the payouts
+//   themselves; this figure also holds a second of the animations they start.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -225,15 +227,18 @@ void BM_IncomeTickInGameScene(benchmark::State& state) {
   FieldData* field = c.Resolve<FieldData>();
   EventManager* events = c.Resolve<EventManager>();
   PayoutCounter payouts;
+  // Whatever the warm-up's sweeps left playing ends first.
+  for (int i = 0; i < 120; ++i) {
+    app.Step(kFrame);
+  }
   if (events != nullptr) {
     events->StartListening(GameEvent::RESOURCE_VALUE_CHANGED, &payouts, &PayoutCounter::OnChanged);
   }
-  // The game's own clock would pay in between; the ticks here are the ones asked for.
-  app.time().timeScale = 1.0f;
   int ticks = 0;
   for (auto _ : state) {
     // A sweep lasts a second: 60 frames with the tick, against 60 without one. The game's
-    // own clock ticks every 5 s, so the steady frames are taken right after a sweep.
+    // own clock is restarted, so its next tick is a whole period away and falls in neither.
+    field->Init();
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < 60; ++i) {
       app.Step(kFrame);
