@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "app/GameDump.h"
 #include "app/GameSession.h"
@@ -14,6 +15,7 @@
 #include "engine/render/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Clock.h"
+#include "engine/services/Http.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
@@ -158,6 +160,7 @@ bool ScriptRunner::Do(const ScriptStep::Action& action, std::string& reason, boo
 
 bool ScriptRunner::Frames(int count, std::string& reason) {
   for (int i = 0; i < count; ++i) {
+    SettleWebRequests();
     if (!host_->RunFrame()) {
       closed_ = true;
       return true;
@@ -177,6 +180,19 @@ bool ScriptRunner::Frames(int count, std::string& reason) {
     }
   }
   return true;
+}
+
+void ScriptRunner::SettleWebRequests() {
+  // Game time runs much faster than real time here, so an answer from even a local server would
+  // land after a number of frames that depends on the machine's load. Waiting for it between
+  // frames (the transfers keep their own time limits; this bound only guards the driver) makes a
+  // script's frames mean the same on every run.
+  engine::Http& http = session_->app().http();
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (http.Busy() && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    http.Poll();
+  }
 }
 
 bool ScriptRunner::OnScreen(engine::Vector2 p) const {

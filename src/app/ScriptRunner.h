@@ -54,6 +54,8 @@ class ScriptRunner {
  private:
   bool Do(const ScriptStep::Action& action, std::string& reason, bool& logged);
   bool Frames(int count, std::string& reason);
+  // Between frames: waits until the web requests in flight have ended (bounded).
+  void SettleWebRequests();
   bool Tap(const std::string& target, std::string& reason);
   bool TapCell(int x, int y, std::string& reason);
   bool Drag(const ScriptStep::Drag& drag, std::string& reason);

@@ -21,6 +21,9 @@ class Http {
   virtual std::shared_ptr<HttpRequest> Get(const std::string& url) = 0;
   // Called once per frame by the app to move requests along.
   virtual void Poll() {}
+  // True while a request has not ended. The game never waits on it; the scripted driver does, so
+  // a script sees a server's answer after the same frames whatever the machine's load.
+  virtual bool Busy() const { return false; }
 };
 
 // A network that never answers with success: every request ends at once as failed. Used where

@@ -34,6 +34,7 @@ class CurlHttp final : public engine::Http {
   // A URL that is not http or https, or a transfer that cannot be set up, ends at once as failed.
   std::shared_ptr<engine::HttpRequest> Get(const std::string& url) override;
   void Poll() override;
+  bool Busy() const override { return !transfers_.empty(); }
 
   // Transfers not yet ended.
   std::size_t running() const { return transfers_.size(); }
