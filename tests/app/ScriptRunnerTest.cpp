@@ -207,8 +207,8 @@ TEST(ScriptRunnerTest, DumpHasTheDocumentedMembersInOrder) {
     keys.push_back(key);
   }
   const std::vector<std::string> expected = {
-      "tag",     "frame",  "store",    "field", "balances", "level",      "multiplier",
-      "dialogs", "labels", "tutorial", "scene", "ads",      "hudButtons", "analytics", "shop"};
+      "tag",    "frame",    "store", "field", "balances",   "level",     "multiplier", "dialogs",
+      "labels", "tutorial", "scene", "ads",   "hudButtons", "analytics", "shop"};
   EXPECT_EQ(keys, expected);
   EXPECT_EQ(dump["tag"], "menu");
   EXPECT_EQ(dump["frame"], 30);  // half a second of 1/60 s frames

@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "app/scenes/ArtTiles.h"
-#include "app/scenes/ConsentDialog.h"
 #include "app/scenes/CheatButtons.h"
+#include "app/scenes/ConsentDialog.h"
 #include "app/scenes/CrossPromoDialog.h"
 #include "app/scenes/FieldDialogs.h"
 #include "app/scenes/GameDialogs.h"

@@ -26,8 +26,8 @@
 #include "game/field/TileAvailableIndicator.h"
 #include "game/services/MaxAdProvider.h"
 #include "game/services/SoundFX.h"
-#include "game/shops/AdProviderShopAdverts.h"
 #include "game/services/WidgetSorter.h"
+#include "game/shops/AdProviderShopAdverts.h"
 #include "game/ui/ProgramAnimation.h"
 #include "game/ui/SkinController.h"
 
