@@ -1,6 +1,6 @@
 #include "engine/render/FrameDigest.h"
 
-#include <bit>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -23,7 +23,10 @@ uint64_t FrameDigest::Mix(uint64_t seed, uint64_t value) {
 
 uint64_t FrameDigest::MixFloat(uint64_t seed, float value) {
   // -0 and 0 draw the same.
-  return Mix(seed, std::bit_cast<uint32_t>(value == 0.0f ? 0.0f : value));
+  const float drawn = value == 0.0f ? 0.0f : value;
+  uint32_t bits = 0;
+  std::memcpy(&bits, &drawn, sizeof bits);
+  return Mix(seed, bits);
 }
 
 uint64_t FrameDigest::OfItem(const DrawItem& item) {

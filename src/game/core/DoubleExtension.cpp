@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/NumberText.h"
+
 namespace {
 
 constexpr int kSignificantDigits = 15;
@@ -19,10 +21,9 @@ std::string FormatDecimals(double value, int places) {
   if (value == 0.0) {
     return "0";
   }
-  char text[32] = {};
-  const auto written = std::to_chars(text, text + sizeof(text), std::fabs(value),
-                                     std::chars_format::scientific, kSignificantDigits - 1);
-  assert(written.ec == std::errc{});
+  const std::string written =
+      engine::number_text::Scientific(std::fabs(value), kSignificantDigits - 1);
+  const char* text = written.c_str();
   // text is "d.dddddddddddddde[+-]xx".
   std::string digits;
   digits.reserve(kSignificantDigits);
@@ -34,7 +35,7 @@ std::string FormatDecimals(double value, int places) {
   ++p;
   const bool negativeExponent = *p == '-';
   int exponent = 0;
-  std::from_chars(p + 1, written.ptr, exponent);
+  std::from_chars(p + 1, text + written.size(), exponent);
   if (negativeExponent) {
     exponent = -exponent;
   }

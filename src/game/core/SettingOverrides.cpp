@@ -1,9 +1,9 @@
 #include "game/core/SettingOverrides.h"
 
-#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/NumberText.h"
 #include "engine/json/StrictJson.h"
 
 namespace {
@@ -23,7 +23,7 @@ bool ReadValue(const Json& current, const std::string& text, Json& out, std::str
     expected = "a number";
     double value = 0.0;
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    const auto [ptr, ec] = engine::number_text::Parse(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) {
       return false;
     }

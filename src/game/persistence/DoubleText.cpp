@@ -1,11 +1,11 @@
 #include "game/persistence/DoubleText.h"
 
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <system_error>
+
+#include "engine/core/NumberText.h"
 
 namespace {
 
@@ -77,8 +77,7 @@ constexpr long double kLargestWritten = 1.79769313486232E+308L;
 // is one Format can have written, zero when it is too small to tell from zero, else nothing.
 std::optional<double> OutsideTheRange(std::string_view text) {
   long double wide = 0.0L;
-  const auto [ptr, ec] =
-      std::from_chars(text.data(), text.data() + text.size(), wide, std::chars_format::general);
+  const auto [ptr, ec] = engine::number_text::Parse(text.data(), text.data() + text.size(), wide);
   if (ec != std::errc() || ptr != text.data() + text.size()) {
     return std::nullopt;
   }
@@ -108,11 +107,8 @@ std::string DoubleText::Format(double value) {
   }
   // Rounded to 15 significant digits first: the exponent that decides the form is the one after
   // rounding (999999999999999.9 becomes 1E+15).
-  std::array<char, 32> buffer{};
-  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                       std::chars_format::scientific, kSignificantDigits - 1);
-  (void)ec;  // 32 characters always hold "-d.dddddddddddddde-ddd"
-  const std::string_view scientific(buffer.data(), static_cast<size_t>(end - buffer.data()));
+  const std::string text = engine::number_text::Scientific(value, kSignificantDigits - 1);
+  const std::string_view scientific(text);
 
   const bool negative = scientific.front() == '-';
   const std::string_view unsigned_ = negative ? scientific.substr(1) : scientific;
@@ -186,8 +182,7 @@ std::optional<double> DoubleText::Parse(std::string_view text) {
     text.remove_prefix(1);
   }
   double value = 0.0;
-  const auto [ptr, ec] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  const auto [ptr, ec] = engine::number_text::Parse(text.data(), text.data() + text.size(), value);
   if (ec == std::errc::result_out_of_range) {
     // Whatever Format writes must read back; fifteen digits round the largest double past it.
     return OutsideTheRange(text);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/core/NumberText.h"
 #include "engine/json/StrictJson.h"
 
 namespace {
@@ -104,10 +105,7 @@ std::string StoredJson::IntArrays(const std::vector<std::vector<int32_t>>& rows)
 }
 
 std::string StoredJson::FloatText(float value) {
-  std::array<char, 32> buffer{};
-  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  (void)ec;  // 32 characters hold the shortest form of every float
-  std::string out(buffer.data(), end);
+  std::string out = engine::number_text::Shortest(value);
   if (std::isfinite(value) && out.find_first_of(".e") == std::string::npos) {
     out.append(".0");
   }

@@ -1,10 +1,9 @@
 #include "game/services/AnalyticsManager.h"
 
-#include <array>
 #include <cassert>
-#include <charconv>
 #include <cmath>
 
+#include "engine/core/NumberText.h"
 #include "game/core/GameConfig.h"
 #include "game/core/MyDebug.h"
 #include "game/economy/CoinsManager.h"
@@ -87,10 +86,7 @@ std::string AnalyticsManager::IntegerDigits(double value) {
     return "0";
   }
   // Fixed notation without decimals writes an integral double exactly, every digit of it.
-  std::array<char, 320> buffer{};  // the largest double has 309 digits, and a sign
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::trunc(value),
-                                    std::chars_format::fixed, 0);
-  std::string digits(buffer.data(), result.ptr);
+  std::string digits = engine::number_text::Fixed(std::trunc(value), 0);
   return digits == "-0" ? "0" : digits;
 }
 

@@ -1,10 +1,9 @@
 #include "game/shops/CoinShopItem.h"
 
-#include <array>
-#include <charconv>
 #include <cmath>
 
 #include "engine/core/App.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/render/SpriteLibrary.h"
@@ -24,10 +23,7 @@ void CoinShopItem::Inject(engine::Container& c) {
 }
 
 std::string CoinShopItem::PriceText(float price) {
-  std::array<char, 32> buffer{};
-  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), price);
-  (void)ec;  // 32 characters hold the shortest form of every float
-  return std::string(buffer.data(), end);
+  return engine::number_text::Shortest(price);
 }
 
 void CoinShopItem::Fill() {

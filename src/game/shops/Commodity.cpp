@@ -1,20 +1,16 @@
 #include "game/shops/Commodity.h"
 
-#include <array>
-#include <charconv>
+#include "engine/core/NumberText.h"
 
 namespace {
 
 // The general decimal form analytics ids have always used: 15 significant digits, trailing zeros
 // dropped, an exponent only for very large or small numbers.
 std::string GeneralNumber(double value) {
-  std::array<char, 40> buffer{};
-  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                       std::chars_format::general, 15);
-  if (ec != std::errc{}) {
+  std::string text = engine::number_text::General(value, 15);
+  if (text.empty()) {
     return "0";
   }
-  std::string text(buffer.data(), end);
   for (char& c : text) {
     if (c == 'e') {
       c = 'E';

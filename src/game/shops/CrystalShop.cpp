@@ -1,13 +1,12 @@
 #include "game/shops/CrystalShop.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "engine/core/App.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/store/KeyValueStore.h"
@@ -289,13 +288,9 @@ std::string CrystalShop::PriceStatValue(double value) {
   if (!std::isfinite(value)) {
     return "-0";  // there is no integer part to show
   }
-  std::array<char, 400> buffer{};
   const double whole = std::trunc(std::fabs(value));
-  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), whole,
-                                       std::chars_format::fixed, 0);
-  (void)ec;  // 400 characters hold the 309 digits of the largest double
   std::string out(1, '-');
-  out.append(buffer.data(), end);
+  out.append(engine::number_text::Fixed(whole, 0));
   return out;
 }
 
