@@ -25,6 +25,8 @@ struct ElementId {
 template <>
 struct std::hash<ElementId> {
   size_t operator()(const ElementId& id) const noexcept {
-    return (static_cast<size_t>(id.type) << 32) ^ static_cast<uint32_t>(id.index);
+    // Through 64 bits, so the family's shift stays defined where size_t has 32 (the browser).
+    const uint64_t key = (static_cast<uint64_t>(id.type) << 32) ^ static_cast<uint32_t>(id.index);
+    return static_cast<size_t>(key ^ (key >> 32));
   }
 };
