@@ -22,6 +22,8 @@
 #include "game/shops/CoinShopItem.h"
 #include "game/shops/CommodityCatalog.h"
 #include "game/shops/ShopAdverts.h"
+#include "game/ui/DialogBack.h"
+#include "game/ui/DialogStack.h"
 #include "game/ui/Footer.h"
 #include "game/ui/MessageBox.h"
 
@@ -36,6 +38,7 @@ void MessageBoxCoinShop::Inject(engine::Container& c) {
   adProvider = c.Resolve<ShopAdverts>();
   container = &c;
   input = c.Resolve<engine::Input>();
+  dialogStack = c.Resolve<DialogStack>();
 }
 
 void MessageBoxCoinShop::Awake() {
@@ -71,7 +74,11 @@ void MessageBoxCoinShop::Update() {
   if (!IsOpen()) {
     return;
   }
-  if (input != nullptr && input->GetBackDown()) {
+  // With its MessageBox the shop takes Back only when it is the dialog on top; a shop built
+  // without one (a bare scene) has no place in the dialog stack and takes any Back while open.
+  const bool back = messageBox != nullptr ? BackPressedFor(messageBox, IsOpen(), input, dialogStack)
+                                          : input != nullptr && input->GetBackDown();
+  if (back) {
     Close();
     return;
   }

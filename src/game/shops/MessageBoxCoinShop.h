@@ -27,6 +27,7 @@ class CommodityCatalog;
 class Cursor;
 class ExperienceManager;
 class Footer;
+class DialogStack;
 class MessageBox;
 class ShopAdverts;
 class SoundFX;
@@ -66,6 +67,8 @@ class MessageBoxCoinShop : public engine::Component, public IMessageBox {
   ShopAdverts* adProvider = nullptr;
   engine::Container* container = nullptr;
   engine::Input* input = nullptr;
+  // Which dialog a Back press belongs to: only the one on top closes.
+  DialogStack* dialogStack = nullptr;
 
   bool colorTrigger = false;
   std::vector<engine::Button*> buttons{};

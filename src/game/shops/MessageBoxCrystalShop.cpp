@@ -31,6 +31,8 @@
 #include "game/shops/ShopAdverts.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/CloseButtonActivator.h"
+#include "game/ui/DialogBack.h"
+#include "game/ui/DialogStack.h"
 #include "game/ui/Footer.h"
 #include "game/ui/MessageBox.h"
 
@@ -57,6 +59,7 @@ void MessageBoxCrystalShop::Inject(engine::Container& c) {
   resourceManager = c.Resolve<ResourceManager>();
   commodities = c.Resolve<CommodityCatalog>();
   input = c.Resolve<engine::Input>();
+  dialogStack = c.Resolve<DialogStack>();
 }
 
 void MessageBoxCrystalShop::Awake() {
@@ -100,7 +103,11 @@ void MessageBoxCrystalShop::Update() {
   if (!IsOpen()) {
     return;
   }
-  if (input != nullptr && input->GetBackDown()) {
+  // With its MessageBox the shop takes Back only when it is the dialog on top; a shop built
+  // without one (a bare scene) has no place in the dialog stack and takes any Back while open.
+  const bool back = messageBox != nullptr ? BackPressedFor(messageBox, IsOpen(), input, dialogStack)
+                                          : input != nullptr && input->GetBackDown();
+  if (back) {
     Close();
     return;
   }

@@ -29,6 +29,7 @@ class ElementDataManager;
 class Footer;
 class GameManager;
 class ICrystalShopCommodity;
+class DialogStack;
 class MessageBox;
 class ResourceManager;
 class ShopAdverts;
@@ -75,6 +76,8 @@ class MessageBoxCrystalShop : public engine::Component {
   ResourceManager* resourceManager = nullptr;
   CommodityCatalog* commodities = nullptr;
   engine::Input* input = nullptr;
+  // Which dialog a Back press belongs to: only the one on top closes.
+  DialogStack* dialogStack = nullptr;
 
   bool colorTrigger = false;
   MessageBox* messageBox = nullptr;
