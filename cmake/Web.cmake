@@ -85,7 +85,7 @@ target_link_options(game_page PRIVATE
   # main() returns after starting the animation-frame loop; the runtime stays.
   -sEXIT_RUNTIME=0
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
-  "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','FS','UTF8ToString','stringToUTF8','lengthBytesUTF8','addRunDependency','removeRunDependency']"
   --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets
   --preload-file ${MERGEGAME_RESOURCE_DIR}@/resources)
 add_dependencies(game_page build_number)

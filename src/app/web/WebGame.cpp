@@ -9,6 +9,9 @@
 
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "app/TapTarget.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -81,7 +84,7 @@ bool WebGame::Start(const std::vector<std::string>& args, AppError& error) {
   options.seed = cl.seed;
   options.settings = cl.settings;
   options.dataDir = kDataDir;
-  if (!session_.Open(options, platform::OpenWebStore(), std::move(clock),
+  if (!session_.Open(options, platform::OpenWebStore(cl.edition), std::move(clock),
                      std::make_unique<platform::WebAudioDevice>(), error)) {
     return false;
   }
@@ -234,6 +237,32 @@ const std::string& WebGame::RunScript(const std::string& stepsJson) {
   }
   runText_ = result.dump();
   return runText_;
+}
+
+const std::string& WebGame::Locate(const std::string& target) {
+  nlohmann::json j;
+  std::string reason;
+  engine::Scene* scene = session_.app().scenes().active();
+  engine::GameObject* object = scene != nullptr ? FindTapTarget(*scene, target, reason) : nullptr;
+  const auto* rect = object != nullptr ? object->GetComponent<engine::RectTransform>() : nullptr;
+  if (scene == nullptr) {
+    j["error"] = "no scene is running";
+  } else if (object == nullptr) {
+    j["error"] = reason;
+  } else if (rect == nullptr) {
+    j["error"] = "\"" + target + "\" is not a UI object";
+  } else {
+    // Screen pixels count up from the bottom; the page counts CSS pixels down from the top.
+    const engine::Rect area = rect->WorldRect();
+    const double r = viewport_.pixelRatio;
+    const double height = session_.screen().height();
+    j = {{"x", area.x / r},
+         {"y", (height - area.y - area.height) / r},
+         {"width", area.width / r},
+         {"height", area.height / r}};
+  }
+  locateText_ = j.dump();
+  return locateText_;
 }
 
 const std::string& WebGame::StatsJson() {

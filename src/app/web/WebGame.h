@@ -52,6 +52,11 @@ class WebGame {
   // line","output":...}. The text stays as it is until the next run.
   const std::string& RunScript(const std::string& stepsJson);
 
+  // Where a tap target (a name as the driver's `tap` takes it) is on the page: its rectangle in
+  // CSS pixels from the canvas's top-left corner, as JSON {"x","y","width","height"}, or
+  // {"error": reason}. Lets a test press a control with a real touch or click.
+  const std::string& Locate(const std::string& target);
+
   // The frame-logic timing over the last seconds, as JSON (until the next call).
   const std::string& StatsJson();
 
@@ -89,6 +94,7 @@ class WebGame {
   bool opened_ = false;
   std::string runText_{};
   std::string statsText_{};
+  std::string locateText_{};
   bool scripting_ = false;  // a hook run is stepping the game; frames are not drawn meanwhile
   bool hidden_ = false;
   bool running_ = false;

@@ -34,6 +34,10 @@ EMSCRIPTEN_KEEPALIVE const char* mergegame_run(WebGame* game, const char* steps)
   return game->RunScript(steps != nullptr ? steps : "").c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE const char* mergegame_locate(WebGame* game, const char* target) {
+  return game->Locate(target != nullptr ? target : "").c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* mergegame_stats(WebGame* game) {
   return game->StatsJson().c_str();
 }
