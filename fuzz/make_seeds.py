@@ -68,7 +68,28 @@ DAMAGED_STORES = [
     {"multiplier": -4, "coin_shop_bonus_chest_purchases": -2147483648},
 ]
 
+def atlas_index(**changes):
+    index = {"palette": "lumenta", "width": 2048, "height": 300, "sprites": [
+        {"name": "tile_water", "x": 2, "y": 2, "width": 128, "height": 128, "pixelsPerUnit": 128.0,
+         "border": 0},
+        {"name": "tile_water_0", "x": 134, "y": 2, "width": 128, "height": 128,
+         "pixelsPerUnit": 128.0, "border": 0},
+        {"name": "panel", "x": 266, "y": 2, "width": 96, "height": 96, "pixelsPerUnit": 100.0,
+         "border": 32},
+        {"name": "\u2728", "x": 366, "y": 2, "width": 128, "height": 128, "pixelsPerUnit": 128.0,
+         "border": 0, "family": 0, "rank": 0},
+        {"name": "\U0001F512", "x": 498, "y": 2, "width": 128, "height": 128,
+         "pixelsPerUnit": 128.0, "border": 0, "family": 0, "rank": -1}]}
+    index.update(changes)
+    return json.dumps(index, indent=1).encode()
+
+
 TARGETS = {
+    "atlas_index": [atlas_index(), atlas_index(palette="sepia"), atlas_index(width=0),
+                    atlas_index(height=2**40), atlas_index(sprites={}),
+                    atlas_index(sprites=[{"name": "x", "x": 2047, "y": 0, "width": 2, "height": 1,
+                                          "pixelsPerUnit": 1, "border": 0}]),
+                    atlas_index()[:400]] + HOSTILE_JSON,
     "integer_list": [b"3,3,3,", b"0,1,4,3,0,1,2,1,0,", b"2,1,1,4,0,0,0,0,7,1,1,2,1,-1,2,",
                      b"1,1,0,2,0", b"x,y,0,2,0,", b" +5 , -0,+-1,", b"99999999999,", b""],
     "double_text": [b"0", b"1234.5", b"1E+15", b"1.5E-06", b"-2.25", b"1.79769313486232E+308",
