@@ -68,6 +68,14 @@ DAMAGED_STORES = [
     {"multiplier": -4, "coin_shop_bonus_chest_purchases": -2147483648},
 ]
 
+def snapshot(values, raw=None):
+    """The browser's stored progress (platform/web/StorageSnapshot.h)."""
+    item = {"format": "mergegame-store", "version": 1, "values": values}
+    if raw is not None:
+        item["bytes"] = raw
+    return json.dumps(item, separators=(",", ":")).encode()
+
+
 def atlas_index(**changes):
     index = {"palette": "lumenta", "width": 2048, "height": 300, "sprites": [
         {"name": "tile_water", "x": 2, "y": 2, "width": 128, "height": 128, "pixelsPerUnit": 128.0,
@@ -109,6 +117,11 @@ TARGETS = {
     "store_import": files("tests/e2e/stores/*.json")
     + [json.dumps(s).encode() for s in DAMAGED_STORES]
     + [b'{"a":1.5}', b'{"a":2147483648}', b'[1]'] + HOSTILE_JSON,
+    "web_snapshot": [snapshot(json.loads(t)) for t in files("tests/e2e/stores/*.json")]
+    + [snapshot({}), snapshot({"a": 1}, {"ff": "00", "6b": -5}), snapshot({"a": 1.5}),
+       snapshot({"a": 2147483648}), snapshot({"a": 1}, {"61": "00"}), snapshot({}, {"6": "0"}),
+       b'{"format":"mergegame-store","version":2,"values":{}}', b'{"coins":"5"}',
+       b'{"format":"mergegame-store","version":1,"values":{"a":1,"a":2}}'] + HOSTILE_JSON,
     "script": files("tests/e2e/*.json") + [b'[{"advanceClock": 3153600000}]',
                                             b'[{"frames": 1}, {"quit": true}, {"frames": 1}]',
                                             b'[{"tap": "\\u0000"}]'] + HOSTILE_JSON,

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Clock.h"
+#include "engine/services/ProgressTransfer.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameConfig.h"
 #include "game/persistence/IncomeCommits.h"
@@ -195,6 +196,13 @@ void GameSession::ApplyAds() {
   }
 }
 
+void GameSession::SetProgressTransfer(std::unique_ptr<engine::ProgressTransfer> transfer) {
+  progressTransfer_ = std::move(transfer);
+  if (progressTransfer_) {
+    app_->projectContainer().BindInstance<engine::ProgressTransfer>(*progressTransfer_);
+  }
+}
+
 bool GameSession::StartScene(int index, AppError& error) {
   app_->scenes().LoadSceneNow(index);
   // Input given before the first frame is for this scene.
@@ -207,6 +215,9 @@ bool GameSession::StartScene(int index, AppError& error) {
 }
 
 void GameSession::BuildScene(int index, engine::Scene& scene) {
+  if (progressTransfer_) {
+    progressTransfer_->BeforeSceneBuild(app_->store());
+  }
   std::string reason;
   bool built = false;
   if (index == kMainMenuScene) {

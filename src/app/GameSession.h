@@ -22,6 +22,7 @@ namespace engine {
 class AudioDevice;
 class Clock;
 class KeyValueStore;
+class ProgressTransfer;
 class Scene;
 }  // namespace engine
 namespace platform {
@@ -63,6 +64,10 @@ class GameSession {
             std::unique_ptr<engine::Clock> clock, std::unique_ptr<engine::AudioDevice> audio,
             AppError& error);
 
+  // The export and import of progress the options dialog offers, on front ends that have one;
+  // given before the first scene starts.
+  void SetProgressTransfer(std::unique_ptr<engine::ProgressTransfer> transfer);
+
   // Builds and starts scene 0 (main menu) or 1 (game) before the first frame.
   bool StartScene(int index, AppError& error);
 
@@ -103,6 +108,7 @@ class GameSession {
   CommodityCatalog commodities_{};
   AudioLibrary sounds_{};
   std::unique_ptr<engine::AudioDevice> audio_{};
+  std::unique_ptr<engine::ProgressTransfer> progressTransfer_{};
 #ifndef __EMSCRIPTEN__
   std::unique_ptr<platform::FontLibrary> fonts_{};
   platform::ArtLibrary* library_ = nullptr;  // art_, on the desktop

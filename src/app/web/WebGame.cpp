@@ -17,6 +17,7 @@
 #include "engine/di/Container.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Clock.h"
+#include "engine/services/ProgressTransfer.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
@@ -86,7 +87,10 @@ bool WebGame::Start(const std::vector<std::string>& args, AppError& error) {
   options.seed = cl.seed;
   options.settings = cl.settings;
   options.dataDir = kDataDir;
-  if (!session_.Open(options, platform::OpenWebStore(cl.edition), std::move(clock),
+  // The options export and import progress over the same browser storage as the store.
+  platform::WebProgress progress = platform::OpenWebProgress(cl.edition);
+  session_.SetProgressTransfer(std::move(progress.transfer));
+  if (!session_.Open(options, std::move(progress.store), std::move(clock),
                      std::make_unique<platform::WebAudioDevice>(), error)) {
     return false;
   }
