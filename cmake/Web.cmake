@@ -86,6 +86,6 @@ target_link_options(game_page PRIVATE
   -sEXIT_RUNTIME=0
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','FS','UTF8ToString','stringToUTF8','lengthBytesUTF8','addRunDependency','removeRunDependency']"
-  --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets
-  --preload-file ${MERGEGAME_RESOURCE_DIR}@/resources)
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${MERGEGAME_RESOURCE_DIR}@/resources")
 add_dependencies(game_page build_number)

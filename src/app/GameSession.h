@@ -78,8 +78,10 @@ class GameSession {
   platform::GameArt& art() { return *art_; }
   // Desktop only (the browser opens no fonts and paints nothing): the fonts, and the painter
   // behind art() whose pixels the SDL renderers draw.
+#ifndef __EMSCRIPTEN__
   platform::FontLibrary& fonts() { return *fonts_; }
   platform::ArtLibrary& artLibrary() { return *library_; }
+#endif
   engine::AudioDevice& audio() { return *audio_; }
   SimulatedAds& ads() { return ads_; }
   // The local advert network the app polls (owned by the app).
@@ -107,8 +109,10 @@ class GameSession {
   AudioLibrary sounds_{};
   std::unique_ptr<engine::AudioDevice> audio_{};
   std::unique_ptr<engine::ProgressTransfer> progressTransfer_{};
+#ifndef __EMSCRIPTEN__
   std::unique_ptr<platform::FontLibrary> fonts_{};
   platform::ArtLibrary* library_ = nullptr;  // art_, on the desktop
+#endif
   std::unique_ptr<platform::GameArt> art_{};
   std::unique_ptr<engine::App> app_{};
   platform::LocalAdNetwork* adNetwork_ = nullptr;

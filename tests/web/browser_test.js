@@ -82,11 +82,15 @@ async function touch(page, target, useMouse) {
   if (useMouse) await page.mouse.click(x, y);
   else await page.touchscreen.tap(x, y);
   // A few animation frames for the press and the release to be dispatched.
-  await page.evaluate(() => new Promise((done) => {
+  await frames(page, 10);
+}
+
+async function frames(page, count) {
+  await page.evaluate((wanted) => new Promise((done) => {
     let n = 0;
-    const next = () => (++n >= 10 ? done() : requestAnimationFrame(next));
+    const next = () => (++n >= wanted ? done() : requestAnimationFrame(next));
     requestAnimationFrame(next);
-  }));
+  }), count);
 }
 
 function elements(d) {
@@ -179,6 +183,8 @@ async function main() {
     await touch(page, "MessageBoxGDRP/Close", false);
     d = await dump(page, "after_touch");
     check(!d.dialogs.includes("MessageBoxGDRP"), "a real touch on the canvas closed the consent dialog");
+    check(await page.evaluate(() => !!(Module.mergegameAudio && Module.mergegameAudio.context)),
+      "the first touch made the page's sound context");
     await touch(page, "ChestButton", true);
     d = await dump(page, "after_click");
     check(d.frame > 0, "a real mouse click reached the chest button");
@@ -232,11 +238,16 @@ async function main() {
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
     await run(page, [{ frames: 10 }]);
     const hiddenBefore = await dump(page, "before_hide");
-    // A held drag that never ends: pressed, moved half-way, then the tab goes away.
+    // A drag held by a real mouse, half-way between two elements, when the tab goes away.
     const loose = elements(hiddenBefore).filter((c) => !c.e.box);
-    if (loose.length >= 1) {
-      const r = await page.evaluate(() => window.mergegame.locate("ChestButton"));
-      await page.mouse.move(r.x + r.width / 2, r.y - 80);
+    check(loose.length >= 2, "the field has two elements to drag between");
+    const from = await page.evaluate((t) => window.mergegame.locate(t), "cell:" + loose[0].x + "," + loose[0].y);
+    const to = await page.evaluate((t) => window.mergegame.locate(t), "cell:" + loose[1].x + "," + loose[1].y);
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    for (let i = 1; i <= 8; i++) {
+      await page.mouse.move(from.x + (to.x - from.x) * i / 16, from.y + (to.y - from.y) * i / 16);
+      await frames(page, 2);
     }
     await page.evaluate(() => {
       Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
@@ -267,6 +278,14 @@ async function main() {
     check(ps.colours > 50 && ps.share > 0.2, "the brimvale page is not blank (" + ps.colours + " colours, " + Math.round(ps.share * 100) + "% not background)");
     d = await dump(page, "brimvale");
     check(d.store !== undefined && d.dialogs.includes("MessageBoxGDRP"), "brimvale is its own game with its own progress");
+    await page.close();
+
+    // ---- a page that cannot start says why ----
+    page = await browser.newPage();
+    await page.goto(base + "?edition=nonesuch", { waitUntil: "load" });
+    await page.waitForFunction("window.mergegame && window.mergegame.error", { timeout: 10000 });
+    const line = await page.evaluate(() => document.getElementById("status").textContent);
+    check(/unknown edition/.test(line), "an unknown edition shows an error line (" + line + ")");
     await page.close();
 
     if (measure) {

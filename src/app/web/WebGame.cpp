@@ -10,15 +10,17 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/TapTarget.h"
-#include "engine/core/GameObject.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/core/App.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/di/Container.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Clock.h"
 #include "engine/services/ProgressTransfer.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameManager.h"
 #include "platform/web/WebAudioDevice.h"
 #include "platform/web/WebGlRenderer.h"
 #include "platform/web/WebHaptics.h"
@@ -247,6 +249,25 @@ const std::string& WebGame::Locate(const std::string& target) {
   nlohmann::json j;
   std::string reason;
   engine::Scene* scene = session_.app().scenes().active();
+  int cellX = 0;
+  int cellY = 0;
+  if (std::sscanf(target.c_str(), "cell:%d,%d", &cellX, &cellY) == 2) {
+    GameManager* manager = scene != nullptr ? scene->container().Resolve<GameManager>() : nullptr;
+    const engine::Camera* camera = scene != nullptr ? engine::Camera::Main(*scene) : nullptr;
+    if (manager == nullptr || camera == nullptr) {
+      j["error"] = "the field is not on the screen (the game scene is not running)";
+    } else {
+      const engine::Vector2 at = camera->WorldToScreenPoint(
+          manager->CellWorldPosition({cellX, cellY, 0}), session_.screen());
+      const double r = viewport_.pixelRatio;
+      j = {{"x", at.x / r - 0.5},
+           {"y", (session_.screen().height() - at.y) / r - 0.5},
+           {"width", 1},
+           {"height", 1}};
+    }
+    locateText_ = j.dump();
+    return locateText_;
+  }
   engine::GameObject* object = scene != nullptr ? FindTapTarget(*scene, target, reason) : nullptr;
   const auto* rect = object != nullptr ? object->GetComponent<engine::RectTransform>() : nullptr;
   if (scene == nullptr) {

@@ -55,6 +55,7 @@ class WebGame {
   // Where a tap target (a name as the driver's `tap` takes it) is on the page: its rectangle in
   // CSS pixels from the canvas's top-left corner, as JSON {"x","y","width","height"}, or
   // {"error": reason}. Lets a test press a control with a real touch or click.
+  // A target "cell:X,Y" is the centre of field cell (X, Y) (a 1 x 1 rectangle), for drags.
   const std::string& Locate(const std::string& target);
 
   // The frame-logic timing over the last seconds, as JSON (until the next call).
