@@ -11,7 +11,9 @@
 #include "game/core/GameConfig.h"
 #include "game/persistence/IncomeCommits.h"
 #include "game/ui/SkinController.h"
+#include "platform/art/ArtLibrary.h"
 #include "platform/audio/SoundBank.h"
+#include "platform/text/FontLibrary.h"
 
 namespace {
 
@@ -98,6 +100,14 @@ bool GameSession::Open(const SessionOptions& options, std::unique_ptr<engine::Ke
   return true;
 }
 
+std::unique_ptr<platform::GameArt> GameSession::MakeArt(const std::string& palette,
+                                                        std::string& error) {
+  fonts_ = std::make_unique<platform::FontLibrary>();
+  auto library = platform::ArtLibrary::Create(*fonts_, palette, error);
+  library_ = library.get();
+  return library;
+}
+
 bool GameSession::LoadAssets(const SessionOptions& options, AppError& error) {
   engine::App& app = *app_;
   std::string reason;
@@ -123,7 +133,7 @@ bool GameSession::LoadAssets(const SessionOptions& options, AppError& error) {
     return false;
   }
 
-  art_ = platform::ArtLibrary::Create(fonts_, skins.currentSkin->palette, reason);
+  art_ = MakeArt(skins.currentSkin->palette, reason);
   if (!art_) {
     error = {reason, true};
     return false;

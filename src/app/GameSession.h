@@ -16,8 +16,7 @@
 #include "game/shops/CommodityCatalog.h"
 #include "game/ui/SKINS.h"
 #include "platform/ads/LocalAdNetwork.h"
-#include "platform/art/ArtLibrary.h"
-#include "platform/text/FontLibrary.h"
+#include "platform/art/GameArt.h"
 
 namespace engine {
 class AudioDevice;
@@ -25,6 +24,10 @@ class Clock;
 class KeyValueStore;
 class Scene;
 }  // namespace engine
+namespace platform {
+class ArtLibrary;
+class FontLibrary;
+}  // namespace platform
 
 struct SessionOptions {
   std::string edition = "lumenta";
@@ -66,8 +69,12 @@ class GameSession {
   engine::App& app() { return *app_; }
   engine::Input& input() { return input_; }
   engine::Screen& screen() { return screen_; }
-  platform::FontLibrary& fonts() { return fonts_; }
-  platform::ArtLibrary& art() { return *art_; }
+  // The edition's pictures: painted on the desktop, read from the exported atlas in the browser.
+  platform::GameArt& art() { return *art_; }
+  // Desktop only (the browser opens no fonts and paints nothing): the fonts, and the painter
+  // behind art() whose pixels the SDL renderers draw.
+  platform::FontLibrary& fonts() { return *fonts_; }
+  platform::ArtLibrary& artLibrary() { return *library_; }
   engine::AudioDevice& audio() { return *audio_; }
   SimulatedAds& ads() { return ads_; }
   // The local advert network the app polls (owned by the app).
@@ -82,6 +89,7 @@ class GameSession {
 
  private:
   bool LoadAssets(const SessionOptions& options, AppError& error);
+  std::unique_ptr<platform::GameArt> MakeArt(const std::string& palette, std::string& error);
   void BuildScene(int index, engine::Scene& scene);
   void DeliverInput();
 
@@ -93,8 +101,9 @@ class GameSession {
   CommodityCatalog commodities_{};
   AudioLibrary sounds_{};
   std::unique_ptr<engine::AudioDevice> audio_{};
-  platform::FontLibrary fonts_{};
-  std::unique_ptr<platform::ArtLibrary> art_{};
+  std::unique_ptr<platform::FontLibrary> fonts_{};
+  platform::ArtLibrary* library_ = nullptr;  // art_, on the desktop
+  std::unique_ptr<platform::GameArt> art_{};
   std::unique_ptr<engine::App> app_{};
   platform::LocalAdNetwork* adNetwork_ = nullptr;
 

@@ -21,6 +21,7 @@
 #include "game/core/GameManager.h"
 #include "game/field/Cell.h"
 #include "game/field/FieldData.h"
+#include "platform/art/ArtLibrary.h"
 #include "platform/render/Screenshot.h"
 
 namespace {
@@ -359,7 +360,8 @@ bool ScriptRunner::Screenshot(const std::string& file, std::string& reason, bool
     return false;
   }
   if (!screenshotter_) {
-    screenshotter_ = std::make_unique<platform::Screenshotter>(session_->art(), session_->fonts());
+    screenshotter_ =
+        std::make_unique<platform::Screenshotter>(session_->artLibrary(), session_->fonts());
   }
   // The screenshotter logs its own reason.
   logged = true;
