@@ -27,6 +27,7 @@
 #include "game/ui/FieldViewport.h"
 #include "game/ui/Footer.h"
 #include "game/ui/FooterFitter.h"
+#include "game/ui/HudCanvasMatch.h"
 #include "game/ui/LevelIndicator.h"
 #include "game/ui/MultiplierIndicator.h"
 #include "game/ui/OrientationChange.h"
@@ -352,6 +353,7 @@ void BuildHudView(engine::Scene& scene, const HudViewOptions& options, HudView* 
                                              HudLayout::kReferenceHeight};
   view.canvas->scaler.matchShorterSide = true;
   canvasObject.AddComponent<engine::RectTransform>();
+  canvasObject.AddComponent<HudCanvasMatch>();
 
   // Header: hung from the top edge across the whole width. Its row fills it in portrait; in
   // landscape the row is the left column, hung from the header's left end.

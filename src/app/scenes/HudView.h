@@ -90,8 +90,9 @@ struct HudView {
   FieldViewport* fieldViewport = nullptr;  // what the HUD leaves the field; given to its drawer
 };
 
-// Layout numbers, in canvas units (the canvas is 1080 wide in portrait and 1920 high in
-// landscape, matching the shorter side of the screen).
+// Layout numbers, in canvas units (the canvas is 1920 high in landscape, and at least 1080 wide
+// in portrait: exactly that on a screen as tall as 1080 x 1920 or taller, more on a squatter one;
+// see HudCanvasMatch).
 //
 // Portrait: the header is a band across the top, the footer one across the bottom, the field
 // between them. Landscape: the header's row becomes a column at the left (level, coins,
