@@ -46,13 +46,13 @@ function catchDownloads() {
   };
 }
 
-async function open(browser, url, beforeLoad) {
+async function open(browser, url, beforeLoad, argument) {
   const page = await browser.newPage();
   await page.setViewport(VIEWPORT);
   page.on("console", (m) => consoleLines.push("[" + m.type() + "] " + m.text()));
   page.on("pageerror", (e) => consoleLines.push("[pageerror] " + e.message));
   await page.evaluateOnNewDocument(catchDownloads);
-  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad, argument);
   await page.goto(url, { waitUntil: "load" });
   await ready(page);
   return page;
@@ -215,6 +215,24 @@ async function main() {
     const resumed = JSON.parse(await stored(page));
     check(resumed.values.option_sound === 1 && resumed.values.option_vibration === 1,
       "once there is room every change since is saved");
+    await page.close();
+
+    // ---- a damaged item: kept aside exactly, one warning, a new game that is saved ----
+    const damaged = '{"format":"mergegame-store","version":1,"values":{"coins":"1\u0000\u00e9';
+    const damagedAt = warnings();
+    page = await open(browser, base, (text) => {
+      if (!sessionStorage.getItem("damaged")) {
+        localStorage.setItem("mergegame.lumenta.progress", text);
+        sessionStorage.setItem("damaged", "1");
+      }
+    }, damaged);
+    shown = await banners(page);
+    const aside = await page.evaluate((key) => localStorage.getItem(key + ".unreadable"), KEY);
+    check(aside === damaged, "a damaged item is kept aside as it was, NUL and all");
+    check(shown.length === 1 && /unreadable/.test(shown[0]) && warnings() === damagedAt + 1,
+      "a damaged item shows one warning (" + shown.join(" | ") + ")");
+    await run(page, [{ tap: "MessageBoxGDRP/Close" }, { wait: 1 }]);
+    check(JSON.parse(await stored(page)).values.GDRP === 1, "the new game is saved in its place");
     await page.close();
 
     // ---- storage refused outright: one warning, in memory, nothing written ----

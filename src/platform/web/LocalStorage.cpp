@@ -26,7 +26,9 @@ EM_JS(int, mergegame_storage_get, (const char* key), {
 // 1 written, 0 refused (the reason is the text).
 EM_JS(int, mergegame_storage_set, (const char* key, const char* text, int length), {
   try {
-    window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text, length));
+    // Decoded by length, not up to a NUL: a damaged value copied aside keeps all of its text.
+    var value = new TextDecoder().decode(HEAPU8.subarray(text, text + length));
+    window.localStorage.setItem(UTF8ToString(key), value);
     return 1;
   } catch (e) {
     Module.mergegameStorageText = e && e.name ? e.name + ": " + e.message : String(e);

@@ -24,8 +24,8 @@ WebStorageBackend::WebStorageBackend(std::shared_ptr<WebStorage> storage, std::s
                                      Warning warn)
     : storage_(std::move(storage)), key_(std::move(key)), warn_(std::move(warn)) {}
 
-void WebStorageBackend::WarnOnce(const std::string& line) {
-  engine::Log::Error("store: " + line);
+void WebStorageBackend::WarnOnce(const std::string& line, const std::string& detail) {
+  engine::Log::Error("store: " + line + (detail.empty() ? "" : " (" + detail + ")"));
   if (warned_) {
     return;
   }
@@ -65,13 +65,15 @@ bool WebStorageBackend::LoadAll(std::vector<std::pair<std::string, engine::Store
   if (!storage_->Set(asideKey(), text, asideError)) {
     // Writing a new game over it would lose whatever it holds for good.
     mode_ = Mode::kMemoryOnly;
-    WarnOnce("the progress kept in this browser cannot be read (" + reason +
-             ") nor copied aside (" + asideError + "); it is left as it is" + kInMemory);
+    WarnOnce("the progress kept in this browser cannot be read nor copied aside (" + asideError +
+                 "); it is left as it is" + kInMemory,
+             reason);
     return true;
   }
   mode_ = Mode::kStored;
-  WarnOnce("the progress kept in this browser cannot be read (" + reason + "); it is kept as \"" +
-           asideKey() + "\" and a new game starts");
+  WarnOnce("the progress kept in this browser cannot be read; it is kept as \"" + asideKey() +
+               "\" and a new game starts",
+           reason);
   return true;
 }
 

@@ -65,7 +65,8 @@ class WebStorageBackend {
     kSealed,      // replaced by an import: later flushes are dropped
   };
 
-  void WarnOnce(const std::string& line);
+  // Shows line to the player once; the log gets every line, with its detail.
+  void WarnOnce(const std::string& line, const std::string& detail = "");
   bool Write(const StoredValues& values, std::string& error);
 
   std::shared_ptr<WebStorage> storage_;
