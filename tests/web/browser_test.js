@@ -148,15 +148,20 @@ async function transferSizes() {
     else files.push(p);
   });
   walk(page_dir);
-  let raw = 0, gz = 0;
+  let raw = 0, gz = 0, oneRaw = 0, oneGz = 0;
   const rows = files.map((f) => {
     const data = fs.readFileSync(f);
     const z = zlib.gzipSync(data, { level: 9 }).length;
     raw += data.length;
     gz += z;
+    // What one edition's page loads: everything but the other edition's atlas.
+    if (!/art[\\/]brimvale/.test(f)) {
+      oneRaw += data.length;
+      oneGz += z;
+    }
     return path.relative(page_dir, f) + "  " + data.length + " B, gzip " + z + " B";
   });
-  return { rows, raw, gz };
+  return { rows, raw, gz, oneRaw, oneGz };
 }
 
 async function main() {
@@ -306,14 +311,16 @@ async function main() {
       await ready(full);
       const fd = await dump(full, "full");
       const count = elements(fd).length;
-      await full.evaluate(() => new Promise((done) => setTimeout(done, 6000)));
+      // The first frames (every element's Start) leave the five-second window first.
+      await full.evaluate(() => new Promise((done) => setTimeout(done, 12000)));
       const stats = await full.evaluate(() => window.mergegame.stats());
-      console.log("measure: frame logic on a " + fd.field.length + " x " + (fd.field[0] || []).length + " field with " + count + " elements over " + stats.frames + " frames: median " + stats.medianMs.toFixed(3) + " ms, p99 " + stats.p99Ms.toFixed(3) + " ms");
+      console.log("measure: frame logic on a " + fd.field.length + " x " + (fd.field[0] || []).length + " field with " + count + " elements over " + stats.frames + " frames: median " + stats.medianMs.toFixed(3) + " ms, p99 " + stats.p99Ms.toFixed(3) + " ms, max " + stats.maxMs.toFixed(3) + " ms");
       await full.screenshot({ path: path.join(shots, "full_field_stats.png") });
       await full.close();
       const sizes = await transferSizes();
       sizes.rows.forEach((r) => console.log("measure: " + r));
-      console.log("measure: page total " + (sizes.raw / 1048576).toFixed(2) + " MiB, gzip " + (sizes.gz / 1048576).toFixed(2) + " MiB");
+      console.log("measure: page folder (both editions) " + (sizes.raw / 1048576).toFixed(2) + " MiB, gzip " + (sizes.gz / 1048576).toFixed(2) + " MiB");
+      console.log("measure: one edition's page (what a visit loads) " + (sizes.oneRaw / 1048576).toFixed(2) + " MiB, gzip " + (sizes.oneGz / 1048576).toFixed(2) + " MiB");
     }
     console.log("browser test took " + ((Date.now() - start) / 1000).toFixed(1) + " s; screenshots in " + shots);
   } finally {
