@@ -79,20 +79,36 @@ class GameSession {
   // Desktop only (the browser opens no fonts and paints nothing): the fonts, and the painter
   // behind art() whose pixels the SDL renderers draw.
 #ifndef __EMSCRIPTEN__
-  platform::FontLibrary& fonts() { return *fonts_; }
-  platform::ArtLibrary& artLibrary() { return *library_; }
+  platform::FontLibrary& fonts() {
+    return *fonts_;
+  }
+  platform::ArtLibrary& artLibrary() {
+    return *library_;
+  }
 #endif
-  engine::AudioDevice& audio() { return *audio_; }
-  SimulatedAds& ads() { return ads_; }
+  engine::AudioDevice& audio() {
+    return *audio_;
+  }
+  SimulatedAds& ads() {
+    return ads_;
+  }
   // The local advert network the app polls (owned by the app).
-  platform::LocalAdNetwork& adNetwork() { return *adNetwork_; }
+  platform::LocalAdNetwork& adNetwork() {
+    return *adNetwork_;
+  }
   // Hands the driver's wish in ads() to the advert network; from now on it serves that way.
   void ApplyAds();
-  SKINS skin() const { return skin_; }
-  const std::string& edition() const { return edition_; }
+  SKINS skin() const {
+    return skin_;
+  }
+  const std::string& edition() const {
+    return edition_;
+  }
 
   // Set when a scene could not be built while the game ran; the front end stops with it.
-  const std::optional<AppError>& failure() const { return failure_; }
+  const std::optional<AppError>& failure() const {
+    return failure_;
+  }
 
  private:
   bool LoadAssets(const SessionOptions& options, AppError& error);
