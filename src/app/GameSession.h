@@ -76,6 +76,18 @@ class GameSession {
   engine::Screen& screen() { return screen_; }
   // The edition's pictures: painted on the desktop, read from the exported atlas in the browser.
   platform::GameArt& art() { return *art_; }
+  engine::AudioDevice& audio() { return *audio_; }
+  SimulatedAds& ads() { return ads_; }
+  // The local advert network the app polls (owned by the app).
+  platform::LocalAdNetwork& adNetwork() { return *adNetwork_; }
+  // Hands the driver's wish in ads() to the advert network; from now on it serves that way.
+  void ApplyAds();
+  SKINS skin() const { return skin_; }
+  const std::string& edition() const { return edition_; }
+
+  // Set when a scene could not be built while the game ran; the front end stops with it.
+  const std::optional<AppError>& failure() const { return failure_; }
+
   // Desktop only (the browser opens no fonts and paints nothing): the fonts, and the painter
   // behind art() whose pixels the SDL renderers draw.
 #ifndef __EMSCRIPTEN__
@@ -86,29 +98,6 @@ class GameSession {
     return *library_;
   }
 #endif
-  engine::AudioDevice& audio() {
-    return *audio_;
-  }
-  SimulatedAds& ads() {
-    return ads_;
-  }
-  // The local advert network the app polls (owned by the app).
-  platform::LocalAdNetwork& adNetwork() {
-    return *adNetwork_;
-  }
-  // Hands the driver's wish in ads() to the advert network; from now on it serves that way.
-  void ApplyAds();
-  SKINS skin() const {
-    return skin_;
-  }
-  const std::string& edition() const {
-    return edition_;
-  }
-
-  // Set when a scene could not be built while the game ran; the front end stops with it.
-  const std::optional<AppError>& failure() const {
-    return failure_;
-  }
 
  private:
   bool LoadAssets(const SessionOptions& options, AppError& error);
