@@ -273,6 +273,12 @@ async function main() {
     });
     d = (await run(page, [{ tap: "MessageBoxGDRP/Close" }, { wait: 0.5 }, { tap: "ChestButton" }, { dump: "no_storage" }])).pop();
     check(d.frame > 0 && !(await page.evaluate(() => window.mergegame.error)), "with storage refused the game plays on");
+    const warning = await page.evaluate(() => {
+      const banner = document.getElementById("mergegame-storage-warning");
+      return banner ? banner.textContent : "";
+    });
+    check(/progress/.test(warning), "with storage refused the page shows one warning (" + warning + ")");
+    await page.screenshot({ path: path.join(shots, "storage_refused.png") });
     await page.close();
 
     // ---- the other edition ----
