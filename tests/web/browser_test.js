@@ -212,6 +212,17 @@ async function main() {
       pair = pairOf(d);
     }
     check(pair !== null, "chests opened into a pair of equal elements");
+    // Bad steps are refused with a reason, and the game goes on.
+    const refusals = await page.evaluate(() => ["[{\"tap\":\"NoSuchButton\"}]", "[{\"tap\":\"\ud800\"}]", "not json", "[{\"frames\":-1}]"].map((t) => {
+      try {
+        window.mergegame.run(t);
+        return "";
+      } catch (e) {
+        return e.message;
+      }
+    }));
+    check(refusals.every((m) => m.length > 0) && !(await page.evaluate(() => window.mergegame.error)),
+      "bad hook steps are refused with a reason (" + refusals.join(" | ") + ")");
     const before = elements(d).length;
     const merged = (await run(page, [{ drag: { from: [pair[0].x, pair[0].y], to: [pair[1].x, pair[1].y] } }, { frames: 2 }, { dump: "merged" }])).pop();
     const cell = merged.field[pair[1].y][pair[1].x];
