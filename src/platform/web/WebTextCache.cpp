@@ -12,7 +12,9 @@ namespace {
 
 // Rasterises one text with the page's canvas 2D text into a new texture of the current WebGL
 // context and gives its name in Emscripten's GL table (0 when it cannot), its size in out[0..1].
-// Premultiplied on upload, as the renderer blends.
+// Premultiplied on upload, as the renderer blends. The lines are placed with DejaVu Sans's own
+// metrics (units per em 2048, ascender 1901, line height 2384), rounded up as SDL_ttf rounds
+// them, so a label is as tall and its baseline where the desktop puts them.
 // clang-format off
 EM_JS(int, mergegame_text_texture, (const char* utf8, int size, int wrap, int align, int* out), {
   var text = UTF8ToString(utf8);
@@ -21,7 +23,7 @@ EM_JS(int, mergegame_text_texture, (const char* utf8, int size, int wrap, int al
     canvas = Module.mergegameTextCanvas = document.createElement("canvas");
   }
   var ctx = canvas.getContext("2d");
-  if (!ctx || typeof GLctx === "undefined" || !GLctx) {
+  if (!ctx || typeof GLctx == "undefined" || !GLctx) {
     return 0;
   }
   var font = size + "px \"MergeGame Sans\"";
@@ -60,12 +62,8 @@ EM_JS(int, mergegame_text_texture, (const char* utf8, int size, int wrap, int al
       lines.push(line);
     }
   }
-  var probe = ctx.measureText("Hg");
-  var ascent = Math.ceil(probe.fontBoundingBoxAscent !== undefined ? probe.fontBoundingBoxAscent
-                                                                    : size * 0.928);
-  var descent = Math.ceil(probe.fontBoundingBoxDescent !== undefined ? probe.fontBoundingBoxDescent
-                                                                      : size * 0.236);
-  var lineHeight = ascent + descent;
+  var ascent = Math.ceil(size * 1901 / 2048);
+  var lineHeight = Math.ceil(size * 2384 / 2048);
   var widths = [];
   var width = 0;
   for (var i = 0; i < lines.length; ++i) {
