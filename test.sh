@@ -18,6 +18,9 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 fuzz/replay.sh
 echo "== web =="
-# The browser edition in headless Chromium: the page build, then the browser test.
+# The browser edition in headless Chromium: the page build, then every browser test.
 MERGEGAME_JOBS="$jobs" ./scripts/build_web.sh
-node tests/web/browser_test.js
+for test in tests/web/*_test.js; do
+  echo "-- $test"
+  node "$test"
+done
