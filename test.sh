@@ -21,7 +21,7 @@ echo "== web =="
 # The browser edition in headless Chromium: the page build, then the browser test. (Until the
 # WebGL renderer is in the tree the page cannot be linked; that is said, not hidden.)
 if [ -f src/platform/web/WebGlRenderer.h ]; then
-  ./scripts/build_web.sh
+  MERGEGAME_JOBS="$jobs" ./scripts/build_web.sh
   node tests/web/browser_test.js
 else
   echo "web: NOT RUN: src/platform/web/WebGlRenderer.h is not in this tree yet"

@@ -183,6 +183,8 @@ async function main() {
     await touch(page, "MessageBoxGDRP/Close", false);
     d = await dump(page, "after_touch");
     check(!d.dialogs.includes("MessageBoxGDRP"), "a real touch on the canvas closed the consent dialog");
+    check(await page.evaluate(() => !!(Module.mergegameAudio && Module.mergegameAudio.context)),
+      "the first touch made the page's sound context");
     await touch(page, "ChestButton", true);
     d = await dump(page, "after_click");
     check(d.frame > 0, "a real mouse click reached the chest button");
@@ -276,6 +278,14 @@ async function main() {
     check(ps.colours > 50 && ps.share > 0.2, "the brimvale page is not blank (" + ps.colours + " colours, " + Math.round(ps.share * 100) + "% not background)");
     d = await dump(page, "brimvale");
     check(d.store !== undefined && d.dialogs.includes("MessageBoxGDRP"), "brimvale is its own game with its own progress");
+    await page.close();
+
+    // ---- a page that cannot start says why ----
+    page = await browser.newPage();
+    await page.goto(base + "?edition=nonesuch", { waitUntil: "load" });
+    await page.waitForFunction("window.mergegame && window.mergegame.error", { timeout: 10000 });
+    const line = await page.evaluate(() => document.getElementById("status").textContent);
+    check(/unknown edition/.test(line), "an unknown edition shows an error line (" + line + ")");
     await page.close();
 
     if (measure) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/scenes/DialogView.h"
+#include "app/scenes/HudView.h"
 #include "app/scenes/ProgressTransferDialog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -32,7 +33,7 @@ constexpr float kStarIcon = 110.0f;
 // chest button on the right.
 constexpr engine::Vector2 kOptionsSize{150.0f, 150.0f};
 constexpr engine::Vector2 kOptionsPortrait{-430.0f, 165.0f};
-constexpr engine::Vector2 kOptionsLandscape{-1050.0f, 860.0f};
+constexpr engine::Vector2 kOptionsLandscape = HudLayout::kLandscapeOptionsButton;
 
 MessageBoxOptions& BuildOptions(engine::Scene& scene) {
   DialogView d(scene, "MessageBoxOptions");

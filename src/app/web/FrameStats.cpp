@@ -3,22 +3,32 @@
 #include <algorithm>
 #include <cmath>
 
+FrameStats::FrameStats() : ring_(kCapacity) {
+  sorted_.reserve(kCapacity);
+}
+
 void FrameStats::Add(double now, double ms) {
-  samples_.push_back({now, ms});
-  while (!samples_.empty() && samples_.front().at < now - kWindowSeconds) {
-    samples_.pop_front();
+  if (count_ == kCapacity) {
+    first_ = (first_ + 1) % kCapacity;
+    --count_;
+  }
+  ring_[(first_ + count_) % kCapacity] = {now, ms};
+  ++count_;
+  while (count_ > 0 && At(0).at < now - kWindowSeconds) {
+    first_ = (first_ + 1) % kCapacity;
+    --count_;
   }
 }
 
 FrameStats::Summary FrameStats::Summarise() const {
   Summary summary;
-  summary.frames = samples_.size();
-  if (samples_.empty()) {
+  summary.frames = count_;
+  if (count_ == 0) {
     return summary;
   }
   sorted_.clear();
-  for (const Sample& s : samples_) {
-    sorted_.push_back(s.ms);
+  for (size_t i = 0; i < count_; ++i) {
+    sorted_.push_back(At(i).ms);
   }
   std::sort(sorted_.begin(), sorted_.end());
   const size_t n = sorted_.size();

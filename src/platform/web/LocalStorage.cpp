@@ -13,8 +13,8 @@
 EM_JS(int, mergegame_storage_get, (const char* key), {
   try {
     var value = window.localStorage.getItem(UTF8ToString(key));
-    Module.mergegameStorageText = value == = null ? "" : value;
-    return value == = null ? 0 : 1;
+    Module.mergegameStorageText = value == null ? "" : value;
+    return value == null ? 0 : 1;
   } catch (e) {
     Module.mergegameStorageText = e && e.name ? e.name + ": " + e.message : String(e);
     return -1;

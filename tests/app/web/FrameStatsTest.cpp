@@ -54,3 +54,14 @@ TEST(FrameStatsTest, FramesOlderThanTheWindowAreDropped) {
   EXPECT_EQ(s.medianMs, 2.0);
   EXPECT_EQ(s.maxMs, 2.0);
 }
+
+TEST(FrameStatsTest, KeepsOnlyTheNewestFramesBeyondItsCapacity) {
+  FrameStats stats;
+  // All inside the window: the capacity alone decides, and the oldest (slow) ones go first.
+  for (size_t i = 0; i < FrameStats::kCapacity + 10; ++i) {
+    stats.Add(static_cast<double>(i) * 1e-4, i < 10 ? 100.0 : 1.0);
+  }
+  const FrameStats::Summary s = stats.Summarise();
+  EXPECT_EQ(s.frames, FrameStats::kCapacity);
+  EXPECT_EQ(s.maxMs, 1.0);
+}
