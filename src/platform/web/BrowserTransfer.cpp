@@ -10,6 +10,8 @@
 // answers the hook through Module.mergegameTransferResult. The page knows the C++ object by
 // Module.mergegameTransferPage (0 once it is gone).
 
+// The page code below is JavaScript, which the C++ formatter would break (=== into == =).
+// clang-format off
 EM_JS(void, mergegame_transfer_attach, (void* page), {
   Module.mergegameTransferPage = page;
   window.mergegame = window.mergegame || {};
@@ -33,10 +35,7 @@ EM_JS(void, mergegame_transfer_detach, (), {
 
 EM_JS(int, mergegame_transfer_download, (const char* name, const char* text, int length), {
   try {
-    var blob = new Blob([HEAPU8.slice(text, text + length)], {
-      type:
-        "application/json"
-    });
+    var blob = new Blob([HEAPU8.slice(text, text + length)], {type: "application/json"});
     var url = URL.createObjectURL(blob);
     var link = document.createElement("a");
     link.href = url;
@@ -45,8 +44,7 @@ EM_JS(int, mergegame_transfer_download, (const char* name, const char* text, int
     document.body.appendChild(link);
     link.click();
     link.remove();
-    setTimeout(
-        function() { URL.revokeObjectURL(url); }, 60000);
+    setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
     return 1;
   } catch (e) {
     Module.mergegameTransferText = e && e.name ? e.name + ": " + e.message : String(e);
@@ -84,28 +82,29 @@ EM_JS(void, mergegame_transfer_choose, (double maxBytes), {
       deliver(2, "the file is " + file.size + " bytes");
       return;
     }
-    file.text().then(
-        function(text) { deliver(1, text); },
-        function(e) { deliver(0, e && e.name ? e.name + ": " + e.message : String(e)); });
+    file.text().then(function(text) { deliver(1, text); },
+                     function(e) { deliver(0, e && e.name ? e.name + ": " + e.message : String(e)); });
   };
   input.click();
 });
 
 EM_JS(void, mergegame_transfer_reload, (), {
-  setTimeout(
-      function() { window.location.reload(); }, 0);
+  setTimeout(function() { window.location.reload(); }, 0);
 });
 
-EM_JS(int, mergegame_transfer_text_length, (),
-      { return lengthBytesUTF8(Module.mergegameTransferText || ""); });
+EM_JS(int, mergegame_transfer_text_length, (), {
+  return lengthBytesUTF8(Module.mergegameTransferText || "");
+});
 
 EM_JS(void, mergegame_transfer_text_copy, (char* out, int size), {
   stringToUTF8(Module.mergegameTransferText || "", out, size);
   Module.mergegameTransferText = "";
 });
 
-EM_JS(void, mergegame_transfer_answer, (const char* line),
-      { Module.mergegameTransferResult = UTF8ToString(line); });
+EM_JS(void, mergegame_transfer_answer, (const char* line), {
+  Module.mergegameTransferResult = UTF8ToString(line);
+});
+// clang-format on
 
 namespace {
 

@@ -9,6 +9,8 @@
 // The page's side keeps the last text read or the last error in Module.mergegameStorageText; the
 // C++ side copies it from there, so no memory is handed between the two.
 
+// The page code below is JavaScript, which the C++ formatter would break (=== into == =).
+// clang-format off
 // 1 found, 0 missing, -1 refused (the reason is the text).
 EM_JS(int, mergegame_storage_get, (const char* key), {
   try {
@@ -68,6 +70,7 @@ EM_JS(void, mergegame_storage_warning, (const char* line), {
     document.addEventListener("DOMContentLoaded", show);
   }
 });
+// clang-format on
 
 namespace {
 

@@ -6,7 +6,7 @@ namespace platform {
 namespace {
 
 constexpr const char* kInMemory =
-    "; the game goes on, but this session's progress is lost when the page closes";
+    "; you can play on, but this session is lost when the page closes";
 
 void Apply(std::span<const engine::KeyValueChange> changes, StoredValues& values) {
   for (const engine::KeyValueChange& change : changes) {
@@ -48,7 +48,7 @@ bool WebStorageBackend::LoadAll(std::vector<std::pair<std::string, engine::Store
   switch (storage_->Get(key_, text, reason)) {
     case WebStorage::Read::kRefused:
       mode_ = Mode::kMemoryOnly;
-      WarnOnce("this browser does not let the game keep progress (" + reason + ")" + kInMemory);
+      WarnOnce("this browser does not let the game save progress (" + reason + ")" + kInMemory);
       return true;
     case WebStorage::Read::kMissing:
       mode_ = Mode::kStored;
@@ -104,14 +104,14 @@ bool WebStorageBackend::WriteBatch(std::span<const engine::KeyValueChange> chang
   if (mode_ == Mode::kStored) {
     mode_ = Mode::kRetrying;
     WarnOnce("this browser refused to save progress (" + reason + ")" + kInMemory +
-             " unless saving works again");
+             ", unless saving works again before");
   }
   return true;
 }
 
 bool WebStorageBackend::ReplaceAndSeal(const StoredValues& values, std::string& error) {
   if (mode_ == Mode::kUnread || mode_ == Mode::kMemoryOnly) {
-    error = "this browser does not let the game keep progress";
+    error = "this browser does not let the game save progress";
     return false;
   }
   if (mode_ == Mode::kSealed) {
