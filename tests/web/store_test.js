@@ -3,7 +3,7 @@
 // file chooser, a real touch on the button), bad files that change nothing and say why, a full
 // storage and a refused one that each cost one warning on the page while the game plays on.
 //
-//   node tests/web/store_test.js
+//   node tests/web/store_test.js [--shots DIR]
 // Serves build/web on a free 127.0.0.1 port. Exit 0 and "N passed, 0 failed" when all is well.
 "use strict";
 const path = require("path");
@@ -17,6 +17,8 @@ const { serve } = require(path.join(root, "scripts/serve_web.js"));
 const pageDir = path.join(root, "build/web");
 const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
 const KEY = "mergegame.lumenta.progress";
+const shotsAt = process.argv.indexOf("--shots");
+const shots = shotsAt >= 0 ? process.argv[shotsAt + 1] : null;
 const VIEWPORT = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
 let passed = 0;
@@ -106,6 +108,7 @@ async function importByChooser(page, file) {
 
 async function main() {
   if (!fs.existsSync(path.join(pageDir, "game.wasm"))) throw new Error("build/web has no game.wasm: run scripts/build_web.sh");
+  if (shots) fs.mkdirSync(shots, { recursive: true });
   const server = await serve(pageDir, 0, "127.0.0.1");
   const base = "http://127.0.0.1:" + server.address().port + "/?scene=1&seed=1";
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "mergegame-store-"));
@@ -135,6 +138,7 @@ async function main() {
 
     // ---- export: the download holds the store's JSON ----
     await run(page, [{ tap: "OptionsButton" }, { wait: 1 }, { tap: "MessageBoxOptions/ToggleAudio" }, { frames: 2 }]);
+    if (shots) await page.screenshot({ path: path.join(shots, "options_transfer.png") });
     await run(page, [{ tap: "MessageBoxOptions/ExportProgress" }, { wait: 1 }]);
     d = await dump(page, "exported");
     const downloads = await page.evaluate(() => Promise.all(window.__downloads));
@@ -167,6 +171,7 @@ async function main() {
       await page.evaluate(() => new Promise((done) => setTimeout(done, 300)));
       await frames(page, 5);
       d = await dump(page, "refused_" + name);
+      if (shots && name === "twice.json") await page.screenshot({ path: path.join(shots, "import_refused.png") });
       check(d.dialogs.includes("MessageBoxProgressTransfer") && d.labels["MessageBoxProgressTransfer/Message"] === line,
         name + ": " + (d.labels["MessageBoxProgressTransfer/Message"] || "no dialog") + " (" + (d.labels["MessageBoxProgressTransfer/Detail"] || "") + ")");
       // The game goes on storing its clock, balances and the chests it drops; what the bad files
@@ -225,9 +230,8 @@ async function main() {
     check(d.frame > 0 && d.store.GDRP === 1, "with storage refused the game plays on in memory");
     answer = await page.evaluate((t) => window.mergegame.importProgress(t), JSON.stringify(tutorialDone));
     check(/does not let the game save/.test(answer), "with storage refused an import says why (" + answer + ")");
-    await page.screenshot({ path: path.join(files, "refused.png") });
+    if (shots) await page.screenshot({ path: path.join(shots, "storage_refused.png") });
     await page.close();
-    fs.copyFileSync(path.join(files, "refused.png"), path.join(os.tmpdir(), "mergegame-store-refused.png"));
   } finally {
     await browser.close();
     server.close();

@@ -28,7 +28,25 @@ EM_JS(int, mergegame_text_texture, (const char* utf8, int size, int wrap, int al
   }
   var font = size + "px \"MergeGame Sans\"";
   ctx.font = font;
-  var widthOf = function(s) { return ctx.measureText(s).width; };
+  // Glyphs advance by whole pixels, as the desktop's hinted glyphs do: each character's width
+  // rounded, without kerning (kept per size, measured once).
+  var tables = Module.mergegameAdvances || (Module.mergegameAdvances = {});
+  var table = tables[font] || (tables[font] = {});
+  var advance = function(ch) {
+    var a = table[ch];
+    if (a == undefined) {
+      a = table[ch] = Math.round(ctx.measureText(ch).width);
+    }
+    return a;
+  };
+  var widthOf = function(s) {
+    var chars = Array.from(s);
+    var w = 0;
+    for (var c = 0; c < chars.length; ++c) {
+      w += advance(chars[c]);
+    }
+    return w;
+  };
   // The desktop wraps at spaces, and inside a word only when the word alone is too long.
   var lines = [];
   var paragraphs = text.split("\n");
@@ -67,7 +85,7 @@ EM_JS(int, mergegame_text_texture, (const char* utf8, int size, int wrap, int al
   var widths = [];
   var width = 0;
   for (var i = 0; i < lines.length; ++i) {
-    widths.push(Math.ceil(widthOf(lines[i])));
+    widths.push(widthOf(lines[i]));
     width = Math.max(width, widths[i]);
   }
   width = Math.max(1, width);
@@ -81,7 +99,11 @@ EM_JS(int, mergegame_text_texture, (const char* utf8, int size, int wrap, int al
   ctx.textAlign = "left";
   for (var j = 0; j < lines.length; ++j) {
     var x = align == 0 ? 0 : align == 1 ? Math.floor((width - widths[j]) / 2) : width - widths[j];
-    ctx.fillText(lines[j], x, j * lineHeight + ascent);
+    var glyphs = Array.from(lines[j]);
+    for (var g = 0; g < glyphs.length; ++g) {
+      ctx.fillText(glyphs[g], x, j * lineHeight + ascent);
+      x += advance(glyphs[g]);
+    }
   }
   var gl = GLctx;
   var texture = gl.createTexture();
