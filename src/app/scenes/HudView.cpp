@@ -182,7 +182,8 @@ void BuildMultiplier(Builder& b, GameObject& row, const HudAssets& assets, HudVi
   Builder::At(badge, {1.0f, 0.5f}, {0.5f, 0.5f}, {70.0f, 0.0f}, {90.0f, 90.0f});
   b.Picture(badge, "icon_coin", kBadge);
   GameObject& timer = b.Object("TemporaryMultiplierTimerLabel", o);
-  Builder::At(timer, {0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -6.0f}, {220.0f, 50.0f});
+  // "MM:SS" and no wider, so the corners of the spinning badge beside it stay off the label.
+  Builder::At(timer, {0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -6.0f}, {150.0f, 50.0f});
   engine::Text& timerLabel =
       Builder::Label(timer, "00:00", 42, engine::TextAlignment::MiddleCenter);
   badge.SetActive(false);
