@@ -231,6 +231,16 @@ TEST_P(LayoutTableTest, TheWholeFieldShowsClearOfTheHudAndNoLabelCoversAnother) 
             << name << " " << Describe(piece) << " over the field " << Describe(field);
       }
     }
+    // Nothing of the HUD under the banner.
+    engine::Rect banner;
+    if (game.RectOf("AdBanner/Strip", banner)) {
+      for (const char* name : kHudPieces) {
+        engine::Rect piece;
+        if (std::string(name) != "AdBanner/Strip" && game.RectOf(name, piece)) {
+          EXPECT_FALSE(Overlap(banner, piece)) << name << " under the banner";
+        }
+      }
+    }
     engine::Rect header;
     engine::Rect chest;
     ASSERT_TRUE(game.RectOf("HeaderContent", header));
