@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and runs every test, once as a release build and once under
 # AddressSanitizer + UBSan; then replays every fuzz target over its corpus (each file once), so a
-# crash found by fuzzing stays found.
+# crash found by fuzzing stays found. Last, the browser edition is built and played in headless
+# Chromium (tests/web).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/deps.sh
@@ -16,3 +17,12 @@ echo "== fuzz corpus =="
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 fuzz/replay.sh
+echo "== web =="
+# The browser edition in headless Chromium: the page build, then the browser test. (Until the
+# WebGL renderer is in the tree the page cannot be linked; that is said, not hidden.)
+if [ -f src/platform/web/WebGlRenderer.h ]; then
+  MERGEGAME_JOBS="$jobs" ./scripts/build_web.sh
+  node tests/web/browser_test.js
+else
+  echo "web: NOT RUN: src/platform/web/WebGlRenderer.h is not in this tree yet"
+fi

@@ -22,6 +22,7 @@ namespace engine {
 class AudioDevice;
 class Clock;
 class KeyValueStore;
+class ProgressTransfer;
 class Scene;
 }  // namespace engine
 namespace platform {
@@ -63,6 +64,10 @@ class GameSession {
             std::unique_ptr<engine::Clock> clock, std::unique_ptr<engine::AudioDevice> audio,
             AppError& error);
 
+  // The export and import of progress the options dialog offers, on front ends that have one;
+  // given before the first scene starts.
+  void SetProgressTransfer(std::unique_ptr<engine::ProgressTransfer> transfer);
+
   // Builds and starts scene 0 (main menu) or 1 (game) before the first frame.
   bool StartScene(int index, AppError& error);
 
@@ -73,8 +78,10 @@ class GameSession {
   platform::GameArt& art() { return *art_; }
   // Desktop only (the browser opens no fonts and paints nothing): the fonts, and the painter
   // behind art() whose pixels the SDL renderers draw.
+#ifndef __EMSCRIPTEN__
   platform::FontLibrary& fonts() { return *fonts_; }
   platform::ArtLibrary& artLibrary() { return *library_; }
+#endif
   engine::AudioDevice& audio() { return *audio_; }
   SimulatedAds& ads() { return ads_; }
   // The local advert network the app polls (owned by the app).
@@ -101,8 +108,11 @@ class GameSession {
   CommodityCatalog commodities_{};
   AudioLibrary sounds_{};
   std::unique_ptr<engine::AudioDevice> audio_{};
+  std::unique_ptr<engine::ProgressTransfer> progressTransfer_{};
+#ifndef __EMSCRIPTEN__
   std::unique_ptr<platform::FontLibrary> fonts_{};
   platform::ArtLibrary* library_ = nullptr;  // art_, on the desktop
+#endif
   std::unique_ptr<platform::GameArt> art_{};
   std::unique_ptr<engine::App> app_{};
   platform::LocalAdNetwork* adNetwork_ = nullptr;

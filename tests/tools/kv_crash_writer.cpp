@@ -5,8 +5,10 @@
 //                                          each round number once its flush returned
 //        kv_crash_writer DATA_DIR --frames frames of an App whose balance keys are deferrable:
 //                                          every frame pays income, every seventh also makes an
-//                                          event (a merge, a purchase, a field change); after
-//                                          each frame prints "FRAME EVENTS"
+//                                          event (a merge, a purchase, a field change) except in
+//                                          two quiet seconds out of four, where income alone is
+//                                          committed (unsynced, once a second); after each frame
+//                                          prints "FRAME EVENTS"
 //
 // What it prints tells the parent what must have survived the kill.
 
@@ -62,7 +64,8 @@ int WriteFrames(std::unique_ptr<engine::KeyValueStore> opened) {
     // Income: the balances carry the frame that paid them, as text like the game's.
     store.SetString("Inanimate", std::to_string(frames));
     store.SetString("Life", std::to_string(frames * 2));
-    if (frames % 7 == 0) {
+    const bool quiet = (frames / engine::crash_round::kFramesPerSecond) % 4 >= 2;
+    if (!quiet && frames % 7 == 0) {
       ++events;
       const char* key = engine::crash_round::kEventKeys[events % 3];
       store.SetString(key, std::to_string(events));

@@ -5,7 +5,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/services/SoundFX.h"
 #include "game/ui/HeaderFitter.h"
+#include "game/ui/ProgramAnimation.h"
 
 namespace engine {
 class Camera;
@@ -23,11 +25,9 @@ class Footer;
 class LevelIndicator;
 class MultiplierIndicator;
 class ProfitRateIndicator;
-class ProgramAnimation;
 class ResourceLabel;
 class ResourceManager;
 class ScreenResizeDetector;
-class SoundFX;
 
 // The animations and the click sound the HUD refers to. One component owns them, so they live
 // exactly as long as the HUD that plays them.

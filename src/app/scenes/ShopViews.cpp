@@ -388,3 +388,12 @@ ShopViews BuildShopViews(engine::Scene& scene, const ShopViewOptions& options) {
   views.coinShopButton = &coinButton;
   return views;
 }
+
+std::vector<std::string_view> ShopPictureGlyphs() {
+  std::vector<std::string_view> glyphs = {kLockGlyph, kVideoGlyph, kUnknownGlyph, kShopGlyph,
+                                          kCoinShopGlyph};
+  for (const IconGlyph& g : kGoodGlyphs) {
+    glyphs.push_back(g.glyph);
+  }
+  return glyphs;
+}

@@ -59,7 +59,17 @@ bool App::FlushStore() {
 }
 
 void App::CommitAtFrameEnd() {
-  if (store_->OnlyDeferrableDirty() && time_.unscaledTime - lastCommit_ < kDeferredCommitSeconds) {
+  if (!store_->IsDirty()) {
+    return;
+  }
+  if (store_->OnlyDeferrableDirty()) {
+    if (time_.unscaledTime - lastCommit_ < kDeferredCommitSeconds) {
+      return;
+    }
+    // Income alone: it must survive the game being killed, and may wait for the disk's sync
+    // until the next commit of an event (a power cut loses at most that income).
+    lastCommit_ = time_.unscaledTime;
+    store_->Flush(true);
     return;
   }
   FlushStore();

@@ -87,7 +87,9 @@ class App {
   // The end of a frame's commit: changed progress is written, except that changes of the
   // store's deferrable keys alone (balances paid every few frames) wait until this long after
   // the last commit, so steady income does not sync the disk many times a second. A crash then
-  // loses at most this much income and never anything else.
+  // loses at most this much income and never anything else. Such a commit of income alone does
+  // not wait for the disk either (KeyValueStore::Flush): a killed game keeps it; a power cut may
+  // lose the income since the last commit of an event, never the event.
   static constexpr double kDeferredCommitSeconds = 1.0;
   void CommitAtFrameEnd();
 

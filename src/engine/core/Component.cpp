@@ -38,6 +38,9 @@ void Component::SetEnabled(bool value) {
   }
   if (awoken_ && owner_->activeInHierarchy() && !enableSent_) {
     enableSent_ = true;
+    if (Scene* s = owner_->scene()) {
+      s->startsPending_ = true;
+    }
     OnEnable();
   }
 }

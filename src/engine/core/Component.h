@@ -76,6 +76,10 @@ class Component : public Injectable {
   bool enableSent_ = false;  // OnEnable ran and OnDisable has not yet
   bool started_ = false;
   bool destroyed_ = false;  // Destroy was asked; the scene removes it at the end of the frame
+  // Whether the type overrides the per-frame hooks; set by AddComponent before the component
+  // joins a scene. True unless known otherwise, so a component is never wrongly skipped.
+  bool hasUpdate_ = true;
+  bool hasLateUpdate_ = true;
 };
 
 }  // namespace engine

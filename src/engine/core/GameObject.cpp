@@ -11,13 +11,24 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_) {
-    if (!o->activeSelf_) {
-      return false;
+void GameObject::UpdateActiveInHierarchy() {
+  const bool value = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+  if (value == activeInHierarchy_) {
+    return;  // the subtree below already agrees with this object
+  }
+  activeInHierarchy_ = value;
+  for (const auto& child : children_) {
+    if (child->activeSelf_) {
+      child->UpdateActiveInHierarchy();
     }
   }
-  return true;
+}
+
+void GameObject::WatchActiveSelf(ActiveSelfWatcher* watcher, std::weak_ptr<void> watcherLifetime,
+                                 int tag) {
+  watcher_ = watcher;
+  watcherLifetime_ = std::move(watcherLifetime);
+  watcherTag_ = tag;
 }
 
 void GameObject::SetActive(bool value) {
@@ -27,10 +38,17 @@ void GameObject::SetActive(bool value) {
   if (!value) {
     SendDisable();
     activeSelf_ = false;
-    return;
+    UpdateActiveInHierarchy();
+  } else {
+    activeSelf_ = true;
+    UpdateActiveInHierarchy();
+    RefreshActive();
   }
-  activeSelf_ = true;
-  RefreshActive();
+  if (watcher_ != nullptr) {
+    if (const auto alive = watcherLifetime_.lock()) {
+      watcher_->OnActiveSelfChanged(*this, activeSelf_, watcherTag_);
+    }
+  }
 }
 
 void GameObject::RefreshActive() {
@@ -65,6 +83,7 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
   GameObject& ref = *child;
   ref.parent_ = this;
   children_.push_back(std::move(child));
+  ref.UpdateActiveInHierarchy();
   if (scene_) {
     ref.SetSceneRecursive(scene_);
     ref.RefreshActive();
@@ -90,6 +109,7 @@ void GameObject::SetParent(GameObject* newParent) {
   }
   parent_ = newParent;
   (newParent ? newParent->children_ : scene_->roots_).push_back(std::move(self));
+  UpdateActiveInHierarchy();
   if (!wasActive) {
     RefreshActive();
   }

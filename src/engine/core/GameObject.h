@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -10,7 +11,34 @@
 
 namespace engine {
 
+class GameObject;
 class Scene;
+
+// Told when an object's own active flag changes (not when an ancestor's does): a pool learns that
+// an entry came back without looking at all of them.
+class ActiveSelfWatcher {
+ public:
+  virtual ~ActiveSelfWatcher() = default;
+  // tag is the number the watcher gave when it started watching this object.
+  virtual void OnActiveSelfChanged(GameObject& object, bool active, int tag) = 0;
+};
+
+namespace detail {
+// True unless &T::Update names Component's own (empty) hook; an inaccessible or overloaded
+// Update counts as overridden, so a component with per-frame work is never skipped.
+template <class T, class = void>
+struct OverridesUpdate : std::true_type {};
+template <class T>
+struct OverridesUpdate<
+    T, std::enable_if_t<std::is_same_v<decltype(&T::Update), void (Component::*)()>>>
+    : std::false_type {};
+template <class T, class = void>
+struct OverridesLateUpdate : std::true_type {};
+template <class T>
+struct OverridesLateUpdate<
+    T, std::enable_if_t<std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>>>
+    : std::false_type {};
+}  // namespace detail
 
 // A named node of a scene: a transform, components and child objects. Roots belong to their
 // scene, children to their parent. An object made outside a scene (a prefab being built) runs no
@@ -29,10 +57,16 @@ class GameObject {
   const Transform& transform() const { return transform_; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // This object and every ancestor are active. Kept up to date when an active flag or a parent
+  // changes, so reading it costs nothing; while OnDisable runs for a deactivation the object
+  // still counts as active, as it was when the hook was called.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   // Activating runs Awake (first time) and OnEnable on the subtree's components that become
   // active; deactivating runs OnDisable on those that stop being active.
   void SetActive(bool value);
+  // The watcher hears of every later change of activeSelf with this tag, for as long as
+  // watcherLifetime lives; one watcher per object, a new one replaces the old.
+  void WatchActiveSelf(ActiveSelfWatcher* watcher, std::weak_ptr<void> watcherLifetime, int tag);
 
   GameObject* parent() const { return parent_; }
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
@@ -52,6 +86,9 @@ class GameObject {
   T& AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    Component& base = ref;
+    base.hasUpdate_ = detail::OverridesUpdate<T>::value;
+    base.hasLateUpdate_ = detail::OverridesLateUpdate<T>::value;
     Attach(std::move(component));
     return ref;
   }
@@ -114,10 +151,16 @@ class GameObject {
   // Runs the lifecycle that catches up with the current state (after activation or attach).
   void RefreshActive();
   void SendDisable();
+  // Recomputes the cached flag from the parent's and passes a change on to the children.
+  void UpdateActiveInHierarchy();
 
   std::string name_;
   Transform transform_{*this};
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  ActiveSelfWatcher* watcher_ = nullptr;
+  std::weak_ptr<void> watcherLifetime_{};
+  int watcherTag_ = 0;
   bool destroyed_ = false;
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;

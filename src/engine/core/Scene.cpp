@@ -25,6 +25,9 @@ Scene::~Scene() {
     Teardown(*root);
   }
   components_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
+  unstarted_.clear();
   roots_.clear();
   container_.reset();
 }
@@ -53,6 +56,35 @@ GameObject& Scene::Instantiate(const Prefab& prefab, GameObject* parent) {
 
 void Scene::Register(Component& component) {
   components_.push_back(&component);
+  if (component.hasUpdate_) {
+    updaters_.push_back(&component);
+  }
+  if (component.hasLateUpdate_) {
+    lateUpdaters_.push_back(&component);
+  }
+  if (!component.started_) {
+    unstarted_.push_back(&component);
+  }
+  startsPending_ = true;
+}
+
+void Scene::Unlist(Component& component) {
+  auto clear = [&component](std::vector<Component*>& list) {
+    auto it = std::find(list.begin(), list.end(), &component);
+    if (it != list.end()) {
+      *it = nullptr;
+    }
+  };
+  clear(components_);
+  if (component.hasUpdate_) {
+    clear(updaters_);
+  }
+  if (component.hasLateUpdate_) {
+    clear(lateUpdaters_);
+  }
+  // A component that started this frame is still listed until RunStarts next walks the list.
+  clear(unstarted_);
+  compact_ = true;
 }
 
 void Scene::Inject(Component& component) {
@@ -63,6 +95,7 @@ void Scene::Inject(Component& component) {
 }
 
 void Scene::Activate(GameObject& object) {
+  startsPending_ = true;
   // Inject the whole subtree first, inactive parts included, so that no Awake sees a
   // neighbour without its collaborators.
   std::vector<GameObject*> stack{&object};
@@ -116,14 +149,22 @@ void Scene::Start() {
 }
 
 void Scene::RunStarts() {
-  // Start may add components; those join this pass when they are ready too.
-  for (;;) {
+  // Start may add or enable components; those join this pass when they are ready too.
+  while (startsPending_) {
+    startsPending_ = false;
     startQueue_.clear();
-    for (Component* c : components_) {
-      if (c && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+    // No hook runs during this walk, so the list can drop what has started as it goes.
+    size_t kept = 0;
+    for (Component* c : unstarted_) {
+      if (c == nullptr || c->started_) {
+        continue;
+      }
+      unstarted_[kept++] = c;
+      if (c->awoken_ && c->isActiveAndEnabled()) {
         startQueue_.push_back(c);
       }
     }
+    unstarted_.resize(kept);
     if (startQueue_.empty()) {
       return;
     }
@@ -140,9 +181,10 @@ void Scene::RunStarts() {
 }
 
 void Scene::Update() {
-  const size_t count = components_.size();
+  // Components that join during the walk wait for the next frame.
+  const size_t count = updaters_.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = updaters_[i];
     if (c && c->started_ && c->isActiveAndEnabled()) {
       c->Update();
     }
@@ -150,9 +192,9 @@ void Scene::Update() {
 }
 
 void Scene::LateUpdate() {
-  const size_t count = components_.size();
+  const size_t count = lateUpdaters_.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = lateUpdaters_[i];
     if (c && c->started_ && c->isActiveAndEnabled()) {
       c->LateUpdate();
     }
@@ -207,17 +249,13 @@ void Scene::RemoveFromOwner(GameObject& object) {
   // Unlist the subtree's components before the objects go.
   auto unlist = [this](auto& self, GameObject& o) -> void {
     for (const auto& c : o.components_) {
-      auto it = std::find(components_.begin(), components_.end(), c.get());
-      if (it != components_.end()) {
-        *it = nullptr;
-      }
+      Unlist(*c);
     }
     for (const auto& child : o.children_) {
       self(self, *child);
     }
   };
   unlist(unlist, object);
-  compact_ = true;
   auto& list = object.parent_ ? object.parent_->children_ : roots_;
   auto it =
       std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
@@ -243,11 +281,7 @@ void Scene::FlushDestroyed() {
         c->awoken_ = false;
         c->OnDestroy();
       }
-      auto it = std::find(components_.begin(), components_.end(), c);
-      if (it != components_.end()) {
-        *it = nullptr;
-      }
-      compact_ = true;
+      Unlist(*c);
       auto& owned = c->owner_->components_;
       owned.erase(
           std::find_if(owned.begin(), owned.end(), [c](const auto& p) { return p.get() == c; }));
@@ -277,8 +311,9 @@ void Scene::FlushDestroyed() {
     }
   }
   if (compact_) {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
-                      components_.end());
+    for (auto* list : {&components_, &updaters_, &lateUpdaters_, &unstarted_}) {
+      list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+    }
     compact_ = false;
   }
 }

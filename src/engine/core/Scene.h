@@ -96,9 +96,13 @@ class Scene {
   const std::vector<Component*>& components() const { return components_; }
 
  private:
+  friend class Component;
   friend class GameObject;
 
   void Register(Component& component);
+  // Takes a component that is going out of every list (its slots become null until the lists
+  // are compacted at the end of FlushDestroyed).
+  void Unlist(Component& component);
   void Inject(Component& component);
   // Runs Inject, Awake and OnEnable on the subtree as far as its state calls for.
   void Activate(GameObject& object);
@@ -112,6 +116,14 @@ class Scene {
   std::unique_ptr<Container> container_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> components_;
+  // Subsets of components_ in the same order: those whose type has an Update or a LateUpdate,
+  // and those that have not started yet. Each frame walks only these.
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  std::vector<Component*> unstarted_;
+  // Something may have become ready to start since RunStarts last looked (a component joined,
+  // an object was activated, a component enabled); otherwise RunStarts has nothing to do.
+  bool startsPending_ = false;
   std::vector<GameObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
   std::vector<Component*> startQueue_;

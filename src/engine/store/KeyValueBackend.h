@@ -35,6 +35,13 @@ class KeyValueBackend {
   // Applies all changes or none of them. Each key appears at most once. On failure returns
   // false with a one-line description in error, and the stored state is as before the call.
   virtual bool WriteBatch(std::span<const KeyValueChange> changes, std::string& error) = 0;
+  // As WriteBatch, for a batch the caller can afford to lose to a power cut or a system crash
+  // (income paid in the last seconds): the backend may return before the batch reaches the disk,
+  // as long as it survives the process being killed and a lost batch never damages the rest.
+  // Backends without a cheaper way simply write it as WriteBatch does.
+  virtual bool WriteBatchUnsynced(std::span<const KeyValueChange> changes, std::string& error) {
+    return WriteBatch(changes, error);
+  }
 
   // True when what is written outlives the process.
   virtual bool IsPersistent() const = 0;

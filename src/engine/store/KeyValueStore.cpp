@@ -230,10 +230,11 @@ bool KeyValueStore::OnlyDeferrableDirty() const {
   return true;
 }
 
-bool KeyValueStore::Flush() {
+bool KeyValueStore::Flush(bool unsyncedWhenDeferrable) {
   if (dirty_.empty()) {
     return true;
   }
+  const bool unsynced = unsyncedWhenDeferrable && OnlyDeferrableDirty();
   // In key order, SQLite finds each row next to the one before, which makes big flushes
   // noticeably cheaper. When much is dirty, walking the sorted map beats sorting the list.
   batch_.clear();
@@ -254,7 +255,8 @@ bool KeyValueStore::Flush() {
     }
   }
   std::string error;
-  if (!backend_->WriteBatch(batch_, error)) {
+  if (!(unsynced ? backend_->WriteBatchUnsynced(batch_, error)
+                 : backend_->WriteBatch(batch_, error))) {
     // Flush runs every frame while keys stay dirty; one line per outage is enough.
     if (failedFlushes_ == 0) {
       Log::Error("store: cannot save " + std::to_string(batch_.size()) + " changed keys: " + error +

@@ -59,7 +59,10 @@ class KeyValueStore {
   // Writes every dirty key in one transaction. True when nothing was dirty. On failure returns
   // false, logs (once per run of consecutive failures) and keeps the keys dirty, so the next
   // Flush retries them together with whatever changed since.
-  bool Flush();
+  // With unsyncedWhenDeferrable, a batch of deferrable keys alone may skip waiting for the disk
+  // (KeyValueBackend::WriteBatchUnsynced): it survives the game being killed, and only a power cut
+  // can lose it; any other dirty key makes the whole batch wait for the disk as usual.
+  bool Flush(bool unsyncedWhenDeferrable = false);
 
   // Marks a key whose changes alone may wait for a later commit (a balance that changes with
   // every payout): see App's commit rule. Any other dirty key makes the next commit due at once.

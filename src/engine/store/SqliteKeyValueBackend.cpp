@@ -291,6 +291,7 @@ SqliteKeyValueBackend::OpenResult SqliteKeyValueBackend::Open(const std::string&
   if (code != SQLITE_OK) {
     return failWithCode(code, "cannot switch to write-ahead logging");
   }
+  backend->wal_ = journalMode == "wal";
   if (journalMode != "wal") {
     // Some file systems cannot share the log index. A rollback journal still keeps each commit
     // whole, only slower, which beats not saving at all.
@@ -418,8 +419,30 @@ bool SqliteKeyValueBackend::WriteRows(const std::vector<const KeyValueChange*>& 
 
 bool SqliteKeyValueBackend::WriteBatch(std::span<const KeyValueChange> changes,
                                        std::string& error) {
+  return Write(changes, true, error);
+}
+
+bool SqliteKeyValueBackend::WriteBatchUnsynced(std::span<const KeyValueChange> changes,
+                                               std::string& error) {
+  return Write(changes, !wal_, error);
+}
+
+bool SqliteKeyValueBackend::Write(std::span<const KeyValueChange> changes, bool synced,
+                                  std::string& error) {
   if (changes.empty()) {
     return true;
+  }
+  if (synced != syncedMode_) {
+    // Takes effect from the next commit on; a synced commit also syncs the unsynced ones
+    // before it, since they sit earlier in the same log file.
+    const int code =
+        sqlite3_exec(db_, synced ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", nullptr,
+                     nullptr, nullptr);
+    if (code != SQLITE_OK) {
+      error = "cannot set the sync mode of " + path_ + ": " + sqlite3_errmsg(db_);
+      return false;
+    }
+    syncedMode_ = synced;
   }
   // Each key appears once in a batch, so the order between sets and deletions does not matter.
   upserts_.clear();

@@ -19,6 +19,13 @@ namespace engine {
 // game nor a power cut can lose or tear it, and reopening replays the log. The price is one sync
 // per flush; flushes are batched per frame, so that is at most one sync a frame, and frames that
 // change nothing pay nothing.
+//
+// WriteBatchUnsynced (the once-a-second commit of income alone) runs with synchronous=NORMAL:
+// the commit is in the -wal file, so a killed game keeps it, but it reaches the disk only with
+// the next synced commit or checkpoint, so a power cut may lose it, whole, and nothing else
+// (the log's frames are checksummed and replayed only up to the last complete commit). Only in
+// write-ahead-log mode: with a rollback journal NORMAL could damage the file, so every batch
+// is synced there.
 class SqliteKeyValueBackend final : public KeyValueBackend {
  public:
   enum class OpenFailure {
@@ -60,6 +67,7 @@ class SqliteKeyValueBackend final : public KeyValueBackend {
   bool LoadAll(std::vector<std::pair<std::string, StoreValue>>& out, std::string& error) override;
   // One transaction; rolled back completely when any statement fails.
   bool WriteBatch(std::span<const KeyValueChange> changes, std::string& error) override;
+  bool WriteBatchUnsynced(std::span<const KeyValueChange> changes, std::string& error) override;
   bool IsPersistent() const override { return true; }
 
   const std::string& Path() const { return path_; }
@@ -77,9 +85,13 @@ class SqliteKeyValueBackend final : public KeyValueBackend {
   // sums: the statements write kv_sum, binding each key's checksum instead of its value.
   bool WriteRows(const std::vector<const KeyValueChange*>& rows, sqlite3_stmt* many,
                  sqlite3_stmt* one, bool sums, std::string& error);
+  // The batch in one transaction, committed with the disk sync or without it.
+  bool Write(std::span<const KeyValueChange> changes, bool synced, std::string& error);
 
   std::string path_{};
   sqlite3* db_ = nullptr;
+  bool wal_ = false;        // the file runs in write-ahead-log mode
+  bool syncedMode_ = true;  // the connection's synchronous setting is FULL (else NORMAL)
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -13,7 +15,10 @@ class GameObject;
 // Hands out pooled objects (elements, merge effects) so that play never destroys them: an object
 // returns to the pool by being deactivated, and the pool grows by one copy only when every
 // object it holds is in use.
-class Pool : public engine::Component {
+//
+// The pool watches its entries' active flags, so it knows which are free without looking at
+// every entry: a merge-heavy field hands out and takes back hundreds of objects.
+class Pool : public engine::Component, private engine::ActiveSelfWatcher {
  public:
   // The template of the pool's objects, set in the scene: the factory that built the pool's
   // children. A copy of the first entry is a fresh object from it, since objects of this engine
@@ -34,5 +39,17 @@ class Pool : public engine::Component {
   engine::GameObject& GetObject();
 
  private:
+  void OnActiveSelfChanged(engine::GameObject& object, bool active, int tag) override;
+  // Lists an entry as free unless it is listed already.
+  void MarkFree(size_t index);
+  // Starts watching the entry at this index of objects.
+  void Watch(size_t index);
+
   engine::Container* container = nullptr;
+  // Indices of entries seen going inactive, a max-heap so the last one in list order comes out
+  // first. Every inactive entry is listed; one activated by someone else stays listed until
+  // GetObject meets it and drops it.
+  std::vector<size_t> free_{};
+  std::vector<char> listed_{};  // per entry: its index is in free_
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -199,6 +199,26 @@ TEST(KeyValueStoreFile, FileRunsWithWriteAheadLog) {
   sqlite3_close(db);
 }
 
+// An unsynced commit is in the file for any other reader at once (a killed game keeps it), and
+// a synced commit after it keeps both.
+TEST(KeyValueStoreFile, UnsyncedCommitsAreInTheFileAtOnce) {
+  TempDir dir;
+  auto store = KeyValueStore::OpenFile(dir.Path());
+  store->SetDeferrable("income");
+  for (int i = 1; i <= 3; ++i) {
+    store->SetString("income", std::to_string(i));
+    ASSERT_TRUE(store->Flush(true));
+    EXPECT_EQ(KeyValueStore::OpenFile(dir.Path())->GetString("income"), std::to_string(i));
+  }
+  store->SetString("income", "4");
+  store->SetInt("merge", 1);
+  ASSERT_TRUE(store->Flush(true));
+  store.reset();
+  auto reopened = KeyValueStore::OpenFile(dir.Path());
+  EXPECT_EQ(reopened->GetString("income"), "4");
+  EXPECT_EQ(reopened->GetInt("merge"), 1);
+}
+
 // The file refuses one particular value, so a statement of the batch fails after others have
 // already run inside the transaction: once inside a statement of many rows, once in the last
 // row statement of the batch.

@@ -92,6 +92,8 @@ struct FakeBackendLog {
   std::map<std::string, StoreValue> stored{};
   // Each batch as written: key -> value, or nullopt for a deletion.
   std::vector<std::map<std::string, std::optional<StoreValue>>> batches{};
+  // Per batch: it came through WriteBatchUnsynced.
+  std::vector<bool> unsynced{};
   int loads = 0;
   bool failLoad = false;
   bool failWrites = false;
@@ -112,7 +114,14 @@ class FakeBackend final : public KeyValueBackend {
     return true;
   }
 
+  bool WriteBatchUnsynced(std::span<const KeyValueChange> changes, std::string& error) override {
+    const bool ok = WriteBatch(changes, error);
+    log_->unsynced.back() = true;
+    return ok;
+  }
+
   bool WriteBatch(std::span<const KeyValueChange> changes, std::string& error) override {
+    log_->unsynced.push_back(false);
     std::map<std::string, std::optional<StoreValue>> batch;
     for (const KeyValueChange& change : changes) {
       const bool fresh = batch

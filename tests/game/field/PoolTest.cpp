@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/Container.h"
@@ -63,6 +65,46 @@ TEST_F(PoolTest, GrowsByOneInjectedCopyWhenEverythingIsInUse) {
   EXPECT_EQ(grown.parent(), &pool->gameObject());
   EXPECT_TRUE(grown.activeSelf());
   EXPECT_EQ(grown.GetComponent<Pooled>()->injectedFrom, &scene.container());
+}
+
+// The pool's free list against the rule it keeps: the last inactive entry in list order, else a
+// new copy. Entries go back (and are taken) from outside the pool in any order, twice over,
+// or while their pool object is switched off.
+TEST_F(PoolTest, HandsOutWhatAScanForTheLastInactiveEntryWouldFind) {
+  std::mt19937 random(14);
+  for (int step = 0; step < 2000; ++step) {
+    const int roll = static_cast<int>(random() % 10);
+    auto& objects = pool->objects;
+    engine::GameObject* some = objects[random() % objects.size()];
+    if (roll < 4) {
+      engine::GameObject* expected = nullptr;
+      for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        if (!(*it)->activeSelf()) {
+          expected = *it;
+          break;
+        }
+      }
+      const size_t before = objects.size();
+      engine::GameObject& got = pool->GetObject();
+      if (expected != nullptr) {
+        ASSERT_EQ(&got, expected) << "step " << step;
+        ASSERT_EQ(objects.size(), before);
+      } else {
+        ASSERT_EQ(objects.size(), before + 1) << "step " << step;
+        ASSERT_EQ(&got, objects.back());
+      }
+      ASSERT_TRUE(got.activeSelf());
+    } else if (roll < 8) {
+      some->SetActive(false);  // back in the pool, perhaps again
+    } else if (roll < 9) {
+      some->SetActive(true);  // taken without asking the pool
+    } else {
+      pool->gameObject().SetActive(false);
+      some->SetActive(!some->activeSelf());
+      pool->gameObject().SetActive(true);
+    }
+  }
+  EXPECT_GT(pool->objects.size(), 3u);
 }
 
 }  // namespace
