@@ -18,11 +18,9 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 fuzz/replay.sh
 echo "== web =="
-# The browser edition in headless Chromium: the page build, then the browser test. (Until the
-# WebGL renderer is in the tree the page cannot be linked; that is said, not hidden.)
-if [ -f src/platform/web/WebGlRenderer.h ]; then
-  MERGEGAME_JOBS="$jobs" ./scripts/build_web.sh
-  node tests/web/browser_test.js
-else
-  echo "web: NOT RUN: src/platform/web/WebGlRenderer.h is not in this tree yet"
-fi
+# The browser edition in headless Chromium: the page build, then every browser test.
+MERGEGAME_JOBS="$jobs" ./scripts/build_web.sh
+for test in tests/web/*_test.js; do
+  echo "-- $test"
+  node "$test"
+done

@@ -76,12 +76,6 @@ class GameSession {
   engine::Screen& screen() { return screen_; }
   // The edition's pictures: painted on the desktop, read from the exported atlas in the browser.
   platform::GameArt& art() { return *art_; }
-  // Desktop only (the browser opens no fonts and paints nothing): the fonts, and the painter
-  // behind art() whose pixels the SDL renderers draw.
-#ifndef __EMSCRIPTEN__
-  platform::FontLibrary& fonts() { return *fonts_; }
-  platform::ArtLibrary& artLibrary() { return *library_; }
-#endif
   engine::AudioDevice& audio() { return *audio_; }
   SimulatedAds& ads() { return ads_; }
   // The local advert network the app polls (owned by the app).
@@ -93,6 +87,17 @@ class GameSession {
 
   // Set when a scene could not be built while the game ran; the front end stops with it.
   const std::optional<AppError>& failure() const { return failure_; }
+
+  // Desktop only (the browser opens no fonts and paints nothing): the fonts, and the painter
+  // behind art() whose pixels the SDL renderers draw.
+#ifndef __EMSCRIPTEN__
+  platform::FontLibrary& fonts() {
+    return *fonts_;
+  }
+  platform::ArtLibrary& artLibrary() {
+    return *library_;
+  }
+#endif
 
  private:
   bool LoadAssets(const SessionOptions& options, AppError& error);

@@ -148,15 +148,20 @@ async function transferSizes() {
     else files.push(p);
   });
   walk(page_dir);
-  let raw = 0, gz = 0;
+  let raw = 0, gz = 0, oneRaw = 0, oneGz = 0;
   const rows = files.map((f) => {
     const data = fs.readFileSync(f);
     const z = zlib.gzipSync(data, { level: 9 }).length;
     raw += data.length;
     gz += z;
+    // What one edition's page loads: everything but the other edition's atlas.
+    if (!/art[\\/]brimvale/.test(f)) {
+      oneRaw += data.length;
+      oneGz += z;
+    }
     return path.relative(page_dir, f) + "  " + data.length + " B, gzip " + z + " B";
   });
-  return { rows, raw, gz };
+  return { rows, raw, gz, oneRaw, oneGz };
 }
 
 async function main() {
@@ -207,6 +212,17 @@ async function main() {
       pair = pairOf(d);
     }
     check(pair !== null, "chests opened into a pair of equal elements");
+    // Bad steps are refused with a reason, and the game goes on.
+    const refusals = await page.evaluate(() => ["[{\"tap\":\"NoSuchButton\"}]", "[{\"tap\":\"\ud800\"}]", "not json", "[{\"frames\":-1}]"].map((t) => {
+      try {
+        window.mergegame.run(t);
+        return "";
+      } catch (e) {
+        return e.message;
+      }
+    }));
+    check(refusals.every((m) => m.length > 0) && !(await page.evaluate(() => window.mergegame.error)),
+      "bad hook steps are refused with a reason (" + refusals.join(" | ") + ")");
     const before = elements(d).length;
     const merged = (await run(page, [{ drag: { from: [pair[0].x, pair[0].y], to: [pair[1].x, pair[1].y] } }, { frames: 2 }, { dump: "merged" }])).pop();
     const cell = merged.field[pair[1].y][pair[1].x];
@@ -268,6 +284,12 @@ async function main() {
     });
     d = (await run(page, [{ tap: "MessageBoxGDRP/Close" }, { wait: 0.5 }, { tap: "ChestButton" }, { dump: "no_storage" }])).pop();
     check(d.frame > 0 && !(await page.evaluate(() => window.mergegame.error)), "with storage refused the game plays on");
+    const warning = await page.evaluate(() => {
+      const banner = document.getElementById("mergegame-storage-warning");
+      return banner ? banner.textContent : "";
+    });
+    check(/progress/.test(warning), "with storage refused the page shows one warning (" + warning + ")");
+    await page.screenshot({ path: path.join(shots, "storage_refused.png") });
     await page.close();
 
     // ---- the other edition ----
@@ -278,6 +300,15 @@ async function main() {
     check(ps.colours > 50 && ps.share > 0.2, "the brimvale page is not blank (" + ps.colours + " colours, " + Math.round(ps.share * 100) + "% not background)");
     d = await dump(page, "brimvale");
     check(d.store !== undefined && d.dialogs.includes("MessageBoxGDRP"), "brimvale is its own game with its own progress");
+    await page.close();
+
+    // ---- the main menu by default, Play by a real touch ----
+    page = await open(browser, base + "?edition=brimvale&seed=4");
+    const menu = await dump(page, "menu");
+    await touch(page, "Play", false);
+    await run(page, [{ frames: 10 }]);
+    d = await dump(page, "from_menu");
+    check(menu.scene === 0 && d.scene === 1 && d.field.length > 0, "the page starts in the main menu and a real touch on Play opens the game");
     await page.close();
 
     // ---- a page that cannot start says why ----
@@ -306,14 +337,16 @@ async function main() {
       await ready(full);
       const fd = await dump(full, "full");
       const count = elements(fd).length;
-      await full.evaluate(() => new Promise((done) => setTimeout(done, 6000)));
+      // The first frames (every element's Start) leave the five-second window first.
+      await full.evaluate(() => new Promise((done) => setTimeout(done, 12000)));
       const stats = await full.evaluate(() => window.mergegame.stats());
-      console.log("measure: frame logic on a " + fd.field.length + " x " + (fd.field[0] || []).length + " field with " + count + " elements over " + stats.frames + " frames: median " + stats.medianMs.toFixed(3) + " ms, p99 " + stats.p99Ms.toFixed(3) + " ms");
+      console.log("measure: frame logic on a " + fd.field.length + " x " + (fd.field[0] || []).length + " field with " + count + " elements over " + stats.frames + " frames: median " + stats.medianMs.toFixed(3) + " ms, p99 " + stats.p99Ms.toFixed(3) + " ms, max " + stats.maxMs.toFixed(3) + " ms");
       await full.screenshot({ path: path.join(shots, "full_field_stats.png") });
       await full.close();
       const sizes = await transferSizes();
       sizes.rows.forEach((r) => console.log("measure: " + r));
-      console.log("measure: page total " + (sizes.raw / 1048576).toFixed(2) + " MiB, gzip " + (sizes.gz / 1048576).toFixed(2) + " MiB");
+      console.log("measure: page folder (both editions) " + (sizes.raw / 1048576).toFixed(2) + " MiB, gzip " + (sizes.gz / 1048576).toFixed(2) + " MiB");
+      console.log("measure: one edition's page (what a visit loads) " + (sizes.oneRaw / 1048576).toFixed(2) + " MiB, gzip " + (sizes.oneGz / 1048576).toFixed(2) + " MiB");
     }
     console.log("browser test took " + ((Date.now() - start) / 1000).toFixed(1) + " s; screenshots in " + shots);
   } finally {

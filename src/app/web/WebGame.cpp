@@ -64,6 +64,12 @@ class HookFrames final : public FrameHost {
   GameSession* session_ = nullptr;
 };
 
+// The page's answers carry what the page sent (a target's name, a script's text): text that is
+// not valid UTF-8 (a lone surrogate from JavaScript) is replaced rather than refused.
+std::string Text(const nlohmann::json& j) {
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace
 
 WebGame::WebGame() = default;
@@ -201,12 +207,12 @@ const std::string& WebGame::RunScript(const std::string& stepsJson) {
   std::string reason;
   if (!running_) {
     result["error"] = "mergegame: the game is not running";
-    runText_ = result.dump();
+    runText_ = Text(result);
     return runText_;
   }
   if (!ParseScript(stepsJson, steps, reason)) {
     result["error"] = "mergegame: script: " + reason;
-    runText_ = result.dump();
+    runText_ = Text(result);
     return runText_;
   }
   char* text = nullptr;
@@ -214,7 +220,7 @@ const std::string& WebGame::RunScript(const std::string& stepsJson) {
   std::FILE* out = open_memstream(&text, &size);
   if (out == nullptr) {
     result["error"] = "mergegame: no memory for the script's output";
-    runText_ = result.dump();
+    runText_ = Text(result);
     return runText_;
   }
   AppError error;
@@ -241,7 +247,7 @@ const std::string& WebGame::RunScript(const std::string& stepsJson) {
   } else if (session_.app().quitRequested()) {
     Stop("The game has ended. Reload the page to play again.");
   }
-  runText_ = result.dump();
+  runText_ = Text(result);
   return runText_;
 }
 
@@ -265,7 +271,7 @@ const std::string& WebGame::Locate(const std::string& target) {
            {"width", 1},
            {"height", 1}};
     }
-    locateText_ = j.dump();
+    locateText_ = Text(j);
     return locateText_;
   }
   engine::GameObject* object = scene != nullptr ? FindTapTarget(*scene, target, reason) : nullptr;
@@ -286,7 +292,7 @@ const std::string& WebGame::Locate(const std::string& target) {
          {"width", area.width / r},
          {"height", area.height / r}};
   }
-  locateText_ = j.dump();
+  locateText_ = Text(j);
   return locateText_;
 }
 
@@ -297,7 +303,7 @@ const std::string& WebGame::StatsJson() {
                       {"p99Ms", s.p99Ms},
                       {"maxMs", s.maxMs},
                       {"windowSeconds", FrameStats::kWindowSeconds}};
-  statsText_ = j.dump();
+  statsText_ = Text(j);
   return statsText_;
 }
 

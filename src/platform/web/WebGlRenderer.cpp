@@ -22,7 +22,7 @@ namespace {
 // clang-format off
 EM_JS(int, mergegame_upload_atlas, (int* out), {
   var bitmap = Module.mergegameAtlas;
-  if (!bitmap || typeof GLctx === "undefined" || !GLctx) {
+  if (!bitmap || typeof GLctx == "undefined" || !GLctx) {
     return 0;
   }
   var canvas = document.createElement("canvas");

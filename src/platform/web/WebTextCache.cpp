@@ -12,7 +12,9 @@ namespace {
 
 // Rasterises one text with the page's canvas 2D text into a new texture of the current WebGL
 // context and gives its name in Emscripten's GL table (0 when it cannot), its size in out[0..1].
-// Premultiplied on upload, as the renderer blends.
+// Premultiplied on upload, as the renderer blends. The lines are placed with DejaVu Sans's own
+// metrics (units per em 2048, ascender 1901, line height 2384), rounded up as SDL_ttf rounds
+// them, so a label is as tall and its baseline where the desktop puts them.
 // clang-format off
 EM_JS(int, mergegame_text_texture, (const char* utf8, int size, int wrap, int align, int* out), {
   var text = UTF8ToString(utf8);
@@ -21,12 +23,30 @@ EM_JS(int, mergegame_text_texture, (const char* utf8, int size, int wrap, int al
     canvas = Module.mergegameTextCanvas = document.createElement("canvas");
   }
   var ctx = canvas.getContext("2d");
-  if (!ctx || typeof GLctx === "undefined" || !GLctx) {
+  if (!ctx || typeof GLctx == "undefined" || !GLctx) {
     return 0;
   }
   var font = size + "px \"MergeGame Sans\"";
   ctx.font = font;
-  var widthOf = function(s) { return ctx.measureText(s).width; };
+  // Glyphs advance by whole pixels, as the desktop's hinted glyphs do: each character's width
+  // rounded, without kerning (kept per size, measured once).
+  var tables = Module.mergegameAdvances || (Module.mergegameAdvances = {});
+  var table = tables[font] || (tables[font] = {});
+  var advance = function(ch) {
+    var a = table[ch];
+    if (a == undefined) {
+      a = table[ch] = Math.round(ctx.measureText(ch).width);
+    }
+    return a;
+  };
+  var widthOf = function(s) {
+    var chars = Array.from(s);
+    var w = 0;
+    for (var c = 0; c < chars.length; ++c) {
+      w += advance(chars[c]);
+    }
+    return w;
+  };
   // The desktop wraps at spaces, and inside a word only when the word alone is too long.
   var lines = [];
   var paragraphs = text.split("\n");
@@ -60,16 +80,12 @@ EM_JS(int, mergegame_text_texture, (const char* utf8, int size, int wrap, int al
       lines.push(line);
     }
   }
-  var probe = ctx.measureText("Hg");
-  var ascent = Math.ceil(probe.fontBoundingBoxAscent !== undefined ? probe.fontBoundingBoxAscent
-                                                                    : size * 0.928);
-  var descent = Math.ceil(probe.fontBoundingBoxDescent !== undefined ? probe.fontBoundingBoxDescent
-                                                                      : size * 0.236);
-  var lineHeight = ascent + descent;
+  var ascent = Math.ceil(size * 1901 / 2048);
+  var lineHeight = Math.ceil(size * 2384 / 2048);
   var widths = [];
   var width = 0;
   for (var i = 0; i < lines.length; ++i) {
-    widths.push(Math.ceil(widthOf(lines[i])));
+    widths.push(widthOf(lines[i]));
     width = Math.max(width, widths[i]);
   }
   width = Math.max(1, width);
@@ -83,7 +99,11 @@ EM_JS(int, mergegame_text_texture, (const char* utf8, int size, int wrap, int al
   ctx.textAlign = "left";
   for (var j = 0; j < lines.length; ++j) {
     var x = align == 0 ? 0 : align == 1 ? Math.floor((width - widths[j]) / 2) : width - widths[j];
-    ctx.fillText(lines[j], x, j * lineHeight + ascent);
+    var glyphs = Array.from(lines[j]);
+    for (var g = 0; g < glyphs.length; ++g) {
+      ctx.fillText(glyphs[g], x, j * lineHeight + ascent);
+      x += advance(glyphs[g]);
+    }
   }
   var gl = GLctx;
   var texture = gl.createTexture();

@@ -16,9 +16,10 @@ namespace platform {
 // frame draws its labels without any work. Texts are white and tinted when drawn, so a fading
 // label keeps its texture.
 //
-// The layout follows the desktop's SDL_ttf: the line's height is the face's ascent plus descent,
-// rounded up; a text wider than its wrap width (or with line breaks) wraps at spaces, a word
-// longer than the line at its characters, and the lines are aligned left, centre or right.
+// The layout follows the desktop's SDL_ttf: the line's height is the face's height and the
+// baseline its ascent, each rounded up; a text wider than its wrap width (or with line breaks)
+// wraps at spaces, a word longer than the line at its characters, and the lines are aligned left,
+// centre or right.
 //
 // Needs the WebGL context current on the calling thread.
 class WebTextCache final : public WebTextSource {
