@@ -302,6 +302,15 @@ async function main() {
     check(d.store !== undefined && d.dialogs.includes("MessageBoxGDRP"), "brimvale is its own game with its own progress");
     await page.close();
 
+    // ---- the main menu by default, Play by a real touch ----
+    page = await open(browser, base + "?edition=brimvale&seed=4");
+    const menu = await dump(page, "menu");
+    await touch(page, "Play", false);
+    await run(page, [{ frames: 10 }]);
+    d = await dump(page, "from_menu");
+    check(menu.scene === 0 && d.scene === 1 && d.field.length > 0, "the page starts in the main menu and a real touch on Play opens the game");
+    await page.close();
+
     // ---- a page that cannot start says why ----
     page = await browser.newPage();
     await page.goto(base + "?edition=nonesuch", { waitUntil: "load" });

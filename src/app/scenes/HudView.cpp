@@ -36,6 +36,7 @@
 #include "game/ui/RectTransformVerticalAnimation.h"
 #include "game/ui/ResourceLabel.h"
 #include "game/ui/ScreenResizeDetector.h"
+#include "game/ui/UIScaler.h"
 
 namespace {
 
@@ -182,7 +183,8 @@ void BuildMultiplier(Builder& b, GameObject& row, const HudAssets& assets, HudVi
   Builder::At(badge, {1.0f, 0.5f}, {0.5f, 0.5f}, {70.0f, 0.0f}, {90.0f, 90.0f});
   b.Picture(badge, "icon_coin", kBadge);
   GameObject& timer = b.Object("TemporaryMultiplierTimerLabel", o);
-  Builder::At(timer, {0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -6.0f}, {220.0f, 50.0f});
+  // "MM:SS" and no wider, so the corners of the spinning badge beside it stay off the label.
+  Builder::At(timer, {0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -6.0f}, {150.0f, 50.0f});
   engine::Text& timerLabel =
       Builder::Label(timer, "00:00", 42, engine::TextAlignment::MiddleCenter);
   badge.SetActive(false);
@@ -374,6 +376,8 @@ void BuildHudView(engine::Scene& scene, const HudViewOptions& options, HudView* 
                            kTopLeft,
                            {kMargin, 0.0f},
                            {HudLayout::kLeftColumnWidth, HudLayout::kLeftColumnHeight}};
+  auto& headerScale = headerRow.AddComponent<UIScaler>();
+  headerScale.horizontalScale = {HudLayout::kLandscapeScale, HudLayout::kLandscapeScale, 1.0f};
   GameObject& headerPanel = b.Object("HeaderPanel", headerRow);
   Builder::Fill(headerPanel);
   b.Picture(headerPanel, "panel", kPanelTint, /*catchesPresses=*/true);
@@ -421,6 +425,8 @@ void BuildHudView(engine::Scene& scene, const HudViewOptions& options, HudView* 
                            {1.0f, 0.0f},
                            {-kMargin, kMargin},
                            {HudLayout::kRightColumnWidth, HudLayout::kRightColumnHeight}};
+  auto& footerScale = footerRow.AddComponent<UIScaler>();
+  footerScale.horizontalScale = {HudLayout::kLandscapeScale, HudLayout::kLandscapeScale, 1.0f};
   BuildChestButton(b, footerRow, *view.assets, view);
 
   BuildBackground(b, options, view);
@@ -429,8 +435,8 @@ void BuildHudView(engine::Scene& scene, const HudViewOptions& options, HudView* 
   auto& viewport = canvasObject.AddComponent<FieldViewport>();
   viewport.headerHeight = HudLayout::kHeaderHeight;
   viewport.footerHeight = HudLayout::kFooterHeight;
-  viewport.leftWidth = kMargin + HudLayout::kLeftColumnWidth;
-  viewport.rightWidth = kMargin + HudLayout::kRightColumnWidth;
+  viewport.leftWidth = kMargin + HudLayout::kLeftColumnWidth * HudLayout::kLandscapeScale;
+  viewport.rightWidth = kMargin + HudLayout::kRightColumnWidth * HudLayout::kLandscapeScale;
   viewport.margin = HudLayout::kFieldMargin;
   viewport.canvas = view.canvas;
   viewport.header = view.headerFitter;

@@ -107,15 +107,18 @@ struct HudLayout {
   static constexpr float kLeftColumnWidth = 660.0f;
   static constexpr float kLeftColumnHeight = 600.0f;
   static constexpr float kRightColumnWidth = 400.0f;
-  static constexpr float kRightColumnHeight = 1300.0f;
+  static constexpr float kRightColumnHeight = 1200.0f;
+  // Both columns are drawn this much larger than laid out: the landscape canvas is 1920 units
+  // high, which leaves the labels small, and the columns have the room.
+  static constexpr float kLandscapeScale = 1.25f;
   // Kept free around the field, inside what the HUD leaves.
   static constexpr float kFieldMargin = 16.0f;
   // Landscape places of the footer's controls: anchored positions from the bottom centre of the
   // right column, one above the other.
-  static constexpr engine::Vector2 kLandscapeChestButton{0.0f, 1120.0f};
-  static constexpr engine::Vector2 kLandscapeCrystalShopButton{0.0f, 800.0f};
-  static constexpr engine::Vector2 kLandscapeCoinShopButton{0.0f, 580.0f};
-  static constexpr engine::Vector2 kLandscapeOptionsButton{0.0f, 370.0f};
+  static constexpr engine::Vector2 kLandscapeChestButton{0.0f, 1030.0f};
+  static constexpr engine::Vector2 kLandscapeCrystalShopButton{0.0f, 740.0f};
+  static constexpr engine::Vector2 kLandscapeCoinShopButton{0.0f, 530.0f};
+  static constexpr engine::Vector2 kLandscapeOptionsButton{0.0f, 330.0f};
   static constexpr int kCanvasSortOrder = 0;
   static constexpr int kBackgroundSortingOrder = -100;
 };

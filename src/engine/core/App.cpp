@@ -51,6 +51,7 @@ void App::Step(float realSeconds) {
 }
 
 bool App::FlushStore() {
+  frameEnd_.Run();
   if (!store_->IsDirty()) {
     return true;
   }
@@ -59,6 +60,7 @@ bool App::FlushStore() {
 }
 
 void App::CommitAtFrameEnd() {
+  frameEnd_.Run();
   if (!store_->IsDirty()) {
     return;
   }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/ads/AdNetwork.h"
+#include "engine/core/FrameEndQueue.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/di/Container.h"
@@ -26,8 +27,8 @@ class KeyValueStore;
 // driver and tests all call Step; nothing else advances the game.
 //
 // Each frame: time advances, pending scene loads happen, components start and update, tweens
-// and delayed calls run, late updates run, destroyed objects go, changed progress is flushed,
-// then the frame is drawn by whatever render hook the front end set.
+// and delayed calls run, late updates run, destroyed objects go, the frame-end work runs,
+// changed progress is flushed, then the frame is drawn by whatever render hook the front end set.
 class App {
  public:
   // An app with an in-memory store, the system clock, an unseeded random source, no network,
@@ -55,6 +56,9 @@ class App {
   // Polled at the start of every frame, before input and updates, so its callbacks reach the
   // scene in a frame after the call that caused them.
   AdNetwork& adNetwork() { return *adNetwork_; }
+  // Work asked for during a frame and done once at its end, before the commit (and before any
+  // commit made in the middle of a frame).
+  FrameEndQueue& frameEnd() { return frameEnd_; }
   // Outlives scenes: holds the configuration and other project-wide bindings.
   Container& projectContainer() { return projectContainer_; }
 
@@ -108,6 +112,7 @@ class App {
   std::unique_ptr<AnalyticsSink> analytics_;
   std::unique_ptr<AdNetwork> adNetwork_;
   Container projectContainer_;
+  FrameEndQueue frameEnd_;
   std::unique_ptr<SceneManager> scenes_;
   std::function<void()> render_;
   std::function<void()> input_;

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <string>
 
+#include "engine/core/App.h"
 #include "engine/di/Container.h"
 #include "game/core/EventManager.h"
 #include "game/core/MyDebug.h"
@@ -33,7 +34,19 @@ void ResourceManager::Awake() {
            "each family has exactly one resource record");
     hashedResources[slot] = record.get();
     if (saveLoad != nullptr) {
-      record->OnChange.Add([this, t = record->type] { saveLoad->SaveResource(t); });
+      record->OnChange.Add([this, slot] {
+        unsaved_[slot] = true;
+        RunAtFrameEnd(app().frameEnd());
+      });
+    }
+  }
+}
+
+void ResourceManager::OnFrameEnd() {
+  for (size_t slot = 0; slot < unsaved_.size(); ++slot) {
+    if (unsaved_[slot]) {
+      unsaved_[slot] = false;
+      saveLoad->SaveResource(static_cast<ElementType>(slot));
     }
   }
 }

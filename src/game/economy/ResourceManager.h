@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FrameEndQueue.h"
 #include "game/economy/CrystalPrice.h"
 #include "game/economy/Resource.h"
 #include "game/field/ElementType.h"
@@ -17,15 +18,16 @@ class SaveLoad;
 // The crystal balances, one Resource per element family, and the only place they change. Also
 // counts the crystals earned while the game was closed. A scene component; its records are set
 // in the scene.
-class ResourceManager : public engine::Component {
+class ResourceManager : public engine::Component, private engine::FrameEndTask {
  public:
   // Set in the scene: one record per ElementType. Their order is the order in which offline
   // earnings are counted and balances are loaded.
   std::vector<std::unique_ptr<Resource>> resources{};
 
   void Inject(engine::Container& container) override;
-  // Indexes the records by family and chains the store of each balance onto its OnChange, so
-  // every change is stored at once.
+  // Indexes the records by family and chains the store of each balance onto its OnChange: the
+  // stored text of a balance is rebuilt once at the end of every frame in which it changed (the
+  // store and the commit always see the frame's last value), not at every payout.
   void Awake() override;
 
   double GetResourceValue(ElementType type) const { return Get(type).value(); }
@@ -62,8 +64,10 @@ class ResourceManager : public engine::Component {
 
  private:
   Resource& Get(ElementType type) const;
+  void OnFrameEnd() override;
 
   std::array<Resource*, kElementTypeCount> hashedResources{};
+  std::array<bool, kElementTypeCount> unsaved_{};  // changed since its text was last stored
   SaveLoad* saveLoad = nullptr;
   EventManager* eventManager = nullptr;
   FieldData* fieldData = nullptr;

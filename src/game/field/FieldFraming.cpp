@@ -1,6 +1,7 @@
 #include "game/field/FieldFraming.h"
 
 #include <algorithm>
+#include <cmath>
 
 bool FieldFrame::InArea(const engine::Rect& world, const engine::Rect& area, engine::Vector2 screen,
                         FieldFrame& out) {
@@ -8,12 +9,22 @@ bool FieldFrame::InArea(const engine::Rect& world, const engine::Rect& area, eng
         screen.x > 0.0f && screen.y > 0.0f)) {
     return false;
   }
-  const float pixelsPerUnit = std::min(area.width / world.width, area.height / world.height);
+  float pixelsPerUnit = std::min(area.width / world.width, area.height / world.height);
+  // A whole number of pixels per unit, and the rectangle's corner on a pixel, put every tile
+  // edge on a pixel edge: neighbouring tiles then meet without a seam.
+  if (pixelsPerUnit >= kWholePixelsFrom) {
+    pixelsPerUnit = std::floor(pixelsPerUnit);
+  }
   const engine::Vector2 areaCentre = area.Center();
   const engine::Vector2 worldCentre = world.Center();
   // The camera sits on the screen's centre; the area's centre is off it by so many pixels.
-  out.centre = {worldCentre.x - (areaCentre.x - screen.x * 0.5f) / pixelsPerUnit,
-                worldCentre.y - (areaCentre.y - screen.y * 0.5f) / pixelsPerUnit};
+  engine::Vector2 centre{worldCentre.x - (areaCentre.x - screen.x * 0.5f) / pixelsPerUnit,
+                         worldCentre.y - (areaCentre.y - screen.y * 0.5f) / pixelsPerUnit};
+  const float left = std::round((world.x - centre.x) * pixelsPerUnit + screen.x * 0.5f);
+  const float bottom = std::round((world.y - centre.y) * pixelsPerUnit + screen.y * 0.5f);
+  centre = {world.x - (left - screen.x * 0.5f) / pixelsPerUnit,
+            world.y - (bottom - screen.y * 0.5f) / pixelsPerUnit};
+  out.centre = centre;
   out.orthographicSize = screen.y / (2.0f * pixelsPerUnit);
   return true;
 }

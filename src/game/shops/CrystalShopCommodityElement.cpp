@@ -22,6 +22,7 @@ CrystalShopCommodityElement::~CrystalShopCommodityElement() {
 }
 
 void CrystalShopCommodityElement::Inject(engine::Container& c) {
+  frameEnd_ = c.scene() != nullptr ? &c.scene()->app().frameEnd() : nullptr;
   gameManager = c.Resolve<GameManager>();
   eventManager = c.Resolve<EventManager>();
   crystalShop = c.Resolve<CrystalShop>();
@@ -42,7 +43,7 @@ void CrystalShopCommodityElement::Init(CrystalShopItem& row) {
     EventManager& bus = *eventManager;
     listeners_[0] = ScopedListener(bus, GameEvent::NEW_ELEMENT_UNLOCKED, this, &Self::UpdateAll);
     listeners_[1] =
-        ScopedListener(bus, GameEvent::RESOURCE_VALUE_CHANGED, this, &Self::UpdatePrice);
+        ScopedListener(bus, GameEvent::RESOURCE_VALUE_CHANGED, this, &Self::OnBalanceChanged);
     listeners_[2] =
         ScopedListener(bus, GameEvent::ELEMENT_FOR_AD_ALLOWED, this, &Self::UpdatePrice);
     listeners_[3] = ScopedListener(bus, GameEvent::ELEMENT_FOR_AD_USED, this, &Self::UpdatePrice);
@@ -140,6 +141,14 @@ void CrystalShopCommodityElement::UpdatePrice() {
   }
   if (item->priceIcon != nullptr && resourceManager != nullptr && sprites != nullptr) {
     item->priceIcon->sprite = sprites->Get(resourceManager->GetResourceIcon(price.type));
+  }
+}
+
+void CrystalShopCommodityElement::OnBalanceChanged() {
+  if (frameEnd_ != nullptr) {
+    RunAtFrameEnd(*frameEnd_);
+  } else {
+    UpdatePrice();
   }
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/FrameEndQueue.h"
 #include "game/core/EventManager.h"
 #include "game/field/ElementType.h"
 #include "game/shops/CrystalShop.h"
@@ -25,10 +26,13 @@ class ShopAdverts;
 // advertising).
 //
 // Made with the element it sells, then injected; its row calls Init. From Init until Destroy it
-// follows new unlocks (picture, name), balance changes and the cooldown (mode and price).
+// follows new unlocks (picture, name), balance changes and the cooldown (mode and price). A
+// balance changes with every payout, many times a frame: the price follows it once, at the end
+// of the frame.
 class CrystalShopCommodityElement : public ICrystalShopCommodity,
                                     public ElementCommodity,
-                                    public engine::Injectable {
+                                    public engine::Injectable,
+                                    private engine::FrameEndTask {
  public:
   // The family's best index minus this is the element offered for an advert.
   static constexpr int32_t kAdOffset = 4;
@@ -81,6 +85,11 @@ class CrystalShopCommodityElement : public ICrystalShopCommodity,
   engine::Localization* localization = nullptr;
 
  private:
+  // A balance changed: the price is brought up to date at the end of the frame.
+  void OnBalanceChanged();
+  void OnFrameEnd() override { UpdatePrice(); }
+
+  engine::FrameEndQueue* frameEnd_ = nullptr;  // the scene's app's; null outside a scene
   bool _unlocked = false;
   bool registered_ = false;
   ScopedListener listeners_[4]{};

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/Container.h"
 #include "engine/ui/Text.h"
@@ -22,8 +23,8 @@ void ResourceLabel::Awake() {
   }
   following_ = true;
   value->OnChange.Add([this, alive = std::weak_ptr<int>(alive_)] {
-    if (!alive.expired()) {
-      OnValueChange();
+    if (!alive.expired() && gameObject().scene() != nullptr) {
+      RunAtFrameEnd(app().frameEnd());
     }
   });
 }

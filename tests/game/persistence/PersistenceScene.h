@@ -92,8 +92,16 @@ class PersistenceScene {
     audio = &c.Get<AudioManager>();
   }
 
-  Stored Store() { return Snapshot(app.store()); }
-  std::string Text(const char* key) { return app.store().GetString(key, "<missing>"); }
+  // What the store holds at the end of the current frame: balances changed during it are
+  // stored then, once.
+  Stored Store() {
+    app.frameEnd().Run();
+    return Snapshot(app.store());
+  }
+  std::string Text(const char* key) {
+    app.frameEnd().Run();
+    return app.store().GetString(key, "<missing>");
+  }
 
   // An element put on (x, y) the way spawning leaves one.
   Element& Place(int32_t x, int32_t y, ElementType type, int32_t index,

@@ -43,6 +43,7 @@ TEST_P(StoredTextTest, StoresTheStateAsThisText) {
   PersistenceScene game;
   game.saveLoad->Load();  // a fresh 3 x 3 field
   GetParam().act(game);
+  game.app.frameEnd().Run();  // the frame's end, where a balance's text is stored
   const auto value = game.app.store().Get(GetParam().key);
   ASSERT_TRUE(value.has_value()) << GetParam().key;
   EXPECT_EQ(*value, GetParam().stored);
@@ -199,6 +200,7 @@ TEST(SaveLoadStoreTest, EachEventStoresItsKeys) {
   for (const EventCase& c : cases) {
     PersistenceScene game;
     game.saveLoad->Load();
+    game.app.frameEnd().Run();  // the loading frame ends first
     game.app.store().DeleteAll();
     game.bus->TriggerEvent(c.event);
     std::set<std::string> keys;
@@ -224,6 +226,7 @@ TEST(SaveLoadStoreTest, AMergeStoresTheUnlocksAndThenTheElements) {
 TEST(SaveLoadStoreTest, SaveStoresTheFieldTheElementsAndTheUnlocksWithTheirTime) {
   PersistenceScene game;
   game.saveLoad->Load();
+  game.app.frameEnd().Run();  // the loading frame ends first
   game.app.store().DeleteAll();
   game.field->BuildEmpty(2, 2);
   game.Place(1, 1, ElementType::Life, 2, BoxType::BOX);
@@ -320,6 +323,7 @@ TEST(SaveLoadStoreTest, TheMainMenusSaveLoadStoresWhatTheMenuCanChange) {
   resources.SetResourceValue(ElementType::Life, 7.0);
   saveLoad.Save();
   scene.container().Get<EventManager>().TriggerEvent(GameEvent::MERGE);
+  app.frameEnd().Run();  // where the balance's text is stored
   EXPECT_EQ(persistence_test::Snapshot(app.store()), (Stored{{"option_sound", int32_t{1}},
                                                              {"Life", "7"},
                                                              {"max_unlocked", "[5,3]"},

@@ -90,6 +90,7 @@ TEST(CrystalShopCommodityElementTest, BuyingForCrystalsBoxesPaysAndRaisesTheShow
   s.Step();
   s.game.resources->SetResourceValue(ElementType::Life, 149.99);
   s.game.resources->AddResourceValue(ElementType::Life, 0.0);  // the rows hear of it
+  s.game.app.frameEnd().Run();                                 // and follow it at the frame's end
   EXPECT_EQ(row->priceLabel->text(), "150");
   EXPECT_EQ(row->priceLabel->color, row->unavailableColor);
   EXPECT_FALSE(s.game.shop->ElementsCanPurchased());
@@ -99,6 +100,7 @@ TEST(CrystalShopCommodityElementTest, BuyingForCrystalsBoxesPaysAndRaisesTheShow
 
   EventLog log(*s.game.bus, {GameEvent::ELEMENT_PURCHASED});
   s.game.resources->AddResourceValue(ElementType::Life, 0.01);
+  s.game.app.frameEnd().Run();
   EXPECT_EQ(row->priceLabel->color, row->availableColor);
   EXPECT_TRUE(s.game.shop->ElementsCanPurchased());
   good.Buy();

@@ -40,6 +40,7 @@ TEST(IndicatorLabelsTest, TheCoinLabelShowsTheBalanceAtStartAndAfterEveryChange)
 TEST(IndicatorLabelsTest, ACrystalLabelFollowsItsOwnFamilysBalanceOnly) {
   HudFixture f;
   f.resources->SetResourceValue(ElementType::Life, 42.0);
+  f.app.frameEnd().Run();  // stored, so the first frame's loading reads it back
   auto o = HudFixture::UiObject("ResourceLabelLife");
   engine::Text& label = HudFixture::LabelOn(*o);
   o->AddComponent<ResourceLabel>().value = f.resources->resources[1].get();
@@ -48,15 +49,25 @@ TEST(IndicatorLabelsTest, ACrystalLabelFollowsItsOwnFamilysBalanceOnly) {
   EXPECT_EQ(label.text(), "42");
 
   for (const Shown& s : kBalances) {
-    // Loading sets balances without a bus event; the label still follows.
+    // Loading sets balances without a bus event; the label still follows, by the frame's end.
     f.resources->SetResourceValue(ElementType::Life, s.value);
+    f.app.frameEnd().Run();
     EXPECT_EQ(label.text(), s.text) << s.value;
   }
   f.resources->AddResourceValue(ElementType::Life, 1.0);
+  f.app.frameEnd().Run();
   EXPECT_EQ(label.text(), "2.5m");  // 2500001 still shortens to 2.5m
   f.resources->SetResourceValue(ElementType::Life, 3.0);
   f.resources->AddResourceValue(ElementType::Inanimate, 500.0);
+  f.Frame();
   EXPECT_EQ(label.text(), "3");
+  // Many payouts in one frame: the text is rebuilt once, at its end, with the last balance.
+  for (int i = 1; i <= 1000; ++i) {
+    f.resources->AddResourceValue(ElementType::Life, 1.0);
+  }
+  EXPECT_EQ(label.text(), "3");
+  f.Frame();
+  EXPECT_EQ(label.text(), "1003");
 }
 
 TEST(IndicatorLabelsTest, ARemovedCrystalLabelIsNoLongerCalledByItsRecord) {
