@@ -3,12 +3,18 @@
 // bar and labels. The first frame (which paints the art it shows) is reported separately as
 // first_frame_ms.
 //
+// BM_WebGlBatch: the browser's work for the same frame on the CPU (the draw list and the batch of
+// vertices and draw calls WebGlRenderer uploads), over the exported atlas; labels come from a
+// cache that already holds them, as in a steady frame.
+//
 // Set RENDER_FRAME_PNG=prefix to also save the frames as prefix_30x30.png and prefix_7x9.png.
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,8 +32,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/SdlHeadless.h"
+#include "platform/art/ArtAtlas.h"
 #include "platform/art/ArtLibrary.h"
+#include "platform/art/AtlasArt.h"
 #include "platform/render/Screenshot.h"
+#include "platform/web/WebGlBatch.h"
 
 namespace {
 
@@ -42,7 +51,7 @@ struct FrameScene {
   engine::Scene scene{app, 1, "bench"};
   engine::Camera* camera = nullptr;
 
-  FrameScene(platform::ArtLibrary& art, int columns, int rows) {
+  FrameScene(platform::GameArt& art, int columns, int rows) {
     std::string error;
     scene.container().BindInstance<engine::Screen>(screen);
     engine::GameObject& cam = scene.CreateObject("Camera");
@@ -190,5 +199,62 @@ void BM_RenderFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderFrame)->Args({30, 30})->Args({7, 9})->Unit(benchmark::kMillisecond);
+
+class CachedTexts final : public platform::WebTextSource {
+ public:
+  const platform::WebTextEntry* Text(std::string_view text, int rasterSize, int,
+                                     platform::WebTextAlign) override {
+    entry_ = {7, 12 * static_cast<int>(text.size()), rasterSize};
+    return &entry_;
+  }
+
+ private:
+  platform::WebTextEntry entry_{};
+};
+
+void BM_WebGlBatch(benchmark::State& state) {
+  const int columns = static_cast<int>(state.range(0));
+  const int rows = static_cast<int>(state.range(1));
+  platform::UseHeadlessSdlDrivers();
+  platform::FontLibrary fonts;
+  std::string error;
+  auto painter = platform::ArtLibrary::Create(fonts, "lumenta", error);
+  std::vector<platform::ArtAtlas::Element> elements;
+  for (int family = 0; family < 2; ++family) {
+    for (int rank = 0; rank < 12; ++rank) {
+      if (painter && painter->ElementSprite(kFamilies[family][rank], family, rank * 2, error)) {
+        elements.push_back({kFamilies[family][rank], family, rank * 2});
+      }
+    }
+  }
+  platform::ArtAtlas atlas;
+  const std::string dir = "/tmp/bench-web-atlas-" + std::to_string(getpid());
+  if (!painter || !platform::ArtAtlas::Pack(*painter, elements, atlas, error) ||
+      !atlas.Write(dir, "lumenta", error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  auto art = platform::AtlasArt::Load(dir + "/atlas.json", error);
+  std::filesystem::remove_all(dir);
+  if (!art) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  FrameScene frame(*art, columns, rows);
+  const platform::WebGlTextures textures{1, art->width(), art->height(), 2};
+  CachedTexts texts;
+  engine::DrawList list;
+  platform::WebGlBatch batch;
+  for (auto _ : state) {
+    engine::BuildDrawList(frame.scene, list);
+    const engine::Rect view = frame.camera->ViewRect(frame.screen);
+    batch.Build(list, &view, 960.0f / view.height, frame.screen, 540.0f, 960.0f, art.get(),
+                textures, texts);
+    benchmark::DoNotOptimize(batch.vertices().data());
+  }
+  state.counters["vertices"] = static_cast<double>(batch.vertices().size());
+  state.counters["draws"] = static_cast<double>(batch.draws().size());
+}
+BENCHMARK(BM_WebGlBatch)->Args({30, 30})->Args({7, 9})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

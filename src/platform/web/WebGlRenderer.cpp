@@ -132,7 +132,21 @@ bool WebGlRenderer::Init(GameArt& art, const char* canvasSelector, std::string& 
     return false;
   }
   emscripten_webgl_make_context_current(context_);
+  canvas_ = canvasSelector;
+  emscripten_set_webglcontextlost_callback(
+      canvas_.c_str(), this, EM_FALSE, [](int, const void*, void* self) -> EM_BOOL {
+        static_cast<WebGlRenderer*>(self)->lost_ = true;
+        return EM_TRUE;  // the default would refuse the context back
+      });
+  emscripten_set_webglcontextrestored_callback(
+      canvas_.c_str(), this, EM_FALSE, [](int, const void*, void* self) -> EM_BOOL {
+        static_cast<WebGlRenderer*>(self)->restored_ = true;
+        return EM_TRUE;
+      });
+  return CreateResources(error);
+}
 
+bool WebGlRenderer::CreateResources(std::string& error) {
   const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader, error);
   const GLuint fragment = vertex != 0 ? Compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
   if (fragment == 0) {
@@ -210,8 +224,32 @@ bool WebGlRenderer::Init(GameArt& art, const char* canvasSelector, std::string& 
   return true;
 }
 
+bool WebGlRenderer::Usable() {
+  if (restored_) {
+    // Every object of the old context is gone: the text textures are forgotten, not deleted.
+    lost_ = false;
+    restored_ = false;
+    texts_.Forget();
+    emscripten_webgl_make_context_current(context_);
+    std::string error;
+    if (!CreateResources(error)) {
+      engine::Log::Error(error + " (after the WebGL context came back)");
+      lost_ = true;  // drawn no more: better than drawing with missing textures
+      return false;
+    }
+    hasPresented_ = false;
+    ++stats_.restored;
+  }
+  return !lost_;
+}
+
 WebGlRenderer::~WebGlRenderer() {
   if (context_ == 0) {
+    return;
+  }
+  emscripten_set_webglcontextlost_callback(canvas_.c_str(), nullptr, EM_FALSE, nullptr);
+  emscripten_set_webglcontextrestored_callback(canvas_.c_str(), nullptr, EM_FALSE, nullptr);
+  if (lost_) {
     return;
   }
   emscripten_webgl_make_context_current(context_);
@@ -226,6 +264,9 @@ WebGlRenderer::~WebGlRenderer() {
 
 void WebGlRenderer::Render(const engine::Scene& scene, const engine::Camera* camera,
                            const engine::Screen& screen) {
+  if (!Usable()) {
+    return;
+  }
   engine::BuildDrawList(scene, list_);
   Draw(camera, screen);
 }
@@ -233,6 +274,9 @@ void WebGlRenderer::Render(const engine::Scene& scene, const engine::Camera* cam
 bool WebGlRenderer::RenderIfChanged(const engine::Scene& scene, const engine::Camera* camera,
                                     const engine::Screen& screen) {
   engine::BuildDrawList(scene, list_);
+  if (!Usable()) {
+    return false;
+  }
   const engine::Color clear = camera ? camera->backgroundColor : engine::Color::Hex(0x1E2A38);
   const engine::Rect view = camera ? camera->ViewRect(screen) : engine::Rect{};
   int width = 0, height = 0;

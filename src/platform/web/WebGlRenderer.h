@@ -24,6 +24,10 @@ class GameArt;
 // The screen is the canvas's drawing buffer in device pixels; a screen of another size is
 // mapped onto it. Blending is premultiplied: the atlas and the texts are premultiplied when
 // uploaded, so linear filtering never darkens an edge.
+//
+// A phone may take the WebGL context away (the tab in the background, the GPU reset): nothing is
+// drawn while it is lost, and when the browser gives it back the atlas, the texts and the buffers
+// are made again and the next frame is drawn whole.
 class WebGlRenderer final : public engine::Renderer {
  public:
   struct Stats {
@@ -31,6 +35,7 @@ class WebGlRenderer final : public engine::Renderer {
     int culled = 0;        // world items outside the view in the last frame
     int drawCalls = 0;     // in the last frame
     size_t presented = 0;  // frames drawn by RenderIfChanged so far
+    size_t restored = 0;   // times the context came back after a loss
     size_t skipped = 0;    // unchanged frames it did not draw
     size_t textsRendered = 0;
   };
@@ -62,6 +67,10 @@ class WebGlRenderer final : public engine::Renderer {
  private:
   WebGlRenderer() = default;
   bool Init(GameArt& art, const char* canvasSelector, std::string& error);
+  // The program, the atlas and plain textures and the vertex buffer of the current context.
+  bool CreateResources(std::string& error);
+  // False while the context is lost; remakes the resources once it is back.
+  bool Usable();
   void Draw(const engine::Camera* camera, const engine::Screen& screen);
 
   int context_ = 0;
@@ -77,6 +86,9 @@ class WebGlRenderer final : public engine::Renderer {
   Stats stats_{};
   uint64_t presentedDigest_ = 0;
   bool hasPresented_ = false;
+  std::string canvas_{};
+  bool lost_ = false;      // the browser took the context away
+  bool restored_ = false;  // and gave it back; the resources are to be made again
 };
 
 }  // namespace platform

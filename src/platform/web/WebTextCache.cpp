@@ -141,6 +141,11 @@ WebTextCache::~WebTextCache() {
   }
 }
 
+void WebTextCache::Forget() {
+  nodes_.clear();
+  index_.clear();
+}
+
 uint64_t WebTextCache::KeyOf(std::string_view text, int rasterSize, int wrapWidth,
                              WebTextAlign align) {
   uint64_t h = std::hash<std::string_view>{}(text);

@@ -32,6 +32,9 @@ class WebTextCache final : public WebTextSource {
   const WebTextEntry* Text(std::string_view text, int rasterSize, int wrapWidth,
                            WebTextAlign align) override;
 
+  // Forgets every entry without deleting its texture: the WebGL context they lived in is gone.
+  void Forget();
+
   size_t size() const { return nodes_.size(); }
   // Rasterisations so far (cache misses).
   size_t rendered() const { return rendered_; }
