@@ -20,6 +20,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/economy/ResourceManager.h"
 #include "game/field/FieldData.h"
+#include "platform/art/ArtLibrary.h"
 #include "platform/render/Screenshot.h"
 
 namespace {
@@ -119,7 +120,7 @@ void BM_FrameRender(benchmark::State& state) {
   for (int i = 0; i < 20; ++i) {
     game.session->app().Step(kFrame);
   }
-  platform::Screenshotter shot(game.session->art(), game.session->fonts());
+  platform::Screenshotter shot(game.session->artLibrary(), game.session->fonts());
   engine::Scene& scene = *game.session->app().scenes().active();
   std::string reason;
   // The first capture paints the art it shows; that is start-up, not a frame.

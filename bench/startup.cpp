@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/services/Clock.h"
 #include "engine/store/KeyValueStore.h"
+#include "platform/art/ArtLibrary.h"
 #include "platform/render/Screenshot.h"
 
 namespace {
@@ -38,7 +39,7 @@ void BM_StartupToFirstDrawnGameFrame(benchmark::State& state) {
       return;
     }
     session.app().Step(1.0f / 60.0f);
-    platform::Screenshotter shot(session.art(), session.fonts());
+    platform::Screenshotter shot(session.artLibrary(), session.fonts());
     engine::Scene& scene = *session.app().scenes().active();
     std::string reason;
     if (shot.Capture(scene, engine::Camera::Main(scene), session.screen(), reason) == nullptr) {

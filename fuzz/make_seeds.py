@@ -68,7 +68,36 @@ DAMAGED_STORES = [
     {"multiplier": -4, "coin_shop_bonus_chest_purchases": -2147483648},
 ]
 
+def snapshot(values, raw=None):
+    """The browser's stored progress (platform/web/StorageSnapshot.h)."""
+    item = {"format": "mergegame-store", "version": 1, "values": values}
+    if raw is not None:
+        item["bytes"] = raw
+    return json.dumps(item, separators=(",", ":")).encode()
+
+
+def atlas_index(**changes):
+    index = {"palette": "lumenta", "width": 2048, "height": 300, "sprites": [
+        {"name": "tile_water", "x": 2, "y": 2, "width": 128, "height": 128, "pixelsPerUnit": 128.0,
+         "border": 0},
+        {"name": "tile_water_0", "x": 134, "y": 2, "width": 128, "height": 128,
+         "pixelsPerUnit": 128.0, "border": 0},
+        {"name": "panel", "x": 266, "y": 2, "width": 96, "height": 96, "pixelsPerUnit": 100.0,
+         "border": 32},
+        {"name": "\u2728", "x": 366, "y": 2, "width": 128, "height": 128, "pixelsPerUnit": 128.0,
+         "border": 0, "family": 0, "rank": 0},
+        {"name": "\U0001F512", "x": 498, "y": 2, "width": 128, "height": 128,
+         "pixelsPerUnit": 128.0, "border": 0, "family": 0, "rank": -1}]}
+    index.update(changes)
+    return json.dumps(index, indent=1).encode()
+
+
 TARGETS = {
+    "atlas_index": [atlas_index(), atlas_index(palette="sepia"), atlas_index(width=0),
+                    atlas_index(height=2**40), atlas_index(sprites={}),
+                    atlas_index(sprites=[{"name": "x", "x": 2047, "y": 0, "width": 2, "height": 1,
+                                          "pixelsPerUnit": 1, "border": 0}]),
+                    atlas_index()[:400]] + HOSTILE_JSON,
     "integer_list": [b"3,3,3,", b"0,1,4,3,0,1,2,1,0,", b"2,1,1,4,0,0,0,0,7,1,1,2,1,-1,2,",
                      b"1,1,0,2,0", b"x,y,0,2,0,", b" +5 , -0,+-1,", b"99999999999,", b""],
     "double_text": [b"0", b"1234.5", b"1E+15", b"1.5E-06", b"-2.25", b"1.79769313486232E+308",
@@ -88,6 +117,11 @@ TARGETS = {
     "store_import": files("tests/e2e/stores/*.json")
     + [json.dumps(s).encode() for s in DAMAGED_STORES]
     + [b'{"a":1.5}', b'{"a":2147483648}', b'[1]'] + HOSTILE_JSON,
+    "web_snapshot": [snapshot(json.loads(t)) for t in files("tests/e2e/stores/*.json")]
+    + [snapshot({}), snapshot({"a": 1}, {"ff": "00", "6b": -5}), snapshot({"a": 1.5}),
+       snapshot({"a": 2147483648}), snapshot({"a": 1}, {"61": "00"}), snapshot({}, {"6": "0"}),
+       b'{"format":"mergegame-store","version":2,"values":{}}', b'{"coins":"5"}',
+       b'{"format":"mergegame-store","version":1,"values":{"a":1,"a":2}}'] + HOSTILE_JSON,
     "script": files("tests/e2e/*.json") + [b'[{"advanceClock": 3153600000}]',
                                             b'[{"frames": 1}, {"quit": true}, {"frames": 1}]',
                                             b'[{"tap": "\\u0000"}]'] + HOSTILE_JSON,

@@ -14,7 +14,13 @@ packages=(
   xvfb
   # the fuzz targets: clang with its sanitizer and libFuzzer runtimes
   clang libclang-rt-dev
+  # the browser edition: its compiler, and the browser its test drives
+  emscripten chromium
 )
+# Node and npm (emcc's optimiser, the browser test): Debian's, unless a node with npm is there.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -23,15 +29,24 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "deps: installing ${missing[*]}"
+  as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    as_root=(sudo)
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-echo "deps: installing ${missing[*]}"
-as_root=()
-if [ "$(id -u)" -ne 0 ]; then
-  as_root=(sudo)
+# The npm packages of the browser build and test, exactly as locked; never a browser download.
+# A stamp of the lock file in node_modules makes a second run quick.
+tools="$(cd "$(dirname "$0")/.." && pwd)/web/tools"
+lock_sum="$(sha256sum "$tools/package-lock.json" | cut -d' ' -f1)"
+stamp="$tools/node_modules/.mergegame-lock"
+if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$lock_sum" ]; then
+  echo "deps: npm ci in web/tools"
+  (cd "$tools" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+  echo "$lock_sum" > "$stamp"
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

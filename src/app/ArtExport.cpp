@@ -1,7 +1,9 @@
 #include "app/ArtExport.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "app/scenes/ShopViews.h"
 #include "engine/services/Resources.h"
 #include "game/field/ElementData.h"
 #include "game/ui/SKINS.h"
@@ -51,6 +53,17 @@ int ExportArtCommand(const engine::Resources& resources, const std::string& edit
         return Fail(reason);
       }
       elements.push_back({name, static_cast<int>(family.type), static_cast<int>(i)});
+    }
+  }
+  // The shops' emoji icons, painted as the game scene asks for them (first family, no badge).
+  for (std::string_view glyph : ShopPictureGlyphs()) {
+    const bool isElement = std::any_of(elements.begin(), elements.end(),
+                                       [&](const auto& e) { return e.name == glyph; });
+    if (!isElement) {
+      if (!art->ElementSprite(glyph, 0, -1, reason)) {
+        return Fail(reason);
+      }
+      elements.push_back({std::string(glyph), 0, -1});
     }
   }
   platform::ArtAtlas atlas;

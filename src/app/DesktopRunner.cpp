@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "platform/art/ArtLibrary.h"
 #include "platform/render/SdlRenderer.h"
 
 namespace {
@@ -171,7 +172,8 @@ void DesktopWindow::UpdateScreenSize() {
 
 void DesktopWindow::Attach(GameSession& session) {
   session_ = &session;
-  drawer_ = std::make_unique<platform::SdlRenderer>(renderer_, session.art(), session.fonts());
+  drawer_ =
+      std::make_unique<platform::SdlRenderer>(renderer_, session.artLibrary(), session.fonts());
   session.app().SetRenderHook([this] {
     const engine::Scene* scene = session_->app().scenes().active();
     if (scene == nullptr) {

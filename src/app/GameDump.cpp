@@ -1,6 +1,5 @@
 #include "app/GameDump.h"
 
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -11,6 +10,7 @@
 #include "app/SimulatedAds.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/store/StoreJson.h"
@@ -44,10 +44,9 @@ Json Number(double value) {
 
 // A float by its own shortest text (0.1f is 0.1, not 0.100000001490116).
 Json Number(float value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
+  const std::string text = engine::number_text::Shortest(value);
   double widened = value;
-  std::from_chars(text, result.ptr, widened);
+  engine::number_text::Parse(text.data(), text.data() + text.size(), widened);
   return Number(widened);
 }
 

@@ -7,11 +7,18 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Clock.h"
+#include "engine/services/ProgressTransfer.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameConfig.h"
 #include "game/persistence/IncomeCommits.h"
 #include "game/ui/SkinController.h"
 #include "platform/audio/SoundBank.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/art/AtlasArt.h"
+#else
+#include "platform/art/ArtLibrary.h"
+#include "platform/text/FontLibrary.h"
+#endif
 
 namespace {
 
@@ -98,6 +105,25 @@ bool GameSession::Open(const SessionOptions& options, std::unique_ptr<engine::Ke
   return true;
 }
 
+std::unique_ptr<platform::GameArt> GameSession::MakeArt(const std::string& palette,
+                                                        std::string& error) {
+#ifdef __EMSCRIPTEN__
+  // The browser paints nothing: the page wrote the index of the atlas the desktop exported here.
+  auto atlas = platform::AtlasArt::Load("/art/atlas.json", error);
+  if (atlas && atlas->palette().name != palette) {
+    error =
+        "art: the atlas is painted for " + atlas->palette().name + ", the edition for " + palette;
+    return nullptr;
+  }
+  return atlas;
+#else
+  fonts_ = std::make_unique<platform::FontLibrary>();
+  auto library = platform::ArtLibrary::Create(*fonts_, palette, error);
+  library_ = library.get();
+  return library;
+#endif
+}
+
 bool GameSession::LoadAssets(const SessionOptions& options, AppError& error) {
   engine::App& app = *app_;
   std::string reason;
@@ -123,7 +149,7 @@ bool GameSession::LoadAssets(const SessionOptions& options, AppError& error) {
     return false;
   }
 
-  art_ = platform::ArtLibrary::Create(fonts_, skins.currentSkin->palette, reason);
+  art_ = MakeArt(skins.currentSkin->palette, reason);
   if (!art_) {
     error = {reason, true};
     return false;
@@ -170,6 +196,13 @@ void GameSession::ApplyAds() {
   }
 }
 
+void GameSession::SetProgressTransfer(std::unique_ptr<engine::ProgressTransfer> transfer) {
+  progressTransfer_ = std::move(transfer);
+  if (progressTransfer_) {
+    app_->projectContainer().BindInstance<engine::ProgressTransfer>(*progressTransfer_);
+  }
+}
+
 bool GameSession::StartScene(int index, AppError& error) {
   app_->scenes().LoadSceneNow(index);
   // Input given before the first frame is for this scene.
@@ -182,6 +215,9 @@ bool GameSession::StartScene(int index, AppError& error) {
 }
 
 void GameSession::BuildScene(int index, engine::Scene& scene) {
+  if (progressTransfer_) {
+    progressTransfer_->BeforeSceneBuild(app_->store());
+  }
   std::string reason;
   bool built = false;
   if (index == kMainMenuScene) {

@@ -16,15 +16,19 @@
 #include "game/shops/CommodityCatalog.h"
 #include "game/ui/SKINS.h"
 #include "platform/ads/LocalAdNetwork.h"
-#include "platform/art/ArtLibrary.h"
-#include "platform/text/FontLibrary.h"
+#include "platform/art/GameArt.h"
 
 namespace engine {
 class AudioDevice;
 class Clock;
 class KeyValueStore;
+class ProgressTransfer;
 class Scene;
 }  // namespace engine
+namespace platform {
+class ArtLibrary;
+class FontLibrary;
+}  // namespace platform
 
 struct SessionOptions {
   std::string edition = "lumenta";
@@ -60,14 +64,18 @@ class GameSession {
             std::unique_ptr<engine::Clock> clock, std::unique_ptr<engine::AudioDevice> audio,
             AppError& error);
 
+  // The export and import of progress the options dialog offers, on front ends that have one;
+  // given before the first scene starts.
+  void SetProgressTransfer(std::unique_ptr<engine::ProgressTransfer> transfer);
+
   // Builds and starts scene 0 (main menu) or 1 (game) before the first frame.
   bool StartScene(int index, AppError& error);
 
   engine::App& app() { return *app_; }
   engine::Input& input() { return input_; }
   engine::Screen& screen() { return screen_; }
-  platform::FontLibrary& fonts() { return fonts_; }
-  platform::ArtLibrary& art() { return *art_; }
+  // The edition's pictures: painted on the desktop, read from the exported atlas in the browser.
+  platform::GameArt& art() { return *art_; }
   engine::AudioDevice& audio() { return *audio_; }
   SimulatedAds& ads() { return ads_; }
   // The local advert network the app polls (owned by the app).
@@ -80,8 +88,20 @@ class GameSession {
   // Set when a scene could not be built while the game ran; the front end stops with it.
   const std::optional<AppError>& failure() const { return failure_; }
 
+  // Desktop only (the browser opens no fonts and paints nothing): the fonts, and the painter
+  // behind art() whose pixels the SDL renderers draw.
+#ifndef __EMSCRIPTEN__
+  platform::FontLibrary& fonts() {
+    return *fonts_;
+  }
+  platform::ArtLibrary& artLibrary() {
+    return *library_;
+  }
+#endif
+
  private:
   bool LoadAssets(const SessionOptions& options, AppError& error);
+  std::unique_ptr<platform::GameArt> MakeArt(const std::string& palette, std::string& error);
   void BuildScene(int index, engine::Scene& scene);
   void DeliverInput();
 
@@ -93,8 +113,12 @@ class GameSession {
   CommodityCatalog commodities_{};
   AudioLibrary sounds_{};
   std::unique_ptr<engine::AudioDevice> audio_{};
-  platform::FontLibrary fonts_{};
-  std::unique_ptr<platform::ArtLibrary> art_{};
+  std::unique_ptr<engine::ProgressTransfer> progressTransfer_{};
+#ifndef __EMSCRIPTEN__
+  std::unique_ptr<platform::FontLibrary> fonts_{};
+  platform::ArtLibrary* library_ = nullptr;  // art_, on the desktop
+#endif
+  std::unique_ptr<platform::GameArt> art_{};
   std::unique_ptr<engine::App> app_{};
   platform::LocalAdNetwork* adNetwork_ = nullptr;
 

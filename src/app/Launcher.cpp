@@ -10,6 +10,7 @@
 #include "app/ArtExport.h"
 #include "app/CommandLine.h"
 #include "app/DataFolderLock.h"
+#include "app/DataFolderTransfer.h"
 #include "app/DesktopRunner.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
@@ -93,6 +94,7 @@ void UseDesktopServices(GameSession& session, const std::string& dataDir) {
   engine::App& app = session.app();
   app.SetAnalytics(std::make_unique<platform::JsonLineAnalyticsSink>(dataDir, app.clock()));
   app.SetHttp(std::make_unique<platform::CurlHttp>());
+  session.SetProgressTransfer(std::make_unique<DataFolderTransfer>(dataDir, app));
 }
 
 struct GameRun {

@@ -21,7 +21,10 @@
 #include "game/core/GameManager.h"
 #include "game/field/Cell.h"
 #include "game/field/FieldData.h"
+#include "platform/art/ArtLibrary.h"
+#ifndef __EMSCRIPTEN__
 #include "platform/render/Screenshot.h"
+#endif
 
 namespace {
 
@@ -358,11 +361,20 @@ bool ScriptRunner::Screenshot(const std::string& file, std::string& reason, bool
     reason = "screenshot: no scene is running";
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // The page has no software renderer: its pictures are the browser's own (a test takes them).
+  (void)file;
+  (void)logged;
+  reason = "screenshot: the browser edition takes no screenshots from a script";
+  return false;
+#else
   if (!screenshotter_) {
-    screenshotter_ = std::make_unique<platform::Screenshotter>(session_->art(), session_->fonts());
+    screenshotter_ =
+        std::make_unique<platform::Screenshotter>(session_->artLibrary(), session_->fonts());
   }
   // The screenshotter logs its own reason.
   logged = true;
   return screenshotter_->Save(*scene, engine::Camera::Main(*scene), session_->screen(), file,
                               reason);
+#endif
 }

@@ -69,7 +69,9 @@ class ScriptRunner {
   engine::FakeClock* clock_ = nullptr;
   FrameHost* host_ = nullptr;
   std::FILE* out_ = nullptr;
+#ifndef __EMSCRIPTEN__
   std::unique_ptr<platform::Screenshotter> screenshotter_{};
+#endif
   bool closed_ = false;  // the window went away
   bool quit_ = false;
 };

@@ -21,6 +21,7 @@
 #include "game/core/SettingsInstaller.h"
 #include "game/economy/CoinsManager.h"
 #include "game/field/FieldData.h"
+#include "game/field/FieldDrawer.h"
 #include "game/services/MaxAdProvider.h"
 #include "game/ui/ChestButton.h"
 
@@ -71,22 +72,14 @@ struct HudScene {
     }
   }
 
-  // Where the field shows when the camera frames all of it: centred, half the view's height
-  // (orthographic size) 1.1 times its longer side, one unit more over a bottom inset.
+  // Where the field shows on the screen: everything its tiles cover (cells, shore, water),
+  // through the camera as it stands now.
   engine::Rect FramedFieldOnScreen() const {
-    auto& field = scene->container().Get<FieldData>();
-    const engine::Vector3 cell = game.fieldGrid->cellSize;
-    const float w = static_cast<float>(field.GetMaxWidth()) * cell.x;
-    const float h = static_cast<float>(field.GetMaxHeight()) * cell.y;
-    float size = std::max(w, h) * 1.1f;
-    if (screen.safeArea().y != 0.0f) {
-      size += 1.0f;
-    }
-    const float pixelsPerUnit = static_cast<float>(screen.height()) / (2.0f * size);
-    const float pw = w * pixelsPerUnit;
-    const float ph = h * pixelsPerUnit;
-    return {(static_cast<float>(screen.width()) - pw) * 0.5f,
-            (static_cast<float>(screen.height()) - ph) * 0.5f, pw, ph};
+    const engine::Rect world = game.fieldDrawer->DrawnWorldRect();
+    const engine::Vector2 a = game.camera->WorldToScreenPoint({world.x, world.y, 0.0f}, screen);
+    const engine::Vector2 b = game.camera->WorldToScreenPoint(
+        {world.x + world.width, world.y + world.height, 0.0f}, screen);
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
   }
 
   const engine::RectTransform& RectOf(const char* name) const {
@@ -188,7 +181,10 @@ TEST(HudViewTest, TheHudStaysInsideTheSafeAreaAndOffTheFieldWithReadableLabels) 
     EXPECT_FLOAT_EQ(banner, 93.0f);
     const engine::Rect header = t.RectOf("HeaderContent").WorldRect();
     EXPECT_NEAR(header.y + header.height, safe.y + safe.height - banner, 0.5f);
-    EXPECT_FALSE(Overlap(header, field));
+    // The field makes room for the banner at once.
+    const engine::Rect below = t.FramedFieldOnScreen();
+    EXPECT_FALSE(Overlap(header, below));
+    EXPECT_TRUE(Inside(below, safe));
   }
 }
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "platform/art/ArtLibrary.h"
+#include "platform/art/GameArt.h"
 
-FieldTiles::Factory ArtTileFactory(platform::ArtLibrary& art) {
+FieldTiles::Factory ArtTileFactory(platform::GameArt& art) {
   return [&art](std::string_view name) -> FieldTiles::Tile {
     std::string error;
     FieldTiles::Tile tile = art.MakeTile(name, error);

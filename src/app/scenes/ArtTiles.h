@@ -3,9 +3,9 @@
 #include "game/field/FieldTiles.h"
 
 namespace platform {
-class ArtLibrary;
+class GameArt;
 }
 
 // Tiles of the field's layers made by the art library, which knows its own pictures (the water
 // animates through its frames). A name the art library cannot make gives no tile and one log line.
-FieldTiles::Factory ArtTileFactory(platform::ArtLibrary& art);
+FieldTiles::Factory ArtTileFactory(platform::GameArt& art);

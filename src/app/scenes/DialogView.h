@@ -8,6 +8,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/services/SoundFX.h"
+#include "game/ui/ProgramAnimation.h"
 
 namespace engine {
 class Button;
@@ -23,8 +25,6 @@ class Text;
 
 class CloseButtonActivator;
 class MessageBox;
-class ProgramAnimation;
-class SoundFX;
 
 // The animations and sounds of one dialog. Every dialog owns its own, because a disappear
 // animation's completion slot is rewritten on every close: two dialogs sharing one asset could

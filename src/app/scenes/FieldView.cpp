@@ -21,6 +21,7 @@
 #include "game/field/CameraLerp.h"
 #include "game/field/Cursor.h"
 #include "game/field/FieldDrawer.h"
+#include "game/field/ProfitPopUpLayer.h"
 #include "game/ui/SkinController.h"
 
 namespace {
@@ -132,5 +133,11 @@ FieldView BuildFieldView(engine::Scene& scene, const FieldViewOptions& options) 
   auto& visibility = frame.AddComponent<CursorVisibility>();
   visibility.frame = &image;
   visibility.input = scene.container().Resolve<engine::Input>();
+
+  engine::GameObject& popUps = scene.CreateObject("ProfitPopUpCanvas");
+  popUps.AddComponent<engine::RectTransform>();
+  popUps.AddComponent<engine::Canvas>().sortOrder = FieldViewOrder::kPopUpCanvas;
+  view.popUpLayer = &popUps.AddComponent<ProfitPopUpLayer>();
+  view.popUpLayer->camera = view.camera;
   return view;
 }

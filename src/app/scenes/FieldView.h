@@ -14,6 +14,7 @@ class Tilemap;
 class CameraLerp;
 class Cursor;
 class FieldDrawer;
+class ProfitPopUpLayer;
 
 // Drawing orders of the field's world layers. Elements rest at 4, are dragged at 5 and fall at
 // 6, the pay cell sits at 3; the background belongs below the water.
@@ -27,6 +28,8 @@ struct FieldViewOrder {
   static constexpr int kDestroyIcon = 6;
   // The cursor's own canvas draws above every dialog.
   static constexpr int kCursorCanvas = 100;
+  // The pop-ups' amounts draw over the world and under the HUD (canvas 0).
+  static constexpr int kPopUpCanvas = -10;
 };
 
 struct FieldViewOptions {
@@ -59,6 +62,7 @@ struct FieldView {
   engine::Camera* camera = nullptr;
   CameraLerp* cameraLerp = nullptr;
   Cursor* cursor = nullptr;
+  ProfitPopUpLayer* popUpLayer = nullptr;
 };
 
 // Adds the field's drawing to a game scene that is being built (not yet started):
@@ -68,6 +72,7 @@ struct FieldView {
 //   DestroyIcon (SpriteRenderer, hidden)
 //   Main Camera (Camera, CameraLerp)   z = -10
 //   Cursor (RectTransform, Image, Cursor)   under options.cursorParent or CursorCanvas
+//   ProfitPopUpCanvas (Canvas, ProfitPopUpLayer)   the profit pop-ups' amounts
 //
 // with the drawer's layers, camera glide and destroy icon set. The shallow edge and the water
 // hang below the cell they belong to (one and two rows down), so the field stands on its shore.

@@ -21,7 +21,7 @@
 #include "game/core/GameConfig.h"
 #include "game/field/FieldDrawer.h"
 #include "platform/ads/AdOverlay.h"
-#include "platform/art/ArtLibrary.h"
+#include "platform/art/GameArt.h"
 
 bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::string& error) {
   HeadlessGameSceneOptions logic;
@@ -58,7 +58,7 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
   ShopViewOptions shops;
   shops.footerContent = hudView.footerContent;
   if (options.art != nullptr) {
-    platform::ArtLibrary* art = options.art;
+    platform::GameArt* art = options.art;
     shops.pictures = [art](std::string_view glyph) {
       std::string ignored;  // a glyph the font lacks leaves a plain placeholder
       return art->ElementSprite(glyph, 0, -1, ignored);

@@ -8,7 +8,7 @@ namespace engine {
 class Scene;
 }
 namespace platform {
-class ArtLibrary;
+class GameArt;
 class LocalAdNetwork;
 }  // namespace platform
 
@@ -16,7 +16,7 @@ struct GameSceneOptions {
   SKINS skin = SKINS::LUMENTA;
   // The edition's pictures, registered for the scene's sprites; null leaves every picture a
   // plain placeholder (logic does not need them).
-  platform::ArtLibrary* art = nullptr;
+  platform::GameArt* art = nullptr;
   // The local advert network whose cards and banner the scene draws; null: none are drawn.
   platform::LocalAdNetwork* adNetwork = nullptr;
   std::string edition = "lumenta";  // named on the adverts

@@ -34,7 +34,11 @@
 namespace {
 
 constexpr float kPopUpTime = 1.0f;
-constexpr float kPopUpCharWidth = 0.18f;
+// The pop-up stays smaller than an element: its icon a third of a cell wide (the currency icons
+// are 0.96 units), its amount 0.22 units high, so "12.35k" and the icon together fit in a cell.
+constexpr float kPopUpIconScale = 0.3f;
+constexpr float kPopUpTextHeight = 0.22f;
+constexpr float kPopUpCharWidth = 0.11f;
 constexpr int kPopUpSortingOrder = 7;
 constexpr int kPayCellSortingOrder = 3;
 
@@ -100,6 +104,7 @@ engine::Prefab ElementPrefab(ElementAssets* assets) {
     auto& element = root->AddComponent<Element>();
 
     engine::GameObject& popUpObject = root->CreateChild("ProfitPopUp");
+    popUpObject.transform().localScale = {kPopUpIconScale, kPopUpIconScale, 1.0f};
     auto& popUpRenderer = popUpObject.AddComponent<engine::SpriteRenderer>();
     popUpRenderer.sortingOrder = kPopUpSortingOrder;
     auto& label = popUpObject.AddComponent<engine::Text>();
@@ -110,6 +115,7 @@ engine::Prefab ElementPrefab(ElementAssets* assets) {
     popUp.endColor = {1.0f, 1.0f, 1.0f, 0.0f};
     popUp.time = kPopUpTime;
     popUp.charWidth = kPopUpCharWidth;
+    popUp.textHeight = kPopUpTextHeight;
 
     element.profitPopUp = &popUp;
     element.wobbleAnimation = assets->wobble;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/services/SoundFX.h"
+#include "game/ui/ProgramAnimation.h"
 #include "game/ui/SKINS.h"
 
 namespace engine {
@@ -19,10 +21,8 @@ class FXManager;
 class GameManager;
 class MaxAdProvider;
 class Pool;
-class ProgramAnimation;
 class ResourceManager;
 class SkinController;
-class SoundFX;
 
 // The shared assets the element template refers to: its animations and sound effects. One
 // component per scene owns them, so they live exactly as long as the elements that play them.

@@ -19,12 +19,15 @@
 #include "engine/ui/Text.h"
 #include "game/core/DoubleExtension.h"
 #include "game/economy/ResourceManager.h"
+#include "game/field/FieldDrawer.h"
 #include "game/services/SoundFX.h"
 #include "game/ui/Background.h"
 #include "game/ui/ChestButton.h"
 #include "game/ui/CoinsIndicator.h"
+#include "game/ui/FieldViewport.h"
 #include "game/ui/Footer.h"
 #include "game/ui/FooterFitter.h"
+#include "game/ui/HudCanvasMatch.h"
 #include "game/ui/LevelIndicator.h"
 #include "game/ui/MultiplierIndicator.h"
 #include "game/ui/OrientationChange.h"
@@ -33,7 +36,7 @@
 #include "game/ui/RectTransformVerticalAnimation.h"
 #include "game/ui/ResourceLabel.h"
 #include "game/ui/ScreenResizeDetector.h"
-#include "game/ui/StretchWithMaxWidth.h"
+#include "game/ui/UIScaler.h"
 
 namespace {
 
@@ -52,18 +55,26 @@ const Color kBadge = Color::Hex(0xFFB347);
 const Color kWindow = Color::Hex(0x000000, 0.25f);
 
 // Sizes of the header's pieces.
-constexpr float kMargin = 24.0f;
+constexpr float kMargin = HudLayout::kMargin;
 constexpr float kRowOneTop = 24.0f;
 constexpr float kRowTwoTop = 140.0f;
 constexpr float kBigText = 52;
 constexpr float kIcon = 80.0f;
+constexpr float kCrystalIcon = 72.0f;
+constexpr Vector2 kCrystalLabelSize{260.0f, 60.0f};
+
+// The left column in landscape, from its top-left corner: the level and its bar; the coins with
+// the multiplier badge beside them (its countdown hangs below the badge, clear of the balances);
+// then each crystal balance over its income rate.
+constexpr Vector2 kTopLeft{0.0f, 1.0f};
+constexpr Vector2 kColumnCoins{kMargin + kIcon + 8.0f, -160.0f};
+constexpr Vector2 kColumnMultiplier{380.0f, -160.0f};
+constexpr Vector2 kColumnCrystals[2] = {{kMargin + kCrystalIcon + 24.0f, -330.0f},
+                                        {kMargin + kCrystalIcon + 24.0f, -470.0f}};
 
 constexpr Vector2 kChestButtonSize{260.0f, 290.0f};
 constexpr float kChestWindow = 200.0f;
-// In landscape the chest button leaves the bottom row for the right side of the field, at the
-// height of the screen's middle (the landscape canvas is always 1920 units high).
 constexpr Vector2 kChestPortrait{0.0f, HudLayout::kFooterHeight * 0.5f};
-constexpr Vector2 kChestLandscape{1050.0f, 860.0f};
 
 class Builder {
  public:
@@ -118,6 +129,16 @@ class Builder {
     return label;
   }
 
+  // In landscape the piece moves to `position` in the left column (anchored and pivoted at its
+  // top-left corner, same size); in portrait it keeps the shape it was built with.
+  static void ToColumnInLandscape(GameObject& o, Vector2 position) {
+    const auto& rect = *o.GetComponent<engine::RectTransform>();
+    auto& reshape = o.AddComponent<ReshapeOnOrientationChange>();
+    reshape.portrait = {rect.anchorMin, rect.anchorMax, rect.pivot, rect.anchoredPosition(),
+                        rect.sizeDelta};
+    reshape.landscape = {kTopLeft, kTopLeft, kTopLeft, position, rect.sizeDelta};
+  }
+
   engine::Scene& scene() { return scene_; }
 
  private:
@@ -162,11 +183,14 @@ void BuildMultiplier(Builder& b, GameObject& row, const HudAssets& assets, HudVi
   Builder::At(badge, {1.0f, 0.5f}, {0.5f, 0.5f}, {70.0f, 0.0f}, {90.0f, 90.0f});
   b.Picture(badge, "icon_coin", kBadge);
   GameObject& timer = b.Object("TemporaryMultiplierTimerLabel", o);
-  Builder::At(timer, {0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -6.0f}, {220.0f, 50.0f});
+  // "MM:SS" and no wider, so the corners of the spinning badge beside it stay off the label.
+  Builder::At(timer, {0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -6.0f}, {150.0f, 50.0f});
   engine::Text& timerLabel =
       Builder::Label(timer, "00:00", 42, engine::TextAlignment::MiddleCenter);
   badge.SetActive(false);
   timer.SetActive(false);
+
+  Builder::ToColumnInLandscape(o, kColumnMultiplier);
 
   auto& indicator = o.AddComponent<MultiplierIndicator>();
   indicator.multiplierLabel = &label;
@@ -185,6 +209,7 @@ void BuildCoins(Builder& b, GameObject& row, HudView& view) {
   GameObject& icon = b.Object("CoinIcon", o);
   Builder::At(icon, {0.0f, 0.5f}, {1.0f, 0.5f}, {-8.0f, 0.0f}, {kIcon, kIcon});
   b.Picture(icon, "icon_coin", Color::White());
+  Builder::ToColumnInLandscape(o, kColumnCoins);
   view.coins = &o.AddComponent<CoinsIndicator>();
 }
 
@@ -195,11 +220,12 @@ void BuildCrystals(Builder& b, GameObject& row, ElementType type, Resource* reco
   const std::string family = FamilyName(type);
   GameObject& o = b.Object(("ResourceLabel" + family).c_str(), row);
   const Vector2 anchor{left ? 0.0f : 1.0f, 1.0f};
-  const float x = left ? kMargin + kIcon + 16.0f : -kMargin;
-  Builder::At(o, anchor, {left ? 0.0f : 1.0f, 1.0f}, {x, -kRowTwoTop}, {260.0f, 60.0f});
+  const float x = left ? kMargin + kCrystalIcon + 24.0f : -kMargin;
+  Builder::At(o, anchor, {left ? 0.0f : 1.0f, 1.0f}, {x, -kRowTwoTop}, kCrystalLabelSize);
   Builder::Label(o, "0", 48, engine::TextAlignment::MiddleLeft);
+  Builder::ToColumnInLandscape(o, kColumnCrystals[static_cast<int>(type)]);
   GameObject& icon = b.Object(left ? "CrystalBlueIcon" : "CrystalVioletIcon", o);
-  Builder::At(icon, {0.0f, 0.5f}, {1.0f, 0.5f}, {-8.0f, 0.0f}, {72.0f, 72.0f});
+  Builder::At(icon, {0.0f, 0.5f}, {1.0f, 0.5f}, {-8.0f, 0.0f}, {kCrystalIcon, kCrystalIcon});
   b.Picture(icon, left ? "icon_crystal_blue" : "icon_crystal_violet", Color::White());
   auto& balance = o.AddComponent<ResourceLabel>();
   balance.value = record;
@@ -245,7 +271,7 @@ void BuildChestButton(Builder& b, GameObject& row, const HudAssets& assets, HudV
 
   auto& move = o.AddComponent<MoveOnOrientationChange>();
   move.positionVertical = kChestPortrait;
-  move.positionHorizontal = kChestLandscape;
+  move.positionHorizontal = HudLayout::kLandscapeChestButton;
   view.chestButton = &button;
 }
 
@@ -329,18 +355,29 @@ void BuildHudView(engine::Scene& scene, const HudViewOptions& options, HudView* 
                                              HudLayout::kReferenceHeight};
   view.canvas->scaler.matchShorterSide = true;
   canvasObject.AddComponent<engine::RectTransform>();
+  canvasObject.AddComponent<HudCanvasMatch>();
 
-  // Header: hung from the top edge across the whole width; its row is centred and at most
-  // kMaxRowWidth wide, so in landscape the indicators stay together over the field.
+  // Header: hung from the top edge across the whole width. Its row fills it in portrait; in
+  // landscape the row is the left column, hung from the header's left end.
   GameObject& header = b.Object("Header", canvasObject);
   Builder::Rect(header, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {},
                 {0.0f, HudLayout::kHeaderHeight});
   view.headerFitter = &header.AddComponent<HeaderFitter>();
   view.headerFitter->bannerHeight = options.bannerHeight;
   GameObject& headerRow = b.Object("HeaderContent", header);
-  Builder::At(headerRow, {0.5f, 1.0f}, {0.5f, 1.0f}, {},
-              {HudLayout::kReferenceWidth, HudLayout::kHeaderHeight});
-  headerRow.AddComponent<StretchWithMaxWidth>().maxWidth = HudLayout::kMaxRowWidth;
+  Builder::Rect(headerRow, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {},
+                {0.0f, HudLayout::kHeaderHeight});
+  auto& headerShape = headerRow.AddComponent<ReshapeOnOrientationChange>();
+  headerShape.portrait = {
+      {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {}, {0.0f, HudLayout::kHeaderHeight}};
+  // Hung from the top like the portrait band, a margin in from the side.
+  headerShape.landscape = {kTopLeft,
+                           kTopLeft,
+                           kTopLeft,
+                           {kMargin, 0.0f},
+                           {HudLayout::kLeftColumnWidth, HudLayout::kLeftColumnHeight}};
+  auto& headerScale = headerRow.AddComponent<UIScaler>();
+  headerScale.horizontalScale = {HudLayout::kLandscapeScale, HudLayout::kLandscapeScale, 1.0f};
   GameObject& headerPanel = b.Object("HeaderPanel", headerRow);
   Builder::Fill(headerPanel);
   b.Picture(headerPanel, "panel", kPanelTint, /*catchesPresses=*/true);
@@ -375,13 +412,39 @@ void BuildHudView(engine::Scene& scene, const HudViewOptions& options, HudView* 
   auto& panelSwitch = footerPanel.AddComponent<EnableOnOrientationChange>();
   panelSwitch.showOnPortrait = true;
   panelSwitch.showOnLandscape = false;
+  // Its row fills it in portrait; in landscape the row is the right column, standing on the
+  // footer's right end.
   GameObject& footerRow = b.Object("FooterContent", footer);
-  Builder::At(footerRow, {0.5f, 0.0f}, {0.5f, 0.0f}, {},
-              {HudLayout::kReferenceWidth, HudLayout::kFooterHeight});
-  footerRow.AddComponent<StretchWithMaxWidth>().maxWidth = HudLayout::kMaxRowWidth;
+  Builder::Rect(footerRow, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {},
+                {0.0f, HudLayout::kFooterHeight});
+  auto& footerShape = footerRow.AddComponent<ReshapeOnOrientationChange>();
+  footerShape.portrait = {
+      {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {}, {0.0f, HudLayout::kFooterHeight}};
+  footerShape.landscape = {{1.0f, 0.0f},
+                           {1.0f, 0.0f},
+                           {1.0f, 0.0f},
+                           {-kMargin, kMargin},
+                           {HudLayout::kRightColumnWidth, HudLayout::kRightColumnHeight}};
+  auto& footerScale = footerRow.AddComponent<UIScaler>();
+  footerScale.horizontalScale = {HudLayout::kLandscapeScale, HudLayout::kLandscapeScale, 1.0f};
   BuildChestButton(b, footerRow, *view.assets, view);
 
   BuildBackground(b, options, view);
+
+  // The field keeps to what the header, the footer or the columns leave.
+  auto& viewport = canvasObject.AddComponent<FieldViewport>();
+  viewport.headerHeight = HudLayout::kHeaderHeight;
+  viewport.footerHeight = HudLayout::kFooterHeight;
+  viewport.leftWidth = kMargin + HudLayout::kLeftColumnWidth * HudLayout::kLandscapeScale;
+  viewport.rightWidth = kMargin + HudLayout::kRightColumnWidth * HudLayout::kLandscapeScale;
+  viewport.margin = HudLayout::kFieldMargin;
+  viewport.canvas = view.canvas;
+  viewport.header = view.headerFitter;
+  viewport.fieldDrawer = scene.FindObjectOfType<FieldDrawer>(/*includeInactive=*/true);
+  if (viewport.fieldDrawer != nullptr) {
+    viewport.fieldDrawer->viewport = &viewport;
+  }
+  view.fieldViewport = &viewport;
 
   view.header = &header;
   view.headerContent = &headerRow;

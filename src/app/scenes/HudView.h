@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "game/services/SoundFX.h"
 #include "game/ui/HeaderFitter.h"
+#include "game/ui/ProgramAnimation.h"
 
 namespace engine {
 class Camera;
@@ -17,15 +20,14 @@ class SpriteLibrary;
 class Background;
 class ChestButton;
 class CoinsIndicator;
+class FieldViewport;
 class Footer;
 class LevelIndicator;
 class MultiplierIndicator;
 class ProfitRateIndicator;
-class ProgramAnimation;
 class ResourceLabel;
 class ResourceManager;
 class ScreenResizeDetector;
-class SoundFX;
 
 // The animations and the click sound the HUD refers to. One component owns them, so they live
 // exactly as long as the HUD that plays them.
@@ -66,14 +68,15 @@ struct HudViewOptions {
 
 // What BuildHudView made, for the scene builder and tests. Others add their HUD controls (the
 // shop and options buttons) under headerContent and footerContent: the chest button stands in the
-// middle of the footer, the sides of the footer are free.
+// middle of the footer, the sides of the footer are free; in landscape a control goes to its
+// HudLayout::kLandscape... place in the right column (a MoveOnOrientationChange).
 struct HudView {
   engine::Canvas* canvas = nullptr;
   engine::GameObject* header = nullptr;  // hung from the top of the safe area
   HeaderFitter* headerFitter = nullptr;
-  engine::GameObject* headerContent = nullptr;  // the header's row, at most kMaxRowWidth wide
+  engine::GameObject* headerContent = nullptr;  // the header's row; in landscape the left column
   engine::GameObject* footer = nullptr;         // stands on the bottom of the safe area
-  engine::GameObject* footerContent = nullptr;  // the footer's row, at most kMaxRowWidth wide
+  engine::GameObject* footerContent = nullptr;  // the footer's row; in landscape the right column
   ScreenResizeDetector* resizeDetector = nullptr;
   CoinsIndicator* coins = nullptr;
   ResourceLabel* crystals[2] = {nullptr, nullptr};  // by ElementType
@@ -84,16 +87,38 @@ struct HudView {
   Footer* footerComponent = nullptr;
   Background* background = nullptr;
   HudAssets* assets = nullptr;
+  FieldViewport* fieldViewport = nullptr;  // what the HUD leaves the field; given to its drawer
 };
 
-// Layout numbers, in canvas units (the canvas is 1080 wide in portrait and 1920 high in
-// landscape, matching the shorter side of the screen).
+// Layout numbers, in canvas units (the canvas is 1920 high in landscape, and at least 1080 wide
+// in portrait: exactly that on a screen as tall as 1080 x 1920 or taller, more on a squatter one;
+// see HudCanvasMatch).
+//
+// Portrait: the header is a band across the top, the footer one across the bottom, the field
+// between them. Landscape: the header's row becomes a column at the left (level, coins,
+// multiplier, balances), the footer's row a column at the right (chest button, shops, options),
+// and the field takes the height of the screen between them.
 struct HudLayout {
   static constexpr float kReferenceWidth = 1080.0f;
   static constexpr float kReferenceHeight = 1920.0f;
   static constexpr float kHeaderHeight = 250.0f;
   static constexpr float kFooterHeight = 330.0f;
-  static constexpr float kMaxRowWidth = 1300.0f;
+  static constexpr float kMargin = 24.0f;
+  static constexpr float kLeftColumnWidth = 660.0f;
+  static constexpr float kLeftColumnHeight = 600.0f;
+  static constexpr float kRightColumnWidth = 400.0f;
+  static constexpr float kRightColumnHeight = 1200.0f;
+  // Both columns are drawn this much larger than laid out: the landscape canvas is 1920 units
+  // high, which leaves the labels small, and the columns have the room.
+  static constexpr float kLandscapeScale = 1.25f;
+  // Kept free around the field, inside what the HUD leaves.
+  static constexpr float kFieldMargin = 16.0f;
+  // Landscape places of the footer's controls: anchored positions from the bottom centre of the
+  // right column, one above the other.
+  static constexpr engine::Vector2 kLandscapeChestButton{0.0f, 1030.0f};
+  static constexpr engine::Vector2 kLandscapeCrystalShopButton{0.0f, 740.0f};
+  static constexpr engine::Vector2 kLandscapeCoinShopButton{0.0f, 530.0f};
+  static constexpr engine::Vector2 kLandscapeOptionsButton{0.0f, 330.0f};
   static constexpr int kCanvasSortOrder = 0;
   static constexpr int kBackgroundSortingOrder = -100;
 };

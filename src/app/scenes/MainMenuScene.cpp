@@ -15,14 +15,14 @@
 #include "game/economy/ResourceManager.h"
 #include "game/field/ElementDataManager.h"
 #include "game/services/Version.h"
-#include "platform/art/ArtLibrary.h"
+#include "platform/art/GameArt.h"
 
 namespace {
 
 constexpr const char* kInanimateIcon = "icon_crystal_blue";
 constexpr const char* kLifeIcon = "icon_crystal_violet";
 
-std::shared_ptr<const engine::Sprite> Picture(platform::ArtLibrary* art, const char* name) {
+std::shared_ptr<const engine::Sprite> Picture(platform::GameArt* art, const char* name) {
   std::string unused;
   return art ? art->Sprite(name, unused) : nullptr;
 }

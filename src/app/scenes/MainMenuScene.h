@@ -8,12 +8,12 @@ namespace engine {
 class Scene;
 }
 namespace platform {
-class ArtLibrary;
+class GameArt;
 }
 
 struct MainMenuSceneOptions {
   SKINS skin = SKINS::LUMENTA;
-  platform::ArtLibrary* art = nullptr;  // pictures of the menu; none draws plain rectangles
+  platform::GameArt* art = nullptr;  // pictures of the menu; none draws plain rectangles
 };
 
 // Scene 0, the main menu: the edition's title, the Play button (loads the game in the background

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/scenes/DialogView.h"
+#include "app/scenes/HudView.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -75,8 +76,8 @@ constexpr float kCoinListHeight = 880.0f;
 constexpr Vector2 kShopButtonSize{170.0f, 170.0f};
 constexpr Vector2 kCrystalButtonPortrait{-265.0f, 165.0f};
 constexpr Vector2 kCoinButtonPortrait{265.0f, 165.0f};
-constexpr Vector2 kCrystalButtonLandscape{-1050.0f, 1060.0f};
-constexpr Vector2 kCoinButtonLandscape{-1050.0f, 660.0f};
+constexpr Vector2 kCrystalButtonLandscape = HudLayout::kLandscapeCrystalShopButton;
+constexpr Vector2 kCoinButtonLandscape = HudLayout::kLandscapeCoinShopButton;
 
 // Widens the crystal shop's panel where the screen has room (landscape), so more of the row
 // shows; never narrower than it was built.
@@ -386,4 +387,13 @@ ShopViews BuildShopViews(engine::Scene& scene, const ShopViewOptions& options) {
   views.crystalShopButton = &crystalButton;
   views.coinShopButton = &coinButton;
   return views;
+}
+
+std::vector<std::string_view> ShopPictureGlyphs() {
+  std::vector<std::string_view> glyphs = {kLockGlyph, kVideoGlyph, kUnknownGlyph, kShopGlyph,
+                                          kCoinShopGlyph};
+  for (const IconGlyph& g : kGoodGlyphs) {
+    glyphs.push_back(g.glyph);
+  }
+  return glyphs;
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -34,3 +35,6 @@ struct ShopViews {
 // is a panel at the bottom with a horizontal list and no dimmed backdrop (the field stays
 // playable); the coin shop is a window with a vertical list. Run it after the HUD is built.
 ShopViews BuildShopViews(engine::Scene& scene, const ShopViewOptions& options);
+
+// Every emoji BuildShopViews asks its picture source for, so an art export can paint them ahead.
+std::vector<std::string_view> ShopPictureGlyphs();

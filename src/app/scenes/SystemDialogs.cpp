@@ -3,6 +3,8 @@
 #include <string>
 
 #include "app/scenes/DialogView.h"
+#include "app/scenes/HudView.h"
+#include "app/scenes/ProgressTransferDialog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
@@ -31,7 +33,7 @@ constexpr float kStarIcon = 110.0f;
 // chest button on the right.
 constexpr engine::Vector2 kOptionsSize{150.0f, 150.0f};
 constexpr engine::Vector2 kOptionsPortrait{-430.0f, 165.0f};
-constexpr engine::Vector2 kOptionsLandscape{-1050.0f, 860.0f};
+constexpr engine::Vector2 kOptionsLandscape = HudLayout::kLandscapeOptionsButton;
 
 MessageBoxOptions& BuildOptions(engine::Scene& scene) {
   DialogView d(scene, "MessageBoxOptions");
@@ -44,6 +46,13 @@ MessageBoxOptions& BuildOptions(engine::Scene& scene) {
       d.Button("ToggleVibration", "vibration", [self] { self->ToggleVibration(); });
   dialog.vibrationButtonLabel = d.ButtonLabel(vibration);
   d.Button("RateMe", "options_rate_me", [self] { self->RateMe(); });
+  // Shown only where the front end offers the transfer (MessageBoxOptions::Show).
+  dialog.exportButton = &d.Button("ExportProgress", "options_export", [self] {
+                            self->ExportProgress();
+                          }).gameObject();
+  dialog.importButton = &d.Button("ImportProgress", "options_import", [self] {
+                            self->ImportProgress();
+                          }).gameObject();
   d.Button(
       "Close", "close", [self] { self->Close(); }, -1, DialogButtonStyle::Secondary);
   d.Finish();
@@ -138,6 +147,7 @@ void BuildOptionsButton(engine::Scene& scene, MessageBoxOptions& options,
 void BuildSystemDialogs(engine::Scene& scene, GameManager* gameManager,
                         engine::GameObject* footerRow) {
   MessageBoxOptions& options = BuildOptions(scene);
+  options.transferResult = &BuildProgressTransferDialog(scene);
   BuildRateMe(scene);
   BuildExit(scene, gameManager);
   if (footerRow != nullptr) {

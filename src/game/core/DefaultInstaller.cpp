@@ -17,6 +17,7 @@
 #include "game/field/FXManager.h"
 #include "game/field/FieldData.h"
 #include "game/field/FieldDrawer.h"
+#include "game/field/ProfitPopUpLayer.h"
 #include "game/persistence/SaveLoad.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AudioLibrary.h"
@@ -46,6 +47,7 @@ void DefaultInstaller::InstallBindings(engine::Container& container) {
   container.BindFromScene<ElementDataManager>(/*eager=*/true);
   container.BindFromScene<ResourceManager>(/*eager=*/true);
   container.BindFromScene<FXManager>();
+  container.BindFromScene<ProfitPopUpLayer>();
   container.BindMade<VibrationManager>([](engine::Container& c) {
     return std::make_unique<VibrationManager>(c.Get<EventManager>(), c.scene()->app());
   });

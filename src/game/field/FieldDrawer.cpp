@@ -16,6 +16,8 @@
 #include "game/field/Cell.h"
 #include "game/field/Element.h"
 #include "game/field/FieldData.h"
+#include "game/field/FieldFraming.h"
+#include "game/ui/FieldViewport.h"
 #include "game/ui/SkinController.h"
 
 namespace {
@@ -147,8 +149,40 @@ engine::Vector3 FieldDrawer::CellWorldPosition(engine::Vector3Int position) cons
   return grid->GetCellCenterWorld(InverseY(position));
 }
 
+engine::Rect FieldDrawer::DrawnWorldRect() const {
+  engine::RectBuilder drawn;
+  for (const engine::Tilemap* layer :
+       {groundTilemap, surfaceTilemap, shallowTilemap, waterTilemap}) {
+    if (layer == nullptr || layer->tileCount() == 0) {
+      continue;
+    }
+    const engine::Bounds cells = layer->localBounds();
+    const engine::Grid* layout = layer->layoutGrid();
+    const engine::Vector3 cell = layout != nullptr ? layout->cellSize : engine::Vector3::One();
+    // A tile's sprite is centred on its anchor point: an anchor below the cell's centre hangs
+    // the tile that much lower.
+    const engine::Vector3 shift{(layer->tileAnchor.x - 0.5f) * cell.x,
+                                (layer->tileAnchor.y - 0.5f) * cell.y, 0.0f};
+    drawn.Add(layer->transform().TransformPoint(cells.min + shift));
+    drawn.Add(layer->transform().TransformPoint(cells.max + shift));
+  }
+  return drawn.any ? drawn.rect() : engine::Rect{};
+}
+
 void FieldDrawer::UpdateCameraPosition() {
   if (cameraLerp == nullptr || shallowTilemap == nullptr || shallowTilemap->tileCount() == 0) {
+    return;
+  }
+  engine::Rect area;
+  FieldFrame frame;
+  if (viewport != nullptr && screen != nullptr && viewport->FreeArea(area) &&
+      FieldFrame::InArea(DrawnWorldRect(), area, screen->size(), frame)) {
+    const engine::Vector3 at{frame.centre.x, frame.centre.y, cameraLerp->transform().position().z};
+    if (smoothCameraMovement) {
+      cameraLerp->SetSmooth(at, frame.orthographicSize);
+    } else {
+      cameraLerp->SetInstant(at, frame.orthographicSize);
+    }
     return;
   }
   engine::Bounds bounds = shallowTilemap->localBounds();

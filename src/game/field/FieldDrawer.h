@@ -19,6 +19,7 @@ class Transform;
 
 class CameraLerp;
 class Cell;
+class FieldViewport;
 class FieldData;
 class SkinController;
 
@@ -56,6 +57,11 @@ class FieldDrawer : public engine::Component {
   engine::Tilemap* similarElementsHighlightTilemap = nullptr;
   // How art names become tiles; empty: still tiles of named sprites (see FieldTiles).
   FieldTiles::Factory tileFactory{};
+
+  // The part of the screen the HUD leaves free, set in the scene. With one, the camera frames
+  // everything the field draws (its cells, shore and water) inside that part; without one it
+  // frames the cells by their larger extent, as on a screen with no HUD.
+  const FieldViewport* viewport = nullptr;
 
   // When true a new framing glides, otherwise the camera jumps to it. The game manager switches
   // it off for its first draw and on afterwards.
@@ -96,10 +102,15 @@ class FieldDrawer : public engine::Component {
   void ClearSimilarHighlight();
   // The world centre of the field position's grid cell.
   engine::Vector3 CellWorldPosition(engine::Vector3Int position) const;
-  // Frames the field: centred on the shallow layer's bounds, sized to their larger extent times
-  // 1.1 (plus 1 with a bottom inset on the screen), gliding or jumping by smoothCameraMovement.
-  // With nothing on the shallow layer there is no field to frame and the camera stays.
+  // Frames the field, gliding or jumping by smoothCameraMovement. With a viewport: all that
+  // DrawnWorldRect covers, as large as it fits in the viewport's free area. Without one: centred
+  // on the shallow layer's bounds, sized to their larger extent times 1.1 (plus 1 with a bottom
+  // inset on the screen). With nothing on the shallow layer there is no field to frame and the
+  // camera stays.
   void UpdateCameraPosition();
+  // The world rectangle the field's cells, shore and water tiles cover (each layer's cells moved
+  // by its tile anchor, one cell per tile); empty without tiles.
+  engine::Rect DrawnWorldRect() const;
 
   const FieldTiles& tiles() const { return tiles_; }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/DoubleExtension.h"
 #include "game/economy/ResourceManager.h"
+#include "game/field/ProfitPopUpLayer.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ int CountCodePoints(const std::string& text) {
 void ProfitPopUp::Inject(engine::Container& c) {
   resourceManager = c.Resolve<ResourceManager>();
   sprites = c.Resolve<engine::SpriteLibrary>();
+  layer = c.Resolve<ProfitPopUpLayer>();
 }
 
 void ProfitPopUp::Awake() {
@@ -42,6 +44,36 @@ void ProfitPopUp::Awake() {
 
 void ProfitPopUp::OnDisable() {
   KillRun();
+  if (!layerLifetime_.expired() && amount_ != nullptr && text != nullptr) {
+    ProfitPopUpLayer::Show(*amount_, text->text(), endColor);
+  }
+}
+
+engine::Text* ProfitPopUp::Amount() {
+  if (layer == nullptr) {
+    return nullptr;
+  }
+  if (amount_ == nullptr) {
+    amount_ = &layer->MakeLabel();
+    layerLifetime_ = layer->lifetime();
+  }
+  return layerLifetime_.expired() ? nullptr : amount_;
+}
+
+const engine::Text* ProfitPopUp::amountLabel() const {
+  return layerLifetime_.expired() ? nullptr : amount_;
+}
+
+void ProfitPopUp::PlaceAmount(engine::Color color) {
+  engine::Text* label = Amount();
+  if (label == nullptr || text == nullptr) {
+    return;
+  }
+  ProfitPopUpLayer::Show(*label, text->text(), color);
+  // The amount starts where the icon ends, on the icon's middle.
+  const engine::Vector3 at = transform().position();
+  const float width = TextWidth();
+  layer->Place(*label, {at.x + 0.5f * SpriteWidth(), at.y, at.z}, 2.0f * width, textHeight);
 }
 
 void ProfitPopUp::KillRun() {
@@ -78,6 +110,7 @@ void ProfitPopUp::Show(ElementType type, double value) {
   // The rise begins at once, so the pop-up is centred now rather than on its first frame.
   transform().localPosition.x = -0.5f * (0.5f * SpriteWidth() + TextWidth());
   position = transform().localPosition;
+  PlaceAmount(startColor);
 
   // One tween runs the whole show; Place gives the rise and the fade each their own curve.
   // A pop-up per paying element makes this the hot path of an income tick.
@@ -108,6 +141,7 @@ void ProfitPopUp::Place(float elapsed) {
   if (text != nullptr) {
     text->color = c;
   }
+  PlaceAmount(c);
 }
 
 float ProfitPopUp::SpriteWidth() const {

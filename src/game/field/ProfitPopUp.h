@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/tween/TweenHandle.h"
@@ -12,10 +14,16 @@ class SpriteRenderer;
 class Text;
 }  // namespace engine
 
+class ProfitPopUpLayer;
 class ResourceManager;
 
 // The amount that rises from a paying element with its currency's icon, then fades away. One
 // per element object; it stays active, faded out, until the next Show.
+//
+// The icon is the sprite on its own object, in the world. The amount is `text`; where the scene
+// has a ProfitPopUpLayer, a label on that layer shows the same text beside the icon, moved with
+// the pop-up while it shows (renderers draw text on canvases only). Both are kept smaller than
+// an element, so a busy field stays readable.
 class ProfitPopUp : public engine::Component {
  public:
   // How high the pop-up rises, in local units.
@@ -31,6 +39,8 @@ class ProfitPopUp : public engine::Component {
   // Width of one character of the label in local units. Labels are not measured without a
   // front end, so the centring uses this for the text's width.
   float charWidth = 0.0f;
+  // Height of the amount's letters in world units, on the layer.
+  float textHeight = 0.22f;
 
   // Taken when created.
   engine::SpriteRenderer* sprite = nullptr;
@@ -39,10 +49,12 @@ class ProfitPopUp : public engine::Component {
   // Injected.
   ResourceManager* resourceManager = nullptr;
   engine::SpriteLibrary* sprites = nullptr;
+  ProfitPopUpLayer* layer = nullptr;
 
   void Inject(engine::Container& c) override;
   // Takes the sprite renderer; sprite and text take endColor, so nothing shows until used.
   void Awake() override;
+  // Stops the show and hides the amount's label, which does not go inactive with this object.
   void OnDisable() override;
 
   // Shows value in the shortened number format with the icon of the family's currency, rising
@@ -54,11 +66,18 @@ class ProfitPopUp : public engine::Component {
   float SpriteWidth() const;
   float TextWidth() const;
 
+  // The label on the layer that shows the amount; null without a layer or before the first Show.
+  const engine::Text* amountLabel() const;
+
  private:
   void KillRun();
 
   // Where the show stands elapsed seconds after it began.
   void Place(float elapsed);
+  // The layer's label, made on first use; null without a live layer.
+  engine::Text* Amount();
+  // Moves the layer's label beside the icon and gives it the text's colour.
+  void PlaceAmount(engine::Color color);
 
   // The run of the last Show, kept to stop it without searching every tween of the game.
   engine::TweenHandle run_{};
@@ -66,4 +85,6 @@ class ProfitPopUp : public engine::Component {
   bool hasIcon_ = false;
   double shownValue_ = 0.0;
   bool hasValue_ = false;
+  engine::Text* amount_ = nullptr;  // owned by the layer
+  std::weak_ptr<const int> layerLifetime_{};
 };

@@ -58,12 +58,7 @@ void HeaderFitter::Fit() {
   const float canvasHeight = m_canvasRectTransform != nullptr
                                  ? m_canvasRectTransform->height()
                                  : safe_area::CanvasHeight(*m_mainCanvas);
-  float banner = 0.0f;
-  if (useBannerOffset) {
-    banner =
-        adProvider != nullptr ? adProvider->BannerHeight() : (bannerHeight ? bannerHeight() : 0.0f);
-  }
-  const float y = safe_area::HeaderY(*screen_, canvasHeight, banner);
+  const float y = safe_area::HeaderY(*screen_, canvasHeight, BannerPixels());
   safe_area::FitSides(*rectTransform, *screen_, canvasHeight);
   engine::RectTransform* rect = rectTransform;
   app()
@@ -72,4 +67,12 @@ void HeaderFitter::Fit() {
                   [rect](engine::Vector2 p) { rect->SetAnchoredPosition(p); }, y, kFitTime)
       .SetLink(gameObject())
       .SetTarget(rect);
+}
+
+float HeaderFitter::BannerPixels() const {
+  if (!useBannerOffset) {
+    return 0.0f;
+  }
+  return adProvider != nullptr ? adProvider->BannerHeight()
+                               : (bannerHeight ? bannerHeight() : 0.0f);
 }

@@ -40,6 +40,8 @@ class HeaderFitter : public engine::Component {
   void OnBannerHidden();
   // Glides (for 0.01 seconds) to the top of the safe area, minus the banner when it shows.
   void Fit();
+  // The screen pixels the banner takes above the header now: its height while one shows, else 0.
+  float BannerPixels() const;
 
  private:
   const engine::Screen* screen_ = nullptr;

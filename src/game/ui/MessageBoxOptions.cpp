@@ -6,6 +6,8 @@
 #include "engine/input/Input.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/Localization.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreJson.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventManager.h"
 #include "game/services/AudioManager.h"
@@ -14,6 +16,8 @@
 #include "game/ui/DialogBack.h"
 #include "game/ui/DialogStack.h"
 #include "game/ui/MessageBox.h"
+#include "game/ui/MessageBoxProgressTransfer.h"
+#include "game/ui/ProgressImportCheck.h"
 
 void MessageBoxOptions::Inject(engine::Container& c) {
   eventManager = c.Resolve<EventManager>();
@@ -22,6 +26,7 @@ void MessageBoxOptions::Inject(engine::Container& c) {
   dialogStack = c.Resolve<DialogStack>();
   input = c.Resolve<engine::Input>();
   tutorialManager = c.Resolve<TutorialManager>();
+  progressTransfer = c.Resolve<engine::ProgressTransfer>();
 }
 
 void MessageBoxOptions::Awake() {
@@ -29,6 +34,11 @@ void MessageBoxOptions::Awake() {
 }
 
 void MessageBoxOptions::Update() {
+  if (arrivedFile_ && arrivedFile_->has_value()) {
+    const engine::ImportedProgress file = std::move(**arrivedFile_);
+    arrivedFile_.reset();
+    TakeImport(file);
+  }
   if (BackPressedFor(messageBox, open_, input, dialogStack)) {
     Close();
   }
@@ -52,6 +62,11 @@ void MessageBoxOptions::RefreshLabels() {
 
 void MessageBoxOptions::Show() {
   RefreshLabels();
+  for (engine::GameObject* button : {exportButton, importButton}) {
+    if (button != nullptr) {
+      button->SetActive(progressTransfer != nullptr);
+    }
+  }
   if (tutorialManager != nullptr) {
     tutorialManager->DisablePointer();
   }
@@ -94,4 +109,52 @@ void MessageBoxOptions::RateMe() {
   if (eventManager != nullptr) {
     eventManager->TriggerEvent(GameEvent::SHOW_RATE_ME_DLG);
   }
+}
+
+void MessageBoxOptions::ShowResult(std::string_view titleTerm, std::string_view messageTerm,
+                                   const std::string& detail) {
+  if (transferResult != nullptr) {
+    transferResult->Show(titleTerm, messageTerm, detail);
+  }
+}
+
+void MessageBoxOptions::ExportProgress() {
+  if (progressTransfer == nullptr) {
+    return;
+  }
+  std::string where;
+  std::string error;
+  if (progressTransfer->Export(engine::DumpStoreJson(app().store()), where, error)) {
+    ShowResult("export_title", "export_done",
+               where.empty() ? engine::ProgressTransfer::kFileName : where);
+  } else {
+    ShowResult("export_title", "export_failed", error);
+  }
+}
+
+void MessageBoxOptions::ImportProgress() {
+  if (progressTransfer == nullptr) {
+    return;
+  }
+  auto mailbox = std::make_shared<std::optional<engine::ImportedProgress>>();
+  arrivedFile_ = mailbox;
+  progressTransfer->RequestImport(
+      [mailbox](engine::ImportedProgress file) { *mailbox = std::move(file); });
+}
+
+void MessageBoxOptions::TakeImport(const engine::ImportedProgress& file) {
+  if (progressTransfer == nullptr) {
+    return;
+  }
+  if (const std::optional<ImportRefusal> refusal = CheckProgressImport(file)) {
+    ShowResult("import_title", refusal->term, refusal->detail);
+    return;
+  }
+  std::string error;
+  if (!progressTransfer->ReplaceProgress(file.text, error)) {
+    ShowResult("import_title", "import_not_saved", error);
+    return;
+  }
+  // The game restarts on the new progress; nothing of this one is stored any more.
+  Close();
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/services/ProgressTransfer.h"
 
 namespace engine {
 class Container;
+class GameObject;
 class Input;
 class Text;
 }  // namespace engine
@@ -15,18 +19,29 @@ class AudioManager;
 class DialogStack;
 class EventManager;
 class MessageBox;
+class MessageBoxProgressTransfer;
 class TutorialManager;
 class VibrationManager;
 
 // The options: the sound and vibration switches and the way to the rating dialog. Opened by the
 // HUD's options button. The switches live in the audio and vibration managers, whose toggles
 // raise the events on which the switches are stored; the dialog only shows and flips them.
+//
+// Where the front end offers a progress transfer, the dialog also exports the progress as a file
+// and imports one: a file is checked completely (CheckProgressImport) before anything is
+// written; a refused one changes nothing and the result dialog says why; a good one replaces the
+// progress and the game restarts on it.
 class MessageBoxOptions : public engine::Component {
  public:
   // Set in the scene: the labels of the two switches ("Sound: on").
   engine::Text* audioButtonLabel = nullptr;
   engine::Text* vibrationButtonLabel = nullptr;
   MessageBox* messageBox = nullptr;  // taken from this object when created
+  // Set in the scene: the export and import buttons, shown only with a progress transfer, and
+  // the dialog that tells what became of them.
+  engine::GameObject* exportButton = nullptr;
+  engine::GameObject* importButton = nullptr;
+  MessageBoxProgressTransfer* transferResult = nullptr;
 
   // Injected; any may be missing.
   EventManager* eventManager = nullptr;
@@ -34,11 +49,12 @@ class MessageBoxOptions : public engine::Component {
   AudioManager* audioManager = nullptr;
   DialogStack* dialogStack = nullptr;
   engine::Input* input = nullptr;
-  TutorialManager* tutorialManager = nullptr;  // its hand hides while the dialog is open
+  TutorialManager* tutorialManager = nullptr;            // its hand hides while the dialog is open
+  engine::ProgressTransfer* progressTransfer = nullptr;  // offered by some front ends only
 
   void Inject(engine::Container& c) override;
   void Awake() override;
-  // Back closes the dialog while it is the one on top.
+  // Back closes the dialog while it is the one on top. Takes a file an import asked for.
   void Update() override;
 
   // Refreshes both labels and opens the dialog.
@@ -49,11 +65,21 @@ class MessageBoxOptions : public engine::Component {
   void ToggleVibration();
   // Closes, then asks for the rating dialog.
   void RateMe();
+  // Hands the whole store, as --dump-store prints it, to the transfer; says where it went.
+  void ExportProgress();
+  // Asks the transfer for a file; it is taken in a later Update (TakeImport).
+  void ImportProgress();
+  // Checks the file and replaces the progress with it, or says why not and changes nothing.
+  void TakeImport(const engine::ImportedProgress& file);
 
   // "<name>: <on|off>" in the current language.
   std::string SwitchText(std::string_view nameTerm, bool on) const;
 
  private:
   void RefreshLabels();
+  void ShowResult(std::string_view titleTerm, std::string_view messageTerm,
+                  const std::string& detail);
   bool open_ = false;
+  // Filled by the transfer's callback, which may outlive the dialog.
+  std::shared_ptr<std::optional<engine::ImportedProgress>> arrivedFile_{};
 };

@@ -64,3 +64,31 @@ void ReplaceSpriteOnOrientationChange::Apply() {
   }
   image->sprite = safe_area::IsLandscape(*screen_) ? horizontalSprite : verticalSprite;
 }
+
+void RectShape::ApplyTo(engine::RectTransform& rect) const {
+  rect.anchorMin = anchorMin;
+  rect.anchorMax = anchorMax;
+  rect.pivot = pivot;
+  rect.sizeDelta = sizeDelta;
+  rect.SetAnchoredPosition(anchoredPosition);
+}
+
+void ReshapeOnOrientationChange::Inject(engine::Container& c) {
+  eventManager = &c.Get<EventManager>();
+  screen_ = c.Resolve<engine::Screen>();
+}
+
+void ReshapeOnOrientationChange::Awake() {
+  rectTransform = gameObject().GetComponent<engine::RectTransform>();
+  assert(rectTransform && "ReshapeOnOrientationChange needs a rectangle");
+  resized_ = ScopedListener(*eventManager, GameEvent::SCREEN_RESIZED, this,
+                            &ReshapeOnOrientationChange::Apply);
+  Apply();
+}
+
+void ReshapeOnOrientationChange::Apply() {
+  if (screen_ == nullptr) {
+    return;
+  }
+  (safe_area::IsLandscape(*screen_) ? landscape : portrait).ApplyTo(*rectTransform);
+}

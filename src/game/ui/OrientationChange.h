@@ -70,3 +70,35 @@ class ReplaceSpriteOnOrientationChange : public engine::Component {
   const engine::Screen* screen_ = nullptr;
   ScopedListener resized_{};
 };
+
+// The whole shape of a rectangle (anchors, pivot, position and size) in one orientation.
+struct RectShape {
+  engine::Vector2 anchorMin{0.5f, 0.5f};
+  engine::Vector2 anchorMax{0.5f, 0.5f};
+  engine::Vector2 pivot{0.5f, 0.5f};
+  engine::Vector2 anchoredPosition{};
+  engine::Vector2 sizeDelta{100.0f, 100.0f};
+
+  void ApplyTo(engine::RectTransform& rect) const;
+};
+
+// Its rectangle takes the landscape shape in landscape and the portrait one in portrait: for a
+// piece that moves to another edge or corner, where a new position alone does not do. Unlike the
+// pieces above it also applies itself when it wakes, so the first frames already show the right
+// shape.
+class ReshapeOnOrientationChange : public engine::Component {
+ public:
+  RectShape portrait{};
+  RectShape landscape{};
+  engine::RectTransform* rectTransform = nullptr;  // its own, taken when created
+  EventManager* eventManager = nullptr;
+
+  void Inject(engine::Container& c) override;
+  void Awake() override;
+
+  void Apply();
+
+ private:
+  const engine::Screen* screen_ = nullptr;
+  ScopedListener resized_{};
+};

@@ -7,6 +7,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/render/Tile.h"
+#include "platform/art/GameArt.h"
 #include "platform/art/Palette.h"
 #include "platform/art/PixelCanvas.h"
 #include "platform/render/SpritePixels.h"
@@ -21,7 +22,7 @@ namespace platform {
 // The game's generated pictures by name (ArtNames.h lists them), painted in one edition's
 // palette. Sprites are handed out at once with their sizes; their pixels are painted on first
 // demand (when a renderer first draws them), so start-up only pays for what is shown.
-class ArtLibrary final : public SpriteSource {
+class ArtLibrary final : public GameArt, public SpriteSource {
  public:
   // A library for the palette "lumenta" or "brimvale". Opens the fonts when they are not open
   // yet. Null with a one-line reason (also logged) for an unknown palette or a missing font.
@@ -31,15 +32,15 @@ class ArtLibrary final : public SpriteSource {
   ArtLibrary(const ArtLibrary&) = delete;
   ArtLibrary& operator=(const ArtLibrary&) = delete;
 
-  const Palette& palette() const { return palette_; }
+  const Palette& palette() const override { return palette_; }
 
   // The sprite of a documented name, the same shared sprite on every call. Null with a reason
   // for a name that is not documented.
-  std::shared_ptr<const engine::Sprite> Sprite(std::string_view name, std::string& error);
+  std::shared_ptr<const engine::Sprite> Sprite(std::string_view name, std::string& error) override;
 
   // A tile showing the named picture. "tile_water" animates through its frames; the others are
   // still. Null with a reason for an unknown name.
-  std::shared_ptr<const engine::Tile> MakeTile(std::string_view name, std::string& error);
+  std::shared_ptr<const engine::Tile> MakeTile(std::string_view name, std::string& error) override;
 
   // The picture of an element: its emoji (the sprite's name is the emoji text) on a disc coloured
   // by family (0, 1, ...) and rank (0-based index; the badge shows index + 1; a negative rank
@@ -47,10 +48,10 @@ class ArtLibrary final : public SpriteSource {
   // same emoji again replaces its family and rank. Null with a reason naming the emoji when the
   // emoji font has no glyph for its first code point.
   std::shared_ptr<const engine::Sprite> ElementSprite(std::string_view emoji, int family,
-                                                      int rankIndex, std::string& error);
+                                                      int rankIndex, std::string& error) override;
 
   // Registers every documented name (and the element sprites made so far) with the library.
-  void RegisterAll(engine::SpriteLibrary& library);
+  void RegisterAll(engine::SpriteLibrary& library) override;
 
   // SpriteSource: paints the named picture on first demand.
   std::shared_ptr<SpritePixels> Pixels(std::string_view name, std::string& error) override;

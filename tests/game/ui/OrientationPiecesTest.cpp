@@ -125,3 +125,33 @@ TEST(OrientationPiecesTest, APanelFollowsItsParentOnResize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OrientationPiecesTest, AReshapedRectangleMovesToItsEdgeAtOnceAndBack) {
+  HudFixture f;
+  f.screen.SetSize(1920, 1080);
+  auto o = HudFixture::UiObject("Column", {1080.0f, 250.0f});
+  auto& shape = o->AddComponent<ReshapeOnOrientationChange>();
+  shape.portrait = {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {}, {0.0f, 250.0f}};
+  shape.landscape = {{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {24.0f, 0.0f}, {660.0f, 600.0f}};
+  ReshapeOnOrientationChange& reshape = f.Add<ReshapeOnOrientationChange>(std::move(o));
+  f.Frame();
+  // Already on the first frame, before any resize event: a column at the top-left corner.
+  const engine::Rect column = reshape.rectTransform->WorldRect();
+  const float pixels = 1080.0f / 1920.0f;
+  EXPECT_NEAR(column.x, 24.0f * pixels, 1e-2f);
+  EXPECT_NEAR(column.y + column.height, 1080.0f, 1e-2f);
+  EXPECT_NEAR(column.width, 660.0f * pixels, 1e-2f);
+  EXPECT_NEAR(column.height, 600.0f * pixels, 1e-2f);
+
+  f.screen.SetSize(540, 960);
+  f.bus->TriggerEvent(GameEvent::SCREEN_RESIZED);
+  const engine::Rect band = reshape.rectTransform->WorldRect();
+  EXPECT_NEAR(band.x, 0.0f, 1e-2f);
+  EXPECT_NEAR(band.width, 540.0f, 1e-2f);
+  EXPECT_NEAR(band.y + band.height, 960.0f, 1e-2f);
+  EXPECT_NEAR(band.height, 125.0f, 1e-2f);
+}
+
+}  // namespace

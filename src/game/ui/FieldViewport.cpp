@@ -1,0 +1,64 @@
+#include "game/ui/FieldViewport.h"
+
+#include "engine/di/Container.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "game/field/FieldDrawer.h"
+#include "game/ui/HeaderFitter.h"
+#include "game/ui/SafeAreaLayout.h"
+
+void FieldViewport::Inject(engine::Container& c) {
+  eventManager = c.Resolve<EventManager>();
+  screen_ = c.Resolve<engine::Screen>();
+}
+
+void FieldViewport::Start() {
+  if (eventManager == nullptr) {
+    return;
+  }
+  bannerShown_ =
+      ScopedListener(*eventManager, GameEvent::BANNER_SHOWN, this, &FieldViewport::Reframe);
+  bannerHidden_ =
+      ScopedListener(*eventManager, GameEvent::BANNER_HIDDEN, this, &FieldViewport::Reframe);
+}
+
+void FieldViewport::Reframe() {
+  if (fieldDrawer == nullptr) {
+    return;
+  }
+  // The header jumps over or under the banner at once; the field follows it the same way, so a
+  // press already on its way still lands on the cell the player saw.
+  const bool smooth = fieldDrawer->smoothCameraMovement;
+  fieldDrawer->smoothCameraMovement = false;
+  fieldDrawer->UpdateCameraPosition();
+  fieldDrawer->smoothCameraMovement = smooth;
+}
+
+bool FieldViewport::FreeArea(engine::Rect& area) const {
+  if (screen_ == nullptr || canvas == nullptr) {
+    return false;
+  }
+  const float pixels = canvas->scaleFactor(*screen_);  // per canvas unit
+  const engine::Rect safe = screen_->safeArea();
+  float left = safe.x;
+  float right = safe.x + safe.width;
+  float bottom = safe.y;
+  float top = safe.y + safe.height - (header != nullptr ? header->BannerPixels() : 0.0f);
+  if (safe_area::IsLandscape(*screen_)) {
+    left += leftWidth * pixels;
+    right -= rightWidth * pixels;
+  } else {
+    top -= headerHeight * pixels;
+    bottom += footerHeight * pixels;
+  }
+  const float gap = margin * pixels;
+  left += gap;
+  right -= gap;
+  bottom += gap;
+  top -= gap;
+  if (right - left < 1.0f || top - bottom < 1.0f) {
+    return false;
+  }
+  area = {left, bottom, right - left, top - bottom};
+  return true;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
+#include "platform/web/WebGlBatch.h"
+#include "platform/web/WebTextCache.h"
+
+namespace platform {
+
+class AtlasArt;
+class GameArt;
+
+// Draws a scene into the page's canvas with WebGL, as the desktop's SdlRenderer draws it: the
+// world through the orthographic camera, then the UI over it, in the order of the engine's draw
+// list (WebGlBatch holds the geometry). The pictures come from the atlas the page decoded
+// (`Module.mergegameAtlas`, uploaded once), the labels from the page's canvas text
+// (WebTextCache). A frame is one vertex buffer and one draw call per change of texture or
+// clipping.
+//
+// The screen is the canvas's drawing buffer in device pixels; a screen of another size is
+// mapped onto it. Blending is premultiplied: the atlas and the texts are premultiplied when
+// uploaded, so linear filtering never darkens an edge.
+class WebGlRenderer final : public engine::Renderer {
+ public:
+  struct Stats {
+    int drawn = 0;         // items drawn in the last frame
+    int culled = 0;        // world items outside the view in the last frame
+    int drawCalls = 0;     // in the last frame
+    size_t presented = 0;  // frames drawn by RenderIfChanged so far
+    size_t skipped = 0;    // unchanged frames it did not draw
+    size_t textsRendered = 0;
+  };
+
+  // A renderer on the canvas the CSS selector names (e.g. "#canvas"), drawing the pictures of
+  // `art`, which must be the atlas art. Null with a one-line reason (also logged) when WebGL or
+  // the atlas picture is not there or the art is not the atlas's.
+  static std::unique_ptr<WebGlRenderer> Create(GameArt& art, const char* canvasSelector,
+                                               std::string& error);
+  WebGlRenderer(const WebGlRenderer&) = delete;
+  WebGlRenderer& operator=(const WebGlRenderer&) = delete;
+  ~WebGlRenderer() override;
+
+  // Draws the frame whatever it shows.
+  void Render(const engine::Scene& scene, const engine::Camera* camera,
+              const engine::Screen& screen) override;
+  // Draws only a frame that differs from the last one drawn (true then); the browser keeps
+  // showing the last one otherwise.
+  bool RenderIfChanged(const engine::Scene& scene, const engine::Camera* camera,
+                       const engine::Screen& screen);
+  // The next RenderIfChanged draws whatever happened (the page was shown again, the canvas
+  // resized).
+  void Invalidate() { hasPresented_ = false; }
+  // The highest frame rate of the animated tiles in the last frame built (0: none).
+  float tileFramesPerSecond() const { return list_.tileFramesPerSecond; }
+
+  const Stats& stats() const { return stats_; }
+
+ private:
+  WebGlRenderer() = default;
+  bool Init(GameArt& art, const char* canvasSelector, std::string& error);
+  void Draw(const engine::Camera* camera, const engine::Screen& screen);
+
+  int context_ = 0;
+  uint32_t program_ = 0;
+  uint32_t buffer_ = 0;
+  size_t bufferBytes_ = 0;
+  int screenUniform_ = -1;
+  WebGlTextures textures_{};
+  const AtlasArt* art_ = nullptr;
+  WebTextCache texts_{};
+  WebGlBatch batch_{};
+  engine::DrawList list_{};
+  Stats stats_{};
+  uint64_t presentedDigest_ = 0;
+  bool hasPresented_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/web/WebGlBatch.h"
+
+namespace platform {
+
+// Textures of labels drawn by the browser's canvas text in the family "MergeGame Sans" (the page
+// loads DejaVu Sans under that name, the desktop's face), kept while recently used (a bounded
+// LRU): a label is rasterised and uploaded once, when it first shows or changes, and a steady
+// frame draws its labels without any work. Texts are white and tinted when drawn, so a fading
+// label keeps its texture.
+//
+// The layout follows the desktop's SDL_ttf: the line's height is the face's height and the
+// baseline its ascent, each rounded up; a text wider than its wrap width (or with line breaks)
+// wraps at spaces, a word longer than the line at its characters, and the lines are aligned left,
+// centre or right.
+//
+// Needs the WebGL context current on the calling thread.
+class WebTextCache final : public WebTextSource {
+ public:
+  explicit WebTextCache(size_t capacity = 256);
+  WebTextCache(const WebTextCache&) = delete;
+  WebTextCache& operator=(const WebTextCache&) = delete;
+  ~WebTextCache() override;
+
+  const WebTextEntry* Text(std::string_view text, int rasterSize, int wrapWidth,
+                           WebTextAlign align) override;
+
+  size_t size() const { return nodes_.size(); }
+  // Rasterisations so far (cache misses).
+  size_t rendered() const { return rendered_; }
+
+ private:
+  struct Node {
+    uint64_t key = 0;
+    std::string text{};
+    int rasterSize = 0;
+    int wrapWidth = 0;
+    WebTextAlign align = WebTextAlign::Left;
+    WebTextEntry entry{};
+  };
+
+  static uint64_t KeyOf(std::string_view text, int rasterSize, int wrapWidth, WebTextAlign align);
+  bool Render(Node& node);
+  void Evict(std::list<Node>::iterator it);
+
+  size_t capacity_ = 256;
+  std::list<Node> nodes_{};  // most recently used first
+  std::unordered_map<uint64_t, std::list<Node>::iterator> index_{};
+  size_t rendered_ = 0;
+};
+
+}  // namespace platform

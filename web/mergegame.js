@@ -1,0 +1,191 @@
+// The page around the game's module: what must be there before main() runs (the edition's art
+// atlas in the module's file system and as an ImageBitmap, the game's font, the arguments), the
+// canvas sized to the viewport in device pixels with the safe area measured, the loading and
+// error lines, the ?stats overlay, and window.mergegame, the hook a test plays through.
+(function () {
+  "use strict";
+
+  const EDITIONS = ["lumenta", "brimvale"];
+  const FONT_FAMILY = "MergeGame Sans";
+  const status = document.getElementById("status");
+  const canvas = document.getElementById("canvas");
+  const probe = document.getElementById("safe-area-probe");
+  const statsBox = document.getElementById("stats");
+
+  const hook = {
+    edition: null,
+    firstFrameMs: null, // performance.now() when the first game frame was drawn
+    error: null,
+    run: function () { throw new Error("mergegame: the game is not running yet"); },
+    stats: function () { return null; },
+  };
+  let resolveReady = null;
+  let rejectReady = null;
+  hook.ready = new Promise(function (resolve, reject) { resolveReady = resolve; rejectReady = reject; });
+  hook.ready.catch(function () {});
+  window.mergegame = hook;
+
+  function showStatus(text, isError) {
+    status.textContent = text;
+    status.className = isError ? "error" : "";
+    status.style.display = text ? "block" : "none";
+  }
+
+  function fail(line) {
+    if (hook.error) return;
+    hook.error = String(line);
+    console.error(hook.error);
+    showStatus(hook.error, true);
+    rejectReady(new Error(hook.error));
+  }
+
+  // ---- the query ----
+  const query = new URLSearchParams(window.location.search);
+  const edition = query.get("edition") || "lumenta";
+  if (EDITIONS.indexOf(edition) < 0) {
+    fail("mergegame: unknown edition \"" + edition + "\" (lumenta or brimvale)");
+    return;
+  }
+  hook.edition = edition;
+  const args = ["--edition", edition];
+  const scene = query.get("scene");
+  if (scene !== null) args.push("--scene", scene);
+  const seed = query.get("seed");
+  if (seed !== null) args.push("--seed", seed);
+  const safeArea = query.get("safe-area");
+  if (safeArea !== null) args.push("--safe-area", safeArea);
+  const wantStats = query.has("stats");
+
+  // ---- what the module needs before main ----
+  const art = "art/" + edition + "/";
+  function fetchOk(url) {
+    return fetch(url).then(function (r) {
+      if (!r.ok) throw new Error("cannot load " + url + " (" + r.status + ")");
+      return r;
+    });
+  }
+  const atlasIndex = fetchOk(art + "atlas.json").then(function (r) { return r.text(); });
+  const atlasImage = fetchOk(art + "atlas.png")
+    .then(function (r) { return r.blob(); })
+    .then(function (blob) {
+      return createImageBitmap(blob, { premultiplyAlpha: "none", colorSpaceConversion: "none" });
+    });
+  const fonts = Promise.all([
+    new FontFace(FONT_FAMILY, "url(fonts/DejaVuSans.ttf)", { weight: "400" }),
+    new FontFace(FONT_FAMILY, "url(fonts/DejaVuSans-Bold.ttf)", { weight: "700" }),
+  ].map(function (face) {
+    return face.load().then(function (loaded) { document.fonts.add(loaded); });
+  })).then(function () { return document.fonts.ready; });
+  const assets = Promise.all([atlasIndex, atlasImage, fonts]);
+  assets.catch(function (e) { fail("mergegame: " + e.message); });
+
+  // ---- the viewport ----
+  let game = 0; // the module's handle, once main has started it
+  function measure() {
+    const ratio = window.devicePixelRatio || 1;
+    const rect = canvas.getBoundingClientRect();
+    const width = Math.max(1, Math.round(rect.width * ratio));
+    const height = Math.max(1, Math.round(rect.height * ratio));
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
+    const style = getComputedStyle(probe);
+    const inset = function (side) { return (parseFloat(style["padding" + side]) || 0) * ratio; };
+    return [width, height, ratio, inset("Left"), inset("Top"), inset("Right"), inset("Bottom")];
+  }
+  function resize() {
+    const v = measure();
+    if (game) {
+      Module.ccall("mergegame_viewport", null,
+        ["number", "number", "number", "number", "number", "number", "number", "number"],
+        [game].concat(v));
+    }
+  }
+  let resizeQueued = false;
+  function queueResize() {
+    if (resizeQueued) return;
+    resizeQueued = true;
+    requestAnimationFrame(function () { resizeQueued = false; resize(); });
+  }
+  window.addEventListener("resize", queueResize);
+  window.addEventListener("orientationchange", queueResize);
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", queueResize);
+  measure();
+
+  // Pinch-zoom and double-tap zoom over the page (iOS ignores user-scalable=no).
+  for (const kind of ["gesturestart", "gesturechange", "gestureend", "dblclick"]) {
+    document.addEventListener(kind, function (e) { e.preventDefault(); }, { passive: false });
+  }
+  document.addEventListener("touchmove", function (e) { e.preventDefault(); }, { passive: false });
+
+  // ---- the module ----
+  window.Module = {
+    canvas: canvas,
+    arguments: args,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    setStatus: function (text) { if (!hook.error && hook.firstFrameMs === null && text) showStatus(text); },
+    onAbort: function (what) { fail("mergegame: the game stopped: " + what); },
+    preRun: [function () {
+      Module.addRunDependency("mergegame-assets");
+      assets.then(function (loaded) {
+        Module.FS.mkdir("/art");
+        Module.FS.writeFile("/art/atlas.json", loaded[0]);
+        Module.mergegameAtlas = loaded[1];
+        Module.removeRunDependency("mergegame-assets");
+      }, function () { /* reported by fail() */ });
+    }],
+    mergegameStats: wantStats,
+    mergegameAttach: function (handle) {
+      game = handle;
+      resize();
+      hook.run = function (steps) {
+        const text = typeof steps === "string" ? steps : JSON.stringify(steps);
+        const result = JSON.parse(Module.ccall("mergegame_run", "string", ["number", "string"], [game, text]));
+        if (!result.ok) {
+          const error = new Error(result.error);
+          error.output = result.output;
+          throw error;
+        }
+        return result.output;
+      };
+      hook.locate = function (target) {
+        return JSON.parse(Module.ccall("mergegame_locate", "string", ["number", "string"], [game, target]));
+      };
+      hook.stats = function () {
+        return JSON.parse(Module.ccall("mergegame_stats", "string", ["number"], [game]));
+      };
+      window.addEventListener("pagehide", function (e) {
+        Module.ccall("mergegame_page_hide", null, ["number", "number"], [game, e.persisted ? 1 : 0]);
+      });
+      window.addEventListener("pageshow", function (e) {
+        // Back from the back/forward cache after the game had ended: start afresh.
+        if (e.persisted && hook.stopped) window.location.reload();
+      });
+    },
+    mergegameFirstFrame: function () {
+      hook.firstFrameMs = performance.now();
+      showStatus("");
+      resolveReady(hook.firstFrameMs);
+    },
+    mergegameStopped: function (line) {
+      hook.stopped = true;
+      if (hook.firstFrameMs === null || !/^The game has ended/.test(line)) fail(line);
+      else showStatus(line, false);
+    },
+    mergegameShowStats: function (median, p99, frames) {
+      statsBox.style.display = "block";
+      statsBox.textContent = "logic median " + median.toFixed(2) + " ms\np99 " + p99.toFixed(2) +
+        " ms\n" + frames + " frames / 5 s";
+    },
+  };
+  window.addEventListener("error", function (e) { fail("mergegame: " + (e.message || "script error")); });
+  window.addEventListener("unhandledrejection", function (e) {
+    fail("mergegame: " + (e.reason && e.reason.message ? e.reason.message : e.reason));
+  });
+
+  showStatus("Loading…");
+  const script = document.createElement("script");
+  script.src = "game.js";
+  script.onerror = function () { fail("mergegame: cannot load game.js"); };
+  document.body.appendChild(script);
+})();
