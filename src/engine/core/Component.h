@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace engine {
 
 class App;
@@ -24,6 +26,20 @@ class Injectable {
 // and enabled), OnDisable, OnDestroy. Application notifications reach every awake component.
 class Component : public Injectable {
  public:
+  // The engine components that the renderer, the layout and the input look up on every object
+  // each frame. Each of them says which it is, so GetComponent finds them by this tag instead of
+  // a dynamic_cast (which compares type names in this build); everything else is kOther.
+  enum class EngineKind : uint8_t {
+    kOther,
+    kSpriteRenderer,
+    kTilemap,
+    kCanvas,
+    kRectTransform,
+    kImage,
+    kText,
+    kRectMask,
+  };
+
   Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
@@ -40,6 +56,7 @@ class Component : public Injectable {
   // True when the component is enabled and its object is active in the hierarchy.
   bool isActiveAndEnabled() const;
   bool destroyed() const { return destroyed_; }
+  EngineKind engineKind() const { return engineKind_; }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -65,10 +82,14 @@ class Component : public Injectable {
   virtual void OnDrag(const PointerEventData& /*e*/) {}
   virtual void OnEndDrag(const PointerEventData& /*e*/) {}
 
+ protected:
+  explicit Component(EngineKind kind) : engineKind_(kind) {}
+
  private:
   friend class GameObject;
   friend class Scene;
 
+  EngineKind engineKind_ = EngineKind::kOther;
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool injected_ = false;

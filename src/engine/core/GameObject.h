@@ -95,6 +95,18 @@ class GameObject {
 
   template <class T>
   T* GetComponent() const {
+    if constexpr (requires { typename T::EngineKindOwner; }) {
+      if constexpr (std::is_same_v<typename T::EngineKindOwner, std::remove_const_t<T>>) {
+        // An engine component with its own tag: a subclass carries the same tag, so a match
+        // is a T.
+        for (const auto& c : components_) {
+          if (c->engineKind() == T::kEngineKind && !c->destroyed()) {
+            return static_cast<T*>(c.get());
+          }
+        }
+        return nullptr;
+      }
+    }
     for (const auto& c : components_) {
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) {
         return t;

@@ -46,10 +46,10 @@ class Builder {
       if (c->destroyed() || !c->enabled()) {
         continue;
       }
-      if (const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
-        AddSprite(*sr);
-      } else if (const auto* tiles = dynamic_cast<const Tilemap*>(c.get())) {
-        AddTiles(*tiles);
+      if (c->engineKind() == Component::EngineKind::kSpriteRenderer) {
+        AddSprite(static_cast<const SpriteRenderer&>(*c));
+      } else if (c->engineKind() == Component::EngineKind::kTilemap) {
+        AddTiles(static_cast<const Tilemap&>(*c));
       }
     }
     for (const auto& child : o.children()) {
@@ -88,12 +88,14 @@ class Builder {
         if (c->destroyed() || !c->enabled()) {
           continue;
         }
-        if (const auto* image = dynamic_cast<const Image*>(c.get())) {
-          AddUi(DrawKind::Image, *image, *rt, r, image->sprite.get(), image->color, root, clipped,
+        if (c->engineKind() == Component::EngineKind::kImage) {
+          const auto& image = static_cast<const Image&>(*c);
+          AddUi(DrawKind::Image, image, *rt, r, image.sprite.get(), image.color, root, clipped,
                 clip);
-        } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
-          if (!text->text().empty()) {
-            AddUi(DrawKind::Text, *text, *rt, r, nullptr, text->color, root, clipped, clip);
+        } else if (c->engineKind() == Component::EngineKind::kText) {
+          const auto& text = static_cast<const Text&>(*c);
+          if (!text.text().empty()) {
+            AddUi(DrawKind::Text, text, *rt, r, nullptr, text.color, root, clipped, clip);
           }
         }
       }

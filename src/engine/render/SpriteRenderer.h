@@ -12,6 +12,11 @@ namespace engine {
 // top); equal orders draw in hierarchy order.
 class SpriteRenderer : public Component {
  public:
+  // GetComponent<SpriteRenderer> finds it by its tag (see Component::EngineKind).
+  static constexpr EngineKind kEngineKind = EngineKind::kSpriteRenderer;
+  using EngineKindOwner = SpriteRenderer;
+  SpriteRenderer() : Component(kEngineKind) {}
+
   std::shared_ptr<const Sprite> sprite{};
   Color color = Color::White();
   int sortingOrder = 0;

@@ -28,6 +28,11 @@ struct CellHash {
 // one it lays cells out one unit square. Positions go through the layer's own transform.
 class Tilemap : public Component {
  public:
+  // GetComponent<Tilemap> finds it by its tag (see Component::EngineKind).
+  static constexpr EngineKind kEngineKind = EngineKind::kTilemap;
+  using EngineKindOwner = Tilemap;
+  Tilemap() : Component(kEngineKind) {}
+
   using Storage = std::unordered_map<Vector3Int, std::shared_ptr<const Tile>, CellHash>;
 
   // Where in its cell a tile's sprite pivot is placed (0..1 per axis).

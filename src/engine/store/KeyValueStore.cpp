@@ -147,6 +147,11 @@ std::string KeyValueStore::GetString(const std::string& key,
   return text ? *text : defaultValue;
 }
 
+const std::string* KeyValueStore::FindString(const std::string& key) const {
+  const Entry* entry = Find(key);
+  return entry ? std::get_if<std::string>(&entry->value) : nullptr;
+}
+
 std::optional<StoreValue> KeyValueStore::Get(const std::string& key) const {
   const Entry* entry = Find(key);
   return entry ? std::optional<StoreValue>(entry->value) : std::nullopt;

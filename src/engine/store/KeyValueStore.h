@@ -42,6 +42,9 @@ class KeyValueStore {
   int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const;
   // The value of a string key; defaultValue when the key is missing or holds an integer.
   std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+  // The text of a string key without copying it, for code that reads it often; null when the
+  // key is missing or holds an integer. Valid until the key is next written.
+  const std::string* FindString(const std::string& key) const;
   // The value with its kind, or nullopt when the key is missing.
   std::optional<StoreValue> Get(const std::string& key) const;
   // All keys, sorted.

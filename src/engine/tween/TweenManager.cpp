@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -13,6 +14,11 @@ namespace {
 constexpr size_t kInitialCapacity = 256;
 // Frame times summed in double fall this short of a step and still make it.
 constexpr double kRateEpsilon = 1e-6;
+
+// The number of the step of a tween at `rate` that the clock stands in.
+int64_t RateSlot(double clock, float rate) {
+  return static_cast<int64_t>(std::floor(clock * static_cast<double>(rate) + kRateEpsilon));
+}
 
 }  // namespace
 
@@ -27,6 +33,8 @@ void TweenManager::Update(float gameDelta, float realDelta) {
     return;
   }
   MergePending();
+  gameClock_ += gameDelta;
+  realClock_ += realDelta;
   updating_ = true;
   // Tweens made during this loop go to pending_, so active_ does not change under it.
   for (size_t i = 0; i < active_.size(); ++i) {
@@ -41,9 +49,10 @@ void TweenManager::Update(float gameDelta, float realDelta) {
     }
     const double delta = t.realTime ? realDelta : gameDelta;
     if (t.rate > 0.0f) {
-      // Held frames add up; the tween steps once their sum reaches its own step.
+      // Held frames add up; the tween steps when the clock enters a new step of its rate.
       t.held += delta;
-      if (t.held < 1.0 / t.rate - kRateEpsilon) {
+      const double clock = t.realTime ? realClock_ : gameClock_;
+      if (RateSlot(clock, t.rate) == RateSlot(clock - delta, t.rate)) {
         continue;
       }
       const double step = t.held;
@@ -352,7 +361,9 @@ double TweenManager::SecondsToNextChange(float timeScale) const {
       wait = t.delay + (t.completedLoops + 1) * t.duration - t.elapsed;
     }
     if (t.rate > 0.0f) {
-      wait = std::max(wait, 1.0 / t.rate - t.held);
+      const double clock = t.realTime ? realClock_ : gameClock_;
+      const double next = static_cast<double>(RateSlot(clock, t.rate) + 1) / t.rate;
+      wait = std::max(wait, next - clock);
     }
     wait = std::max(0.0, wait);
     if (!t.realTime) {

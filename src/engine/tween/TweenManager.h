@@ -142,6 +142,11 @@ class TweenManager {
   std::vector<Entry> active_{};
   std::vector<Entry> pending_{};
   bool updating_ = false;
+  // Game and real time since the manager was made. Tweens at a rate step when one of these
+  // crosses a multiple of their step, so all tweens of a rate step in the same frames whenever
+  // they began, and a screen full of them is presented at that rate, not at the frame rate.
+  double gameClock_ = 0.0;
+  double realClock_ = 0.0;
 };
 
 template <class Get, class Set>

@@ -32,6 +32,11 @@ struct CanvasScaler {
 // hides its part.
 class Canvas : public Component {
  public:
+  // GetComponent<Canvas> finds it by its tag (see Component::EngineKind).
+  static constexpr EngineKind kEngineKind = EngineKind::kCanvas;
+  using EngineKindOwner = Canvas;
+  Canvas() : Component(kEngineKind) {}
+
   int sortOrder = 0;
   CanvasScaler scaler{};
 

@@ -17,6 +17,11 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 // A picture (or a plain tinted rectangle when it has no sprite) filling its RectTransform.
 class Image : public Component {
  public:
+  // GetComponent<Image> finds it by its tag (see Component::EngineKind).
+  static constexpr EngineKind kEngineKind = EngineKind::kImage;
+  using EngineKindOwner = Image;
+  Image() : Component(kEngineKind) {}
+
   std::shared_ptr<const Sprite> sprite{};
   Color color = Color::White();
   ImageType type = ImageType::Simple;

@@ -25,6 +25,11 @@ enum class RectAxis { Horizontal, Vertical };
 // it was built with as its anchored position.
 class RectTransform : public Component {
  public:
+  // GetComponent<RectTransform> finds it by its tag (see Component::EngineKind).
+  static constexpr EngineKind kEngineKind = EngineKind::kRectTransform;
+  using EngineKindOwner = RectTransform;
+  RectTransform() : Component(kEngineKind) {}
+
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};
   Vector2 pivot{0.5f, 0.5f};

@@ -27,6 +27,11 @@ enum class TextRole { Plain, Label };
 // A line or block of text inside its RectTransform. Text never catches pointer presses.
 class Text : public Component {
  public:
+  // GetComponent<Text> finds it by its tag (see Component::EngineKind).
+  static constexpr EngineKind kEngineKind = EngineKind::kText;
+  using EngineKindOwner = Text;
+  Text() : Component(kEngineKind) {}
+
   int fontSize = 36;  // canvas units
   Color color = Color::Hex(0x323232);
   TextAlignment alignment = TextAlignment::MiddleCenter;

@@ -119,6 +119,7 @@ void ProfitPopUp::Show(ElementType type, double value) {
              .tweens()
              .To([] { return 0.0f; }, [this](float elapsed) { Place(elapsed); }, length, length)
              .SetEase(engine::Ease::Linear)
+             .SetRate(kRate)
              .SetLink(gameObject());
 }
 

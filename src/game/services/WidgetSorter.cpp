@@ -129,12 +129,14 @@ std::optional<int64_t> WidgetSorter::SecondsSinceFirstLaunch() {
   engine::KeyValueStore& store = app().store();
   const engine::Clock& clock = app().clock();
   const engine::Clock::TimePoint now = clock.Now();
-  std::string text = store.GetString(kTimeOfPlayKey, "0");
-  if (text == "0") {
-    text = PackedDate::ToText(PackedDate::Pack(now));
-    store.SetString(kTimeOfPlayKey, text);
+  // Read in place: this runs every few seconds of play, and a copy of the text would allocate.
+  const std::string* stored = store.FindString(kTimeOfPlayKey);
+  if (stored == nullptr || *stored == "0") {
+    store.SetString(kTimeOfPlayKey, PackedDate::ToText(PackedDate::Pack(now)));
+    stored = store.FindString(kTimeOfPlayKey);
   }
-  const std::optional<int64_t> packed = PackedDate::Parse(text);
+  const std::optional<int64_t> packed =
+      stored != nullptr ? PackedDate::Parse(*stored) : std::nullopt;
   if (!packed || *packed == 0) {
     return std::nullopt;
   }

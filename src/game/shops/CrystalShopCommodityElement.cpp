@@ -136,7 +136,13 @@ void CrystalShopCommodityElement::UpdatePrice() {
   item->NormalMode();
   const CrystalPrice price = crystalShop->GetElementPrice(elementId);
   if (item->priceLabel != nullptr) {
-    item->priceLabel->SetText(DoubleExtension::ToShortenedString(price.value));
+    // Balances change every frame of an income sweep and prices seldom: the text is rebuilt
+    // only for a new price or when something else wrote over the label.
+    if (!(price.value == shownPrice_) || item->priceLabel->text() != shownText_) {
+      shownText_ = DoubleExtension::ToShortenedString(price.value);
+      shownPrice_ = price.value;
+      item->priceLabel->SetText(shownText_);
+    }
     item->priceLabel->color = Affordable() ? item->availableColor : item->unavailableColor;
   }
   if (item->priceIcon != nullptr && resourceManager != nullptr && sprites != nullptr) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <limits>
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/FrameEndQueue.h"
@@ -90,6 +92,9 @@ class CrystalShopCommodityElement : public ICrystalShopCommodity,
   void OnFrameEnd() override { UpdatePrice(); }
 
   engine::FrameEndQueue* frameEnd_ = nullptr;  // the scene's app's; null outside a scene
+  // The price last written on the row's label, and its text.
+  double shownPrice_ = std::numeric_limits<double>::quiet_NaN();
+  std::string shownText_{};
   bool _unlocked = false;
   bool registered_ = false;
   ScopedListener listeners_[4]{};

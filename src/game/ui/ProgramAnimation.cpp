@@ -93,5 +93,5 @@ void WobbleAnimation::Play(AnimationTarget target) {
     return;
   }
   transform = t;
-  tweens->PunchScale(*t, scale, duration, kPunchVibrato, kPunchElasticity);
+  tweens->PunchScale(*t, scale, duration, kPunchVibrato, kPunchElasticity).SetRate(kRate);
 }
