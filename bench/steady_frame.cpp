@@ -6,11 +6,16 @@
 //   periods; reports the median and the 99th percentile of a frame, and the allocations of
 //   steady frames (frames in which nothing is paid) and of paying frames. Goals: median under
 //   0.3 ms, p99 under 1 ms, 0 allocations in a steady frame.
+// BM_IncomeTickPayouts: one income tick's payouts in that scene, all at once: every column of
+//   the field pays (900 payouts, counted: each element's GiveProfit with its balance change, bus
+//   event, pop-up start and wobble start), then the frame-end work they ask for (the HUD's
+//   balance labels, the stored balance texts, the crystal shop's prices, once each). Reports
+//   the allocations of a tick. The goal of 0.5 ms is for this.
 // BM_IncomeTickInGameScene: one income tick in that scene, all it costs: the 60 frames of the
 //   second its sweep lasts (every column paid, the HUD's balance labels and stored balances
 //   following, the pop-ups and wobbles it starts playing) minus 60 frames without a tick, per
-//   tick; counts the payouts it made (900 on this field). The goal of 0.5 ms is for the payouts
-//   themselves; this figure also holds a second of the animations they start.
+//   tick; counts the payouts it made (900 on this field). This figure also holds a second of
+//   the animations the payouts start.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -215,6 +220,57 @@ struct PayoutCounter {
   int count = 0;
   void OnChanged() { ++count; }
 };
+
+void BM_IncomeTickPayouts(benchmark::State& state) {
+  OnDiskGame game;
+  if (!game.Open()) {
+    state.SkipWithError(game.error.c_str());
+    return;
+  }
+  engine::App& app = game.session->app();
+  engine::Container& c = app.scenes().active()->container();
+  FieldData* field = c.Resolve<FieldData>();
+  EventManager* events = c.Resolve<EventManager>();
+  PayoutCounter payouts;
+  if (events != nullptr) {
+    events->StartListening(GameEvent::RESOURCE_VALUE_CHANGED, &payouts, &PayoutCounter::OnChanged);
+  }
+  int ticks = 0;
+  int paid = 0;
+  uint64_t allocs = 0;
+  for (auto _ : state) {
+    // The game's own clock restarts, so its tick is a period away; the last tick's pop-ups and
+    // wobbles end first.
+    field->Init();
+    for (int i = 0; i < 120; ++i) {
+      app.Step(kFrame);
+    }
+    const double balance = game.Balance();
+    const int payoutsBefore = payouts.count;
+    const uint64_t allocsBefore = allocations.load(std::memory_order_relaxed);
+    const auto t0 = std::chrono::steady_clock::now();
+    field->currentProfitColumn = 0;
+    for (int32_t column = 0; column < field->GetMaxWidth(); ++column) {
+      field->ColumnProfit();
+    }
+    app.frameEnd().Run();
+    const auto t1 = std::chrono::steady_clock::now();
+    allocs += allocations.load(std::memory_order_relaxed) - allocsBefore;
+    paid += payouts.count - payoutsBefore;
+    if (game.Balance() == balance) {
+      state.SkipWithError("the tick paid nothing");
+      return;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    ++ticks;
+  }
+  if (events != nullptr) {
+    events->StopListening(GameEvent::RESOURCE_VALUE_CHANGED, &payouts, &PayoutCounter::OnChanged);
+  }
+  state.counters["payouts_per_tick"] = ticks ? static_cast<double>(paid) / ticks : 0.0;
+  state.counters["allocs_per_tick"] = ticks ? static_cast<double>(allocs) / ticks : 0.0;
+}
+BENCHMARK(BM_IncomeTickPayouts)->UseManualTime()->Iterations(40)->Unit(benchmark::kMicrosecond);
 
 void BM_IncomeTickInGameScene(benchmark::State& state) {
   OnDiskGame game;

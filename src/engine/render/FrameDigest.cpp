@@ -74,7 +74,11 @@ uint64_t FrameDigest::OfFrame(const DrawList& list, const Rect& view, int screen
                     static_cast<uint32_t>(screenHeight));
 }
 
-StillLayers::Result StillLayers::Update(std::span<const DrawItem> world) {
+StillLayers::Result StillLayers::Update(std::span<const DrawItem> world, double now) {
+  if (now < 0.0) {
+    now = static_cast<double>(fed_) / 60.0;
+  }
+  ++fed_;
   next_.clear();
   Result result;
   bool still = true;
@@ -94,8 +98,8 @@ StillLayers::Result StillLayers::Update(std::span<const DrawItem> world) {
     }
     const Layer* before =
         seen < layers_.size() && layers_[seen].order == order ? &layers_[seen] : nullptr;
-    const bool changed = before == nullptr || before->digest != digest;
-    const bool animating = changed && before != nullptr && before->changed;
+    const bool changed = before != nullptr && before->digest != digest;
+    const bool animating = changed && now - before->lastChange < kAnimatingGap;
     if (still && animating) {
       still = false;
     }
@@ -103,7 +107,7 @@ StillLayers::Result StillLayers::Update(std::span<const DrawItem> world) {
       prefix = FrameDigest::Mix(prefix, digest);
       result.items = end;
     }
-    next_.push_back({order, digest, changed});
+    next_.push_back({order, digest, changed ? now : (before ? before->lastChange : -1e300)});
     begin = end;
   }
   result.digest = FrameDigest::Mix(prefix, result.items);

@@ -29,9 +29,11 @@ class FrameDigest {
 
 // Which bottom layers of the world have held still, so that a renderer can keep them drawn in
 // a cached picture and redraw only what moves on top. A layer is the run of world items sharing
-// one sorting order. A layer that changes in two frames running is taken to be animating and
-// drawn directly; one that changed only now (a tile frame of the water, an element that landed)
-// is cached again at once, so slow animations cost one redraw of the cache per step of theirs.
+// one sorting order. A layer that changes again within kAnimatingGap of its last change is taken
+// to be animating and drawn directly (wobbles and pop-ups step 20 times a second, with frames
+// that change nothing in between); one that changes more seldom (a tile frame of the water, an
+// element that landed) is cached again at once, so slow animations cost one redraw of the
+// cache per step of theirs.
 class StillLayers {
  public:
   struct Result {
@@ -40,15 +42,19 @@ class StillLayers {
   };
 
   StillLayers() { layers_.reserve(32); }
-  // Feeds one frame's world items (sorted by sorting order, as in a draw list).
-  Result Update(std::span<const DrawItem> world);
+  static constexpr double kAnimatingGap = 0.1;
+
+  // Feeds one frame's world items (sorted by sorting order, as in a draw list), drawn at `now`
+  // (seconds, any steady clock); without a time, calls are taken as frames 1/60 s apart.
+  Result Update(std::span<const DrawItem> world, double now = -1.0);
 
  private:
   struct Layer {
     int order = 0;
     uint64_t digest = 0;
-    bool changed = false;  // in the last frame fed
+    double lastChange = -1e300;  // when its items last changed (not counting their first frame)
   };
+  uint64_t fed_ = 0;  // frames fed, for the clock of calls without a time
 
   std::vector<Layer> layers_{};
   std::vector<Layer> next_{};

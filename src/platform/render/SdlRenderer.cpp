@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
@@ -181,7 +183,8 @@ bool SdlRenderer::RenderIfChanged(const engine::Scene& scene, const engine::Came
   // The layers learn from every frame built, drawn or not, so an animation is told from a single
   // change by what happened in consecutive frames.
   const engine::StillLayers::Result still =
-      camera ? still_.Update(list_.world()) : engine::StillLayers::Result{};
+      camera ? still_.Update(list_.world(), scene.app().time().unscaledTime)
+             : engine::StillLayers::Result{};
   if (hasPresented_ && digest == presentedDigest_) {
     ++stats_.skipped;
     return false;
