@@ -8,10 +8,6 @@ cd "$root"
 jobs="${MERGEGAME_JOBS:-4}"
 out="$root/build/web"
 
-if [ -f /work/ccache.env ] && [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null; then
-  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
-fi
-
 # The desktop binary paints the art the page shows.
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target mergegame
