@@ -64,17 +64,49 @@ uint64_t FrameDigest::OfItems(std::span<const DrawItem> items) {
   return h;
 }
 
+namespace {
+
+// The whole frame's part: the camera's view, the clear colour and the screen size.
+uint64_t WithFrame(uint64_t h, const Rect& view, int screenWidth, int screenHeight, Color clear) {
+  for (float f : {view.x, view.y, view.width, view.height, clear.r, clear.g, clear.b}) {
+    h = FrameDigest::MixFloat(h, f);
+  }
+  return FrameDigest::Mix(h, (static_cast<uint64_t>(static_cast<uint32_t>(screenWidth)) << 32) |
+                                 static_cast<uint32_t>(screenHeight));
+}
+
+}  // namespace
+
+uint64_t FrameDigest::OfDigests(std::span<const uint64_t> items) {
+  uint64_t h = Mix(0, items.size());
+  for (const uint64_t item : items) {
+    h = Mix(h, item);
+  }
+  return h;
+}
+
+uint64_t FrameDigest::OfFrame(std::span<const uint64_t> world, std::span<const uint64_t> ui,
+                              const Rect& view, int screenWidth, int screenHeight, Color clear) {
+  return WithFrame(Mix(OfDigests(world), OfDigests(ui)), view, screenWidth, screenHeight, clear);
+}
+
 uint64_t FrameDigest::OfFrame(const DrawList& list, const Rect& view, int screenWidth,
                               int screenHeight, Color clear) {
-  uint64_t h = Mix(OfItems(list.world()), OfItems(list.ui()));
-  for (float f : {view.x, view.y, view.width, view.height, clear.r, clear.g, clear.b}) {
-    h = MixFloat(h, f);
-  }
-  return Mix(h, (static_cast<uint64_t>(static_cast<uint32_t>(screenWidth)) << 32) |
-                    static_cast<uint32_t>(screenHeight));
+  return WithFrame(Mix(OfItems(list.world()), OfItems(list.ui())), view, screenWidth, screenHeight,
+                   clear);
 }
 
 StillLayers::Result StillLayers::Update(std::span<const DrawItem> world, double now) {
+  return Feed(world, nullptr, now);
+}
+
+StillLayers::Result StillLayers::Update(std::span<const DrawItem> world,
+                                        std::span<const uint64_t> digests, double now) {
+  return Feed(world, digests.size() == world.size() ? digests.data() : nullptr, now);
+}
+
+StillLayers::Result StillLayers::Feed(std::span<const DrawItem> world, const uint64_t* digests,
+                                      double now) {
   if (now < 0.0) {
     now = static_cast<double>(fed_) / 60.0;
   }
@@ -90,7 +122,7 @@ StillLayers::Result StillLayers::Update(std::span<const DrawItem> world, double 
     size_t end = begin;
     uint64_t digest = FrameDigest::Mix(0, static_cast<uint64_t>(static_cast<uint32_t>(order)));
     while (end < world.size() && world[end].sortingOrder == order) {
-      digest = FrameDigest::Mix(digest, FrameDigest::OfItem(world[end]));
+      digest = FrameDigest::Mix(digest, digests ? digests[end] : FrameDigest::OfItem(world[end]));
       ++end;
     }
     while (seen < layers_.size() && layers_[seen].order < order) {

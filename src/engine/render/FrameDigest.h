@@ -23,6 +23,11 @@ class FrameDigest {
   static uint64_t OfItems(std::span<const DrawItem> items);
   static uint64_t OfFrame(const DrawList& list, const Rect& view, int screenWidth, int screenHeight,
                           Color clear);
+  // The same digests from the items' own digests (OfItem of each, in list order), for a caller
+  // that keeps them to compare frames item by item.
+  static uint64_t OfDigests(std::span<const uint64_t> items);
+  static uint64_t OfFrame(std::span<const uint64_t> world, std::span<const uint64_t> ui,
+                          const Rect& view, int screenWidth, int screenHeight, Color clear);
   static uint64_t Mix(uint64_t seed, uint64_t value);
   static uint64_t MixFloat(uint64_t seed, float value);
 };
@@ -47,6 +52,8 @@ class StillLayers {
   // Feeds one frame's world items (sorted by sorting order, as in a draw list), drawn at `now`
   // (seconds, any steady clock); without a time, calls are taken as frames 1/60 s apart.
   Result Update(std::span<const DrawItem> world, double now = -1.0);
+  // The same, with each world item's OfItem digest already worked out (one per item).
+  Result Update(std::span<const DrawItem> world, std::span<const uint64_t> digests, double now);
 
  private:
   struct Layer {
@@ -54,6 +61,8 @@ class StillLayers {
     uint64_t digest = 0;
     double lastChange = -1e300;  // when its items last changed (not counting their first frame)
   };
+  Result Feed(std::span<const DrawItem> world, const uint64_t* digests, double now);
+
   uint64_t fed_ = 0;  // frames fed, for the clock of calls without a time
 
   std::vector<Layer> layers_{};

@@ -87,8 +87,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SpriteSource& sprites, FontLibr
 }
 
 SdlRenderer::~SdlRenderer() {
-  if (cache_ != nullptr) {
-    SDL_DestroyTexture(cache_);
+  if (frameTexture_ != nullptr) {
+    SDL_DestroyTexture(frameTexture_);
   }
 }
 
@@ -178,12 +178,20 @@ bool SdlRenderer::RenderIfChanged(const engine::Scene& scene, const engine::Came
     view = camera->ViewRect(screen);
     ppu = static_cast<float>(screen.height()) / view.height;
   }
+  const std::span<const DrawItem> items{list_.items};
+  digests_.resize(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    digests_[i] = engine::FrameDigest::OfItem(items[i]);
+  }
+  const std::span<const uint64_t> digests{digests_};
   const uint64_t digest =
-      engine::FrameDigest::OfFrame(list_, view, screen.width(), screen.height(), clear);
+      engine::FrameDigest::OfFrame(digests.first(list_.uiBegin), digests.subspan(list_.uiBegin),
+                                   view, screen.width(), screen.height(), clear);
   // The layers learn from every frame built, drawn or not, so an animation is told from a single
   // change by what happened in consecutive frames.
   const engine::StillLayers::Result still =
-      camera ? still_.Update(list_.world(), scene.app().time().unscaledTime)
+      camera ? still_.Update(list_.world(), digests.first(list_.uiBegin),
+                             scene.app().time().unscaledTime)
              : engine::StillLayers::Result{};
   if (hasPresented_ && digest == presentedDigest_) {
     ++stats_.skipped;
@@ -192,26 +200,53 @@ bool SdlRenderer::RenderIfChanged(const engine::Scene& scene, const engine::Came
   BeginFrame(screen);
   stats_.drawn = 0;
   stats_.culled = 0;
-  size_t from = 0;
-  uint64_t key = still.digest;
+  uint64_t key = engine::FrameDigest::Mix(0, camera != nullptr);
   for (float f : {view.x, view.y, view.width, view.height, clear.r, clear.g, clear.b,
                   map_.outputWidth, map_.outputHeight}) {
     key = engine::FrameDigest::MixFloat(key, f);
   }
-  if (still.items > 0 && FillCache(view, ppu, still.items, clear, key)) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
-    from = still.items;
-    stats_.cachedItems = still.items;
-  } else {
-    Clear(clear);
-    stats_.cachedItems = 0;
+  key = engine::FrameDigest::Mix(
+      key, (static_cast<uint64_t>(screen.width()) << 32) | static_cast<uint32_t>(screen.height()));
+  const engine::Rect* shownView = camera ? &view : nullptr;
+  sorted_.resize(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    sorted_[i] = {digests_[i], static_cast<uint32_t>(i)};
   }
-  // What is drawn here moves; only copies made before are reused for it.
-  directPass_ = true;
-  DrawItems(camera ? &view : nullptr, ppu, from, list_.uiBegin, false);
-  directPass_ = false;
-  DrawItems(nullptr, ppu, 0, 0, true);
+  std::sort(sorted_.begin(), sorted_.end());
+  if (EnsureFrameTexture()) {
+    const bool partial = hasPresented_ && key == frameKey_ && FindDamage(view, ppu);
+    if (!partial) {
+      // Every item's box for the next frame's comparison.
+      boxes_.resize(items.size());
+      for (size_t i = 0; i < items.size(); ++i) {
+        boxes_[i] = OutputBox(i, view, ppu);
+      }
+      damage_.clear();
+      damage_.push_back({0, 0, frameWidth_, frameHeight_});
+      ++stats_.fullRedraws;
+    }
+    SDL_SetRenderTarget(renderer_, frameTexture_);
+    stats_.regions = static_cast<int>(damage_.size());
+    stats_.redrawnPixels = 0;
+    for (const SDL_Rect& r : damage_) {
+      DrawRegion(r, shownView, ppu, still.items, partial, clear);
+      stats_.redrawnPixels += static_cast<int64_t>(r.w) * r.h;
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
+    frameKey_ = key;
+    shownDigests_.swap(digests_);
+    shownBoxes_.swap(boxes_);
+    shownSorted_.swap(sorted_);
+  } else {
+    // No render targets: the whole frame, every time.
+    Clear(clear);
+    DrawItems(shownView, ppu, 0, list_.uiBegin, true);
+    frameKey_ = 0;
+    shownDigests_.clear();
+    ++stats_.fullRedraws;
+  }
   SDL_RenderPresent(renderer_);
   presentedDigest_ = digest;
   hasPresented_ = true;
@@ -221,52 +256,228 @@ bool SdlRenderer::RenderIfChanged(const engine::Scene& scene, const engine::Came
   return true;
 }
 
-bool SdlRenderer::FillCache(const engine::Rect& view, float pixelsPerUnit, size_t count,
-                            Color clear, uint64_t key) {
+bool SdlRenderer::EnsureFrameTexture() {
   const int w = static_cast<int>(map_.outputWidth);
   const int h = static_cast<int>(map_.outputHeight);
-  if (cache_ != nullptr && (cacheWidth_ != w || cacheHeight_ != h)) {
-    SDL_DestroyTexture(cache_);
-    cache_ = nullptr;
-    cacheValid_ = false;
+  if (frameTexture_ != nullptr && (frameWidth_ != w || frameHeight_ != h)) {
+    SDL_DestroyTexture(frameTexture_);
+    frameTexture_ = nullptr;
+    hasPresented_ = false;
   }
-  if (cache_ == nullptr) {
-    // In the output's own pixel format the copy of the cache is a plain memory copy.
-    SDL_RendererInfo info{};
-    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0) {
-      format = info.texture_formats[0];
-    }
-    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
-      const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
-      if (software_ && windowFormat != SDL_PIXELFORMAT_UNKNOWN) {
-        format = windowFormat;
-      }
-    }
-    cache_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (cache_ == nullptr) {
-      return false;  // no render targets here: everything is drawn directly
-    }
-    // The cache holds the bottom of the picture, clear colour included: copied, not blended.
-    SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
-    cacheWidth_ = w;
-    cacheHeight_ = h;
-  }
-  if (cacheValid_ && cacheKey_ == key) {
+  if (frameTexture_ != nullptr) {
     return true;
   }
-  if (SDL_SetRenderTarget(renderer_, cache_) != 0) {
+  if (w <= 0 || h <= 0) {
     return false;
   }
-  Clear(clear);
-  const int drawn = stats_.drawn;
-  DrawItems(&view, pixelsPerUnit, 0, count, false);
-  stats_.drawn = drawn;
-  SDL_SetRenderTarget(renderer_, nullptr);
-  cacheKey_ = key;
-  cacheValid_ = true;
-  ++stats_.cacheRedraws;
+  // In the output's own pixel format the copy to the window is a plain memory copy.
+  SDL_RendererInfo info{};
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0) {
+    format = info.texture_formats[0];
+  }
+  if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
+    const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
+    if (software_ && windowFormat != SDL_PIXELFORMAT_UNKNOWN) {
+      format = windowFormat;
+    }
+  }
+  frameTexture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (frameTexture_ == nullptr) {
+    return false;
+  }
+  // The kept picture is the whole frame, clear colour included: copied, not blended.
+  SDL_SetTextureBlendMode(frameTexture_, SDL_BLENDMODE_NONE);
+  frameWidth_ = w;
+  frameHeight_ = h;
+  hasPresented_ = false;
   return true;
+}
+
+SDL_Rect SdlRenderer::OutputBox(size_t i, const engine::Rect& view, float pixelsPerUnit) {
+  const DrawItem& item = list_.items[i];
+  SDL_FRect box{};
+  SDL_FPoint pivot{};
+  if (i < list_.uiBegin) {
+    const SDL_FPoint p = map_.ToOutput((item.position.x - view.x) * pixelsPerUnit,
+                                       (item.position.y - view.y) * pixelsPerUnit);
+    const float w = item.size.x * pixelsPerUnit * map_.scaleX;
+    const float h = item.size.y * pixelsPerUnit * map_.scaleY;
+    const float px = item.flipX ? 1.0f - item.pivot.x : item.pivot.x;
+    const float py = item.flipY ? item.pivot.y : 1.0f - item.pivot.y;
+    box = {p.x - px * w, p.y - py * h, w, h};
+    pivot = p;
+  } else {
+    box = map_.ToOutput(ItemRect(item));
+    pivot = map_.ToOutput(item.position.x, item.position.y);
+    if (item.kind == DrawKind::Text) {
+      // A text's picture is as wide as its string, which may spill out of its rectangle.
+      const auto* text = static_cast<const engine::Text*>(item.source);
+      const float target = static_cast<float>(text->fontSize) * item.pixelScale * map_.scaleY;
+      if (target >= 1.0f && text->fontSize > 0) {
+        const int raster = TextCache::RasterSize(target);
+        const float unitsWide =
+            item.pixelScale > 0.0f ? item.size.x / item.pixelScale : item.size.x;
+        const int wrap = static_cast<int>(std::lround(unitsWide * static_cast<float>(raster) /
+                                                      static_cast<float>(text->fontSize)));
+        if (const TextCache::Entry* e =
+                texts_.Get(text->text(), raster, wrap, HorizontalOf(text->alignment))) {
+          // Wherever its alignment puts it: left, centred or right; top, middle or bottom.
+          const auto w = static_cast<float>(e->width);
+          const auto h = static_cast<float>(e->height);
+          const float x0 = std::min({box.x, box.x + (box.w - w) / 2.0f, box.x + box.w - w});
+          const float y0 = std::min({box.y, box.y + (box.h - h) / 2.0f, box.y + box.h - h});
+          const float x1 = std::max(box.x + box.w, box.x + std::max(w, (box.w + w) / 2.0f));
+          const float y1 = std::max(box.y + box.h, box.y + std::max(h, (box.h + h) / 2.0f));
+          box = {x0, y0, x1 - x0, y1 - y0};
+        }
+      }
+    }
+  }
+  float x0 = box.x, y0 = box.y, x1 = box.x + box.w, y1 = box.y + box.h;
+  if (item.rotation != 0.0f) {
+    // The turned rectangle's corners, about the pivot (clockwise on screen, as drawn).
+    const float a = -item.rotation * 3.14159265f / 180.0f;
+    const float c = std::cos(a);
+    const float s = std::sin(a);
+    x0 = y0 = 1e30f;
+    x1 = y1 = -1e30f;
+    for (float cx : {box.x, box.x + box.w}) {
+      for (float cy : {box.y, box.y + box.h}) {
+        const float dx = cx - pivot.x;
+        const float dy = cy - pivot.y;
+        const float rx = pivot.x + dx * c - dy * s;
+        const float ry = pivot.y + dx * s + dy * c;
+        x0 = std::min(x0, rx), y0 = std::min(y0, ry), x1 = std::max(x1, rx), y1 = std::max(y1, ry);
+      }
+    }
+  }
+  // Whole pixels around it, and a margin for the rounding of sized copies and nine-slice edges.
+  constexpr float kMargin = 2.0f;
+  const float limit = 1e8f;
+  x0 = std::clamp(std::floor(x0 - kMargin), -limit, limit);
+  y0 = std::clamp(std::floor(y0 - kMargin), -limit, limit);
+  x1 = std::clamp(std::ceil(x1 + kMargin), -limit, limit);
+  y1 = std::clamp(std::ceil(y1 + kMargin), -limit, limit);
+  if (!(x1 > x0) || !(y1 > y0)) {  // also catches NaN
+    return {0, 0, 0, 0};
+  }
+  const int ix0 = static_cast<int>(std::max(x0, -1.0f));
+  const int iy0 = static_cast<int>(std::max(y0, -1.0f));
+  const int ix1 = static_cast<int>(std::min(x1, map_.outputWidth + 1.0f));
+  const int iy1 = static_cast<int>(std::min(y1, map_.outputHeight + 1.0f));
+  return {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
+}
+
+bool SdlRenderer::FindDamage(const engine::Rect& view, float pixelsPerUnit) {
+  const size_t n = list_.items.size();
+  // Equal digests pair up in list order; what pairs with nothing appeared or vanished.
+  matched_.assign(n, -1);
+  boxes_.resize(n);
+  damage_.clear();
+  size_t a = 0;
+  size_t b = 0;
+  while (a < sorted_.size() || b < shownSorted_.size()) {
+    if (b == shownSorted_.size() ||
+        (a < sorted_.size() && sorted_[a].first < shownSorted_[b].first)) {
+      const uint32_t i = sorted_[a++].second;
+      boxes_[i] = OutputBox(i, view, pixelsPerUnit);
+      AddDamage(boxes_[i]);
+    } else if (a == sorted_.size() || shownSorted_[b].first < sorted_[a].first) {
+      AddDamage(shownBoxes_[shownSorted_[b++].second]);
+    } else {
+      const uint32_t i = sorted_[a++].second;
+      const uint32_t was = shownSorted_[b++].second;
+      matched_[i] = static_cast<int32_t>(was);
+      boxes_[i] = shownBoxes_[was];  // same digest, same geometry
+    }
+    if (damage_.size() > kMostRegions) {
+      return false;
+    }
+  }
+  // Items that stayed must keep their order among themselves, or where two of them overlap the
+  // picture would show the old order.
+  int32_t last = -1;
+  for (size_t i = 0; i < n; ++i) {
+    if (matched_[i] >= 0) {
+      if (matched_[i] < last) {
+        return false;
+      }
+      last = matched_[i];
+    }
+  }
+  int64_t area = 0;
+  for (const SDL_Rect& r : damage_) {
+    area += static_cast<int64_t>(r.w) * r.h;
+  }
+  // Drawing most of the screen region by region costs more than drawing it once.
+  return area * 10 < static_cast<int64_t>(frameWidth_) * frameHeight_ * 6;
+}
+
+void SdlRenderer::AddDamage(SDL_Rect r) {
+  const SDL_Rect screen{0, 0, frameWidth_, frameHeight_};
+  if (!SDL_IntersectRect(&r, &screen, &r)) {
+    return;
+  }
+  // Overlapping rectangles merge, so no pixel is drawn twice and the list stays short.
+  for (size_t i = 0; i < damage_.size();) {
+    const SDL_Rect& d = damage_[i];
+    if (r.x <= d.x + d.w && d.x <= r.x + r.w && r.y <= d.y + d.h && d.y <= r.y + r.h) {
+      SDL_UnionRect(&r, &d, &r);
+      damage_[i] = damage_.back();
+      damage_.pop_back();
+      i = 0;
+    } else {
+      ++i;
+    }
+  }
+  damage_.push_back(r);
+}
+
+void SdlRenderer::DrawRegion(const SDL_Rect& region, const engine::Rect* view, float pixelsPerUnit,
+                             size_t stillItems, bool partial, Color clear) {
+  inRegion_ = true;
+  region_ = region;
+  SDL_RenderSetClipRect(renderer_, &region_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, To8(clear.r), To8(clear.g), To8(clear.b), 255);
+  SDL_RenderFillRect(renderer_, &region_);
+  auto touches = [&](size_t i) {
+    const SDL_Rect& b = boxes_[i];
+    return b.x < region.x + region.w && region.x < b.x + b.w && b.y < region.y + region.h &&
+           region.y < b.y + b.h;
+  };
+  const std::span<const DrawItem> world = list_.world();
+  if (view != nullptr) {
+    for (size_t i = 0; i < world.size(); ++i) {
+      if (!touches(i)) {
+        continue;
+      }
+      if (!Overlaps(world[i].bounds, *view)) {
+        ++stats_.culled;
+        continue;
+      }
+      // Only pictures that hold still get enlarged copies; what moves is scaled as it is drawn.
+      // In a partial frame that is what changed, which lies wholly inside its region: an
+      // unchanged picture cut by the region's edge is drawn as before, from its copy.
+      directPass_ = i >= stillItems && (!partial || matched_[i] < 0);
+      DrawWorldItem(world[i], *view, pixelsPerUnit);
+    }
+    directPass_ = false;
+  }
+  for (size_t i = list_.uiBegin; i < list_.items.size(); ++i) {
+    if (!touches(i)) {
+      continue;
+    }
+    const DrawItem& item = list_.items[i];
+    if (item.kind == DrawKind::Image) {
+      DrawImage(item);
+    } else if (item.kind == DrawKind::Text) {
+      DrawText(item);
+    }
+  }
+  inRegion_ = false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 SdlRenderer::Resolved SdlRenderer::Resolve(const engine::Sprite& sprite) {
@@ -291,7 +502,13 @@ SDL_Texture* SdlRenderer::Sized(const engine::Sprite& sprite, SDL_Texture* textu
   }
   const int w = static_cast<int>(std::lround(dst.w));
   const int h = static_cast<int>(std::lround(dst.h));
-  if ((w == r.width && h == r.height) || w <= 0 || h <= 0) {
+  if (w <= 0 || h <= 0) {
+    return texture;
+  }
+  if (w == r.width && h == r.height) {
+    // Drawn at its own size on whole pixels: a rectangle a hair narrower would be scaled, and a
+    // scaled copy clipped to a redrawn region samples differently from one drawn whole.
+    dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(w), static_cast<float>(h)};
     return texture;
   }
   // Enlarged copies are made only for still pictures (the background under the field): the
@@ -380,10 +597,10 @@ void SdlRenderer::DrawWorldItem(const DrawItem& item, const engine::Rect& view,
   ++stats_.drawn;
 }
 
-void SdlRenderer::SetClip(bool clipped, const engine::Rect& clip, const SDL_FRect* extra) {
+bool SdlRenderer::SetClip(bool clipped, const engine::Rect& clip, const SDL_FRect* extra) {
   if (!clipped && !extra) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    return;
+    SDL_RenderSetClipRect(renderer_, inRegion_ ? &region_ : nullptr);
+    return true;
   }
   float x0 = -1e9f, y0 = -1e9f, x1 = 1e9f, y1 = 1e9f;
   if (clipped) {
@@ -398,9 +615,13 @@ void SdlRenderer::SetClip(bool clipped, const engine::Rect& clip, const SDL_FRec
   }
   const int ix0 = static_cast<int>(std::lround(x0));
   const int iy0 = static_cast<int>(std::lround(y0));
-  const SDL_Rect r{ix0, iy0, std::max(0, static_cast<int>(std::lround(x1)) - ix0),
-                   std::max(0, static_cast<int>(std::lround(y1)) - iy0)};
+  SDL_Rect r{ix0, iy0, std::max(0, static_cast<int>(std::lround(x1)) - ix0),
+             std::max(0, static_cast<int>(std::lround(y1)) - iy0)};
+  if (r.w <= 0 || r.h <= 0 || (inRegion_ && !SDL_IntersectRect(&r, &region_, &r))) {
+    return false;  // nothing of it shows (SDL takes an empty clip rectangle for none)
+  }
   SDL_RenderSetClipRect(renderer_, &r);
+  return true;
 }
 
 void SdlRenderer::NineSlice(const Resolved& r, const SDL_FRect& dst, float corner) {
@@ -513,14 +734,18 @@ void SdlRenderer::DrawImage(const DrawItem& item) {
         hasFillClip = true;
         break;
       case engine::FillMethod::Radial360:
-        SetClip(item.clipped, item.clip, nullptr);
+        if (!SetClip(item.clipped, item.clip, nullptr)) {
+          return;
+        }
         RadialFill(r.texture, dst, amount,
                    {To8(item.color.r), To8(item.color.g), To8(item.color.b), To8(item.color.a)});
         ++stats_.drawn;
         return;
     }
   }
-  SetClip(item.clipped, item.clip, hasFillClip ? &fillClip : nullptr);
+  if (!SetClip(item.clipped, item.clip, hasFillClip ? &fillClip : nullptr)) {
+    return;
+  }
   if (!item.sprite && corner <= 0.0f) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, To8(item.color.r), To8(item.color.g), To8(item.color.b),
@@ -588,7 +813,9 @@ void SdlRenderer::DrawText(const DrawItem& item) {
   const float y = v == 0 ? box.y : v == 1 ? box.y + (box.h - ht) / 2.0f : box.y + box.h - ht;
   const SDL_FRect dst{std::round(x), std::round(y), w, ht};
   const SDL_FPoint pivot = map_.ToOutput(item.position.x, item.position.y);
-  SetClip(item.clipped, item.clip, nullptr);
+  if (!SetClip(item.clipped, item.clip, nullptr)) {
+    return;
+  }
   SetTint(e->texture, item.color);
   Blit(e->texture, dst, -item.rotation, {pivot.x - dst.x, pivot.y - dst.y}, false, false);
   ++stats_.drawn;

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -35,8 +37,9 @@ class SdlRenderer final : public engine::Renderer {
     size_t textsRendered = 0;    // so far
     size_t presented = 0;        // frames presented by RenderIfChanged so far
     size_t skipped = 0;          // unchanged frames it did not draw
-    size_t cacheRedraws = 0;     // times the still world layers were drawn into their cache
-    size_t cachedItems = 0;      // world items the last presented frame took from the cache
+    size_t fullRedraws = 0;      // presented frames drawn whole (the first, a resize, a reorder)
+    int regions = 0;             // rectangles the last presented frame drew again
+    int64_t redrawnPixels = 0;   // pixels the last presented frame drew again
   };
 
   // Plain (sprite-less) images are rounded rectangles with this corner radius in canvas units.
@@ -53,8 +56,10 @@ class SdlRenderer final : public engine::Renderer {
   // Draws the frame without presenting (a screenshot reads the target afterwards).
   void Draw(const engine::Scene& scene, const engine::Camera* camera, const engine::Screen& screen);
   // The window's frame: draws and presents only when the frame differs from the last one
-  // presented (true then). The world's still bottom layers come from a cached picture, redrawn
-  // only when one of them changes; what moves is drawn over it.
+  // presented (true then). The picture is kept between frames, and only the rectangles where an
+  // item appeared, vanished or changed are drawn again (everything there, in order, over the
+  // clear colour); a frame that changes most of the screen, moves the camera or reorders items
+  // is drawn whole.
   bool RenderIfChanged(const engine::Scene& scene, const engine::Camera* camera,
                        const engine::Screen& screen);
   // The next RenderIfChanged draws and presents whatever happened (the window was uncovered).
@@ -95,9 +100,18 @@ class SdlRenderer final : public engine::Renderer {
   void Clear(engine::Color color);
   // Draws world items [from, to) of list_ and, with ui, the UI over them.
   void DrawItems(const engine::Rect* view, float pixelsPerUnit, size_t from, size_t to, bool ui);
-  // The cache texture at the output size, holding world items [0, count) over the clear colour.
-  bool FillCache(const engine::Rect& view, float pixelsPerUnit, size_t count, engine::Color clear,
-                 uint64_t key);
+  // The kept picture at the output size (made or remade as needed); false where the renderer
+  // has no render targets.
+  bool EnsureFrameTexture();
+  // The output pixels item i of list_ may touch, widened by a margin for rounding.
+  SDL_Rect OutputBox(size_t i, const engine::Rect& view, float pixelsPerUnit);
+  // Works out the rectangles to draw again from the items of this frame and the last one
+  // presented; false when the frame must be drawn whole.
+  bool FindDamage(const engine::Rect& view, float pixelsPerUnit);
+  void AddDamage(SDL_Rect r);
+  // Draws every item touching `region`, in order, over the clear colour, clipped to it.
+  void DrawRegion(const SDL_Rect& region, const engine::Rect* view, float pixelsPerUnit,
+                  size_t stillItems, bool partial, engine::Color clear);
   Resolved Resolve(const engine::Sprite& sprite);
   // On the software renderer, a copy of the sprite's pixels at the size it is drawn (when that
   // is smaller), placed on whole pixels; otherwise the texture itself.
@@ -115,7 +129,8 @@ class SdlRenderer final : public engine::Renderer {
   void BlitVisible(SDL_Texture* texture, const SDL_FRect& dst);
   void NineSlice(const Resolved& r, const SDL_FRect& dst, float corner);
   void RadialFill(SDL_Texture* texture, const SDL_FRect& dst, float amount, SDL_Color color);
-  void SetClip(bool clipped, const engine::Rect& clip, const SDL_FRect* extra);
+  // False when nothing of the item can show (the clip is empty).
+  bool SetClip(bool clipped, const engine::Rect& clip, const SDL_FRect* extra);
   static void SetTint(SDL_Texture* texture, engine::Color color);
 
   SDL_Renderer* renderer_ = nullptr;
@@ -134,14 +149,28 @@ class SdlRenderer final : public engine::Renderer {
   bool software_ = false;
   bool directPass_ = false;  // drawing the moving world items over the cache
   static constexpr int kMostEnlarged = 4096;
+  // More separate rectangles than this and the frame is drawn whole.
+  static constexpr size_t kMostRegions = 96;
   uint64_t presentedDigest_ = 0;
   bool hasPresented_ = false;
   engine::StillLayers still_{};
-  SDL_Texture* cache_ = nullptr;
-  int cacheWidth_ = 0;
-  int cacheHeight_ = 0;
-  uint64_t cacheKey_ = 0;
-  bool cacheValid_ = false;
+  // The last presented picture, and what was on it: each item's digest and output box, the
+  // (digest, index) pairs sorted for matching, and the frame's own key (view, clear, sizes).
+  SDL_Texture* frameTexture_ = nullptr;
+  int frameWidth_ = 0;
+  int frameHeight_ = 0;
+  uint64_t frameKey_ = 0;
+  std::vector<uint64_t> digests_{};
+  std::vector<uint64_t> shownDigests_{};
+  std::vector<SDL_Rect> boxes_{};
+  std::vector<SDL_Rect> shownBoxes_{};
+  std::vector<std::pair<uint64_t, uint32_t>> sorted_{};
+  std::vector<std::pair<uint64_t, uint32_t>> shownSorted_{};
+  std::vector<int32_t> matched_{};  // per item of this frame: its index in the last one, or -1
+  std::vector<SDL_Rect> damage_{};
+  // While drawing a region, every clip rectangle is cut to it.
+  bool inRegion_ = false;
+  SDL_Rect region_{};
 };
 
 }  // namespace platform

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "../PlatformFixture.h"
 #include "engine/render/Grid.h"
 #include "engine/render/SpriteRenderer.h"
@@ -370,9 +374,9 @@ TEST(SdlRendererHiDpi, ScreenPixelsMapOntoALargerOutput) {
   EXPECT_LT(edgeShare(big.surface), 0.75 * edgeShare(small.surface));
 }
 
-// The window's path: unchanged frames are not drawn again, and a frame built over the cached
-// still layers looks exactly like the same frame drawn from scratch.
-TEST_F(SdlRendererTest, ChangedFramesOnlyAndTheCacheDrawsWhatAFullDrawDraws) {
+// The window's path: unchanged frames are not drawn again, and a frame that redraws only what
+// changed looks exactly like the same frame drawn from scratch.
+TEST_F(SdlRendererTest, ChangedFramesOnlyAndAPartialRedrawDrawsWhatAFullDrawDraws) {
   AddSprite("green_tile", {0.0f, 0.0f, 0.0f}, -10);  // a still bottom layer
   engine::SpriteRenderer& mover = AddSprite("split", {-1.0f, 0.0f, 0.0f}, 4);
   AddSprite("red", {1.0f, 1.0f, 0.0f}, 2);  // still, between them
@@ -404,7 +408,9 @@ TEST_F(SdlRendererTest, ChangedFramesOnlyAndTheCacheDrawsWhatAFullDrawDraws) {
     mover.transform().localPosition.x = -1.0f + 0.25f * static_cast<float>(i);
     EXPECT_TRUE(frame()) << "move " << i;
   }
-  EXPECT_GT(renderer.stats().cachedItems, 0u);
+  // Only the rectangles the mover left and reached were drawn again.
+  EXPECT_GT(renderer.stats().redrawnPixels, 0);
+  EXPECT_LT(renderer.stats().redrawnPixels, 540 * 960 / 4);
   reference.Draw(world.scene, world.camera, world.screen);
   EXPECT_TRUE(same(target.surface, full.surface));
   // A still layer changes once under the moving one: the cache follows.
@@ -416,6 +422,101 @@ TEST_F(SdlRendererTest, ChangedFramesOnlyAndTheCacheDrawsWhatAFullDrawDraws) {
   EXPECT_FALSE(frame());
   renderer.Invalidate();
   EXPECT_TRUE(frame()) << "an uncovered window is drawn again";
+}
+
+}  // namespace
+}  // namespace platform_test
+
+namespace platform_test {
+namespace {
+
+// A fixed sequence of the changes a game makes (moves, turns, fades, objects shown and hidden,
+// texts growing and shrinking, siblings reordered, orders swapped), each frame drawn through the
+// window's partial redraws and compared, every pixel, with the same frame drawn from scratch.
+TEST_F(SdlRendererTest, PartialRedrawsMatchFullDrawsThroughAMixOfChanges) {
+  AddSprite("green_tile", {0.0f, 0.0f, 0.0f}, -10).transform().localScale = {6.0f, 8.0f, 1.0f};
+  std::vector<engine::SpriteRenderer*> sprites;
+  const char* names[] = {"split", "red", "blue", "white", "split", "red"};
+  for (int i = 0; i < 6; ++i) {
+    sprites.push_back(&AddSprite(
+        names[i],
+        {-1.5f + 0.6f * static_cast<float>(i), -1.0f + 0.4f * static_cast<float>(i % 3), 0.0f},
+        i % 3));
+  }
+  GameObject& canvas = world.MakeCanvas("Canvas");
+  engine::Image& panel = AddImage(canvas, "Panel", {0.0f, -500.0f}, {500.0f, 160.0f}, "white");
+  panel.color = Color{0.2f, 0.3f, 0.8f, 0.9f};
+  GameObject& masked = RenderScene::MakeRect(canvas, "Masked", {0.0f, 500.0f}, {300.0f, 120.0f});
+  masked.AddComponent<engine::RectMask>();
+  engine::Image& inside = AddImage(masked, "Inside", {60.0f, 0.0f}, {240.0f, 240.0f}, "split");
+  engine::Image& badge = AddImage(canvas, "Badge", {-150.0f, -480.0f}, {90.0f, 90.0f}, "red");
+  GameObject& label = RenderScene::MakeRect(canvas, "Label", {0.0f, -300.0f}, {200.0f, 80.0f});
+  auto& text = label.AddComponent<engine::Text>();
+  text.SetText("12");
+  text.fontSize = 48;
+  text.color = Color::White();
+  world.scene.Start();
+  started_ = true;
+
+  SoftwareTarget full{540, 960};
+  platform::SdlRenderer reference{full.renderer, source, fonts_};
+  std::mt19937 random(7);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  int partial = 0;
+  for (int step = 0; step < 60; ++step) {
+    engine::SpriteRenderer& s = *sprites[static_cast<size_t>(pick(6))];
+    engine::Transform& t = s.transform();
+    switch (pick(9)) {
+      case 0:
+        t.localPosition.x += 0.05f * static_cast<float>(pick(9) - 4);
+        break;
+      case 1:
+        t.localRotation = static_cast<float>(pick(8)) * 11.25f;
+        break;
+      case 2:
+        // Smaller only: a moving picture is enlarged by the renderer as it is drawn, a still
+        // one from a smooth copy, so an enlarged mover is not drawn the same as from scratch.
+        t.localScale = {1.0f - 0.1f * static_cast<float>(pick(4)),
+                        1.0f - 0.1f * static_cast<float>(pick(4)), 1.0f};
+        break;
+      case 3:
+        s.color.a = 0.25f * static_cast<float>(pick(5));
+        break;
+      case 4:
+        s.gameObject().SetActive(!s.gameObject().activeSelf());
+        break;
+      case 5:
+        text.SetText(pick(2) ? "12.35k" : std::to_string(pick(1000)) + " coins and more");
+        break;
+      case 6:
+        inside.gameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition(
+            {static_cast<float>(pick(200) - 100), static_cast<float>(pick(100) - 50)});
+        break;
+      case 7:
+        (pick(2) ? panel : badge).gameObject().SetAsLastSibling();
+        badge.transform().localRotation = static_cast<float>(pick(4)) * 15.0f;
+        break;
+      default:
+        s.sortingOrder = pick(3);
+        break;
+    }
+    world.scene.Update();
+    world.scene.LateUpdate();
+    if (!renderer.RenderIfChanged(world.scene, world.camera, world.screen)) {
+      continue;
+    }
+    partial += renderer.stats().redrawnPixels < 540 * 960;
+    reference.Draw(world.scene, world.camera, world.screen);
+    for (int y = 0; y < 960; ++y) {
+      for (int x = 0; x < 540; ++x) {
+        if (!(PixelAt(target.surface, x, y) == PixelAt(full.surface, x, y))) {
+          FAIL() << "step " << step << ": differs at " << x << "," << y << ": "
+                 << PixelAt(target.surface, x, y) << " vs " << PixelAt(full.surface, x, y);
+        }
+      }
+    }
+  }
+  EXPECT_GT(partial, 20) << "most changes redraw only part of the frame";
 }
 
 }  // namespace
