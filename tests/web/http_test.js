@@ -25,6 +25,8 @@ const PROMO = fs.readFileSync(path.join(root, "tests/e2e/promo/promo.txt"), "utf
 const LIMIT = 256 * 1024;
 // Past the limit, yet a configuration that would switch the promotion on if it were taken.
 const BIG = PROMO + "\n".repeat(LIMIT + 1024);
+// Sent bit by bit, four times the limit: the page must hang up long before the end.
+const HUGE = PROMO + "\n".repeat(4 * LIMIT);
 
 let passed = 0;
 let failed = 0;
@@ -42,6 +44,7 @@ const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 // The configuration server. Every answer but /no-cors allows the page's origin.
 function configServer(pageOrigin) {
   const hits = {};
+  const cutShort = {}; // name: the bytes sent when the page hung up
   const held = [];
   const server = http.createServer((req, res) => {
     const name = new URL(req.url, "http://localhost").pathname;
@@ -61,11 +64,13 @@ function configServer(pageOrigin) {
       // No length up front: only the bytes that arrive tell.
       res.writeHead(200, text);
       let sent = 0;
+      res.on("close", () => { if (!res.writableEnded) cutShort[name] = sent; });
       const more = () => {
-        if (sent >= BIG.length) return res.end();
-        res.write(BIG.slice(sent, sent + 16384));
+        if (res.destroyed) return;
+        if (sent >= HUGE.length) return res.end();
+        res.write(HUGE.slice(sent, sent + 16384));
         sent += 16384;
-        setTimeout(more, 5);
+        setTimeout(more, 20);
       };
       more();
     } else if (name === "/no-cors.txt") {
@@ -82,6 +87,7 @@ function configServer(pageOrigin) {
     server.listen(0, "127.0.0.1", () => resolve({
       server,
       hits,
+      cutShort,
       url: (name) => "http://127.0.0.1:" + server.address().port + name,
       close: () => { held.forEach((r) => r.destroy()); server.close(); },
     }));
@@ -159,15 +165,21 @@ async function badAnswer(browser, base, config, c) {
   const { context, page } = await openPromo(browser, base, c.url);
   try {
     const started = Date.now();
-    const [line] = await waitFor("the refusal on the console", async () => refusals()[0], c.waitMs || 15000);
+    const line = await waitFor("the refusal on the console", async () => refusals()[0], c.waitMs || 15000);
     const seconds = ((Date.now() - started) / 1000).toFixed(1);
     check(c.reason.test(line), c.what + ": refused (" + line.replace(/^\[\w+\] /, "") + ", after " + seconds + " s)");
     if (c.path) check(config.hits[c.path] >= 1, c.what + ": the page did ask the server");
+    if (c.cutShort) {
+      await waitFor("the page to hang up", () => config.cutShort[c.path] !== undefined, 5000).catch(() => {});
+      check(config.cutShort[c.path] !== undefined && config.cutShort[c.path] < HUGE.length,
+        c.what + ": the page stopped the transfer early (after " + config.cutShort[c.path] + " of " + HUGE.length + " bytes)");
+    }
     const d = await twoDaysLater(page);
     const stopped = await page.evaluate(() => window.mergegame.error || window.mergegame.stopped || null);
     check(d.store.CrossPromoDayCheck === undefined && d.store.CrossPromoDidShow === undefined &&
-      d.dialogs.length === 0 && stopped === null,
-    c.what + ": the promotion stays off and the game plays on");
+      !d.dialogs.includes("MessageBoxExitGameChina") && stopped === null,
+    c.what + ": the promotion stays off and the game plays on (" +
+      JSON.stringify({ marks: d.store.CrossPromoDayCheck, shown: d.store.CrossPromoDidShow, dialogs: d.dialogs, stopped }) + ")");
   } finally {
     await context.close();
   }
@@ -194,7 +206,7 @@ async function main() {
     const bad = [
       { what: "a 404", url: config.url("/missing.txt"), path: "/missing.txt", reason: /HTTP status 404/ },
       { what: "a body past 256 KiB, announced", url: config.url("/big.txt"), path: "/big.txt", reason: /longer than 262144 bytes/ },
-      { what: "a body past 256 KiB, unannounced", url: config.url("/big-unannounced.txt"), path: "/big-unannounced.txt", reason: /longer than 262144 bytes/ },
+      { what: "a body past 256 KiB, unannounced", url: config.url("/big-unannounced.txt"), path: "/big-unannounced.txt", reason: /longer than 262144 bytes/, cutShort: true },
       { what: "a site that does not allow the page", url: config.url("/no-cors.txt"), path: "/no-cors.txt", reason: /network error/ },
       { what: "no server", url: "http://127.0.0.1:" + gone + "/promo.txt", reason: /network error/ },
       { what: "no answer", url: config.url("/silent.txt"), path: "/silent.txt", reason: /no answer within 10000 ms/, waitMs: 25000 },

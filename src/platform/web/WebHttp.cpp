@@ -59,7 +59,7 @@ void Answer(Transfer& t, const emscripten_fetch_t& f, bool stoppedTooLong) {
                                     : std::string_view();
   SettleRequest(*t.request, end, body, t.limits);
   t.request.reset();
-  Running& running = *t.running;
+  WebHttp::Running& running = *t.running;
   running.erase(std::remove(running.begin(), running.end(), &t), running.end());
 }
 
