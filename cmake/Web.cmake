@@ -84,6 +84,10 @@ target_link_options(game_page PRIVATE
   -sMIN_WEBGL_VERSION=1
   # main() returns after starting the animation-frame loop; the runtime stays.
   -sEXIT_RUNTIME=0
+  # Emscripten's fetch for the game's web requests, without its IndexedDB cache: answers are
+  # never kept, and the cache would open a database at every start.
+  -sFETCH=1
+  -sFETCH_SUPPORT_INDEXEDDB=0
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','FS','UTF8ToString','stringToUTF8','lengthBytesUTF8','addRunDependency','removeRunDependency']"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"

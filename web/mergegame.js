@@ -54,6 +54,8 @@
   if (seed !== null) args.push("--seed", seed);
   const safeArea = query.get("safe-area");
   if (safeArea !== null) args.push("--safe-area", safeArea);
+  // ?set=KEY=VALUE (repeatable) overrides one setting for this visit, as the desktop's --set.
+  for (const setting of query.getAll("set")) args.push("--set", setting);
   const wantStats = query.has("stats");
 
   // ---- what the module needs before main ----

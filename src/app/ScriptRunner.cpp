@@ -190,12 +190,19 @@ void ScriptRunner::SettleWebRequests() {
   // land after a number of frames that depends on the machine's load. Waiting for it between
   // frames (the transfers keep their own time limits; this bound only guards the driver) makes a
   // script's frames mean the same on every run.
+#ifdef __EMSCRIPTEN__
+  // Not in the browser: its answers reach the page only once the hook's script has returned, so
+  // waiting here would only hold the page still for the whole bound. A page script sees an answer
+  // in a later run, after the page's own frames.
+  return;
+#else
   engine::Http& http = session_->app().http();
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
   while (http.Busy() && std::chrono::steady_clock::now() < giveUp) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     http.Poll();
   }
+#endif
 }
 
 bool ScriptRunner::OnScreen(engine::Vector2 p) const {

@@ -24,6 +24,7 @@
 #include "platform/web/WebAudioDevice.h"
 #include "platform/web/WebGlRenderer.h"
 #include "platform/web/WebHaptics.h"
+#include "platform/web/WebHttp.h"
 #include "platform/web/WebStore.h"
 #include "platform/web/WebUrlOpener.h"
 
@@ -107,6 +108,10 @@ bool WebGame::Start(const std::vector<std::string>& args, AppError& error) {
   engine::App& app = session_.app();
   app.SetHaptics(std::make_unique<platform::WebHaptics>());
   app.SetUrlOpener(std::make_unique<platform::WebUrlOpener>());
+  app.SetHttp(std::make_unique<platform::WebHttp>());
+  // Analytics stay in the engine's memory sink (the driver's dump still shows the recent
+  // events): the desktop's JSON-line files would land in /data, which lives in memory and is gone
+  // with the page, so writing them would only cost memory. The game sends them nowhere else.
 
   renderer_ = platform::WebGlRenderer::Create(session_.art(), kCanvas, reason);
   if (!renderer_) {
