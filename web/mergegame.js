@@ -55,7 +55,14 @@
   const safeArea = query.get("safe-area");
   if (safeArea !== null) args.push("--safe-area", safeArea);
   // ?set=KEY=VALUE (repeatable) overrides one setting for this visit, as the desktop's --set.
-  for (const setting of query.getAll("set")) args.push("--set", setting);
+  // Only a page served on this machine takes it: from anywhere else it would let whoever sends
+  // a link change the game's servers and addresses.
+  const loopback = ["127.0.0.1", "localhost", "[::1]", "::1"].includes(location.hostname);
+  if (loopback) {
+    for (const setting of query.getAll("set")) args.push("--set", setting);
+  } else if (query.has("set")) {
+    console.warn("mergegame: ?set= is ignored on a page not served from this machine");
+  }
   const wantStats = query.has("stats");
 
   // ---- what the module needs before main ----
