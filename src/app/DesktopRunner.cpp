@@ -1,6 +1,7 @@
 #include "app/DesktopRunner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include "app/GameSession.h"
@@ -246,6 +247,14 @@ void DesktopWindow::WaitForNextFrame() {
   const int rate = app.time().targetFrameRate > 0 ? app.time().targetFrameRate : kDefaultFrameRate;
   engine::FramePacing pacing;
   pacing.presented = presented_;
+  pacing.requestedWait = app.requestedWait();
+  // A step of a rate-limited tween or a new tile frame explains the change just drawn.
+  const float tileRate = drawer_ ? drawer_->tileFramesPerSecond() : 0.0f;
+  const double now = app.time().time;
+  const bool tileStepped =
+      tileRate > 0.0f &&
+      std::floor(now * tileRate) != std::floor((now - app.time().deltaTime) * tileRate);
+  pacing.steppedOnly = app.tweens().steppedAtRate() || tileStepped;
   pacing.frameInterval = 1.0 / rate;
   pacing.tweenWait = app.tweens().SecondsToNextChange(app.time().timeScale);
   pacing.tileFramesPerSecond = drawer_ ? drawer_->tileFramesPerSecond() : 0.0f;

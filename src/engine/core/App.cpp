@@ -27,6 +27,7 @@ void App::SetStore(std::unique_ptr<KeyValueStore> store) {
 
 void App::Step(float realSeconds) {
   time_.Advance(realSeconds);
+  requestedWait_ = std::numeric_limits<double>::infinity();
   scenes_->Update();
   http_->Poll();
   adNetwork_->Poll(time_.unscaledDeltaTime);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "engine/ads/AdNetwork.h"
@@ -83,6 +85,14 @@ class App {
   void SetPause(bool paused);
   void Quit();
   bool quitRequested() const { return quitRequested_; }
+  // A component that moves something by the frame's time (a glide, a filling bar) asks for a
+  // frame within this many real seconds (0: the next frame at the frame rate); without it, a
+  // front end that draws only changed frames may sleep until the next tween step or timer.
+  // The soonest request of a frame counts; cleared as each frame begins.
+  void RequestFrame(double withinSeconds = 0.0) {
+    requestedWait_ = std::min(requestedWait_, std::max(0.0, withinSeconds));
+  }
+  double requestedWait() const { return requestedWait_; }
   bool hasFocus() const { return hasFocus_; }
   bool paused() const { return paused_; }
 
@@ -118,6 +128,7 @@ class App {
   std::function<void()> input_;
   double lastCommit_ = -kDeferredCommitSeconds;  // real time of the last write
   bool quitRequested_ = false;
+  double requestedWait_ = std::numeric_limits<double>::infinity();
   bool hasFocus_ = true;
   bool paused_ = false;
 };

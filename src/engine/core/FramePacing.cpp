@@ -6,10 +6,10 @@
 namespace engine {
 
 double FramePacing::SecondsToNextFrame() const {
-  if (presented) {
+  if (presented && !steppedOnly) {
     return frameInterval;
   }
-  double wait = std::min(idleCap, tweenWait);
+  double wait = std::min({idleCap, tweenWait, requestedWait});
   if (tileFramesPerSecond > 0.0f && timeScale > 0.0f) {
     const double fps = tileFramesPerSecond;
     const double next = (std::floor(gameTime * fps + 1e-9) + 1.0) / fps;

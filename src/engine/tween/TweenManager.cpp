@@ -36,6 +36,7 @@ void TweenManager::Update(float gameDelta, float realDelta) {
   gameClock_ += gameDelta;
   realClock_ += realDelta;
   updating_ = true;
+  steppedAtRate_ = false;
   // Tweens made during this loop go to pending_, so active_ does not change under it.
   for (size_t i = 0; i < active_.size(); ++i) {
     const Entry entry = active_[i];
@@ -57,6 +58,7 @@ void TweenManager::Update(float gameDelta, float realDelta) {
       }
       const double step = t.held;
       t.held = 0.0;
+      steppedAtRate_ = true;
       player_.Step(t, step);
       continue;
     }

@@ -110,6 +110,8 @@ class TweenManager {
   // rate-limited tween's next step otherwise; infinity when nothing is waiting. A front end
   // sleeps this long when nothing else is due.
   double SecondsToNextChange(float timeScale) const;
+  // Some rate-limited tween took a step in the last Update.
+  bool steppedAtRate() const { return steppedAtRate_; }
 
  private:
   friend class HandleBase;
@@ -142,6 +144,7 @@ class TweenManager {
   std::vector<Entry> active_{};
   std::vector<Entry> pending_{};
   bool updating_ = false;
+  bool steppedAtRate_ = false;
   // Game and real time since the manager was made. Tweens at a rate step when one of these
   // crosses a multiple of their step, so all tweens of a rate step in the same frames whenever
   // they began, and a screen full of them is presented at that rate, not at the frame rate.

@@ -61,6 +61,9 @@ void CameraLerp::Update() {
     size = cameraSize;
   }
   cam->orthographicSize = size;
+  if (SizesDiffer(size, cameraSize) || !(camTransform.position() == position)) {
+    app().RequestFrame();  // still gliding
+  }
   if (SizesDiffer(size, cameraSize) && eventManager != nullptr) {
     eventManager->TriggerEvent(GameEvent::CAMERA_RESIZE);
   }

@@ -18,6 +18,12 @@
 #include "game/services/AudioManager.h"
 #include "game/ui/ProgramAnimation.h"
 
+namespace {
+
+constexpr double kFillStepSeconds = 0.05;
+
+}  // namespace
+
 void ChestButton::Inject(engine::Container& c) {
   config = &c.Get<GameConfig>();
   gameManager = &c.Get<GameManager>();
@@ -45,6 +51,9 @@ void ChestButton::Update() {
       // A long frame must not overfill: the label would read above 100% for a frame.
       chestReadyProgress =
           std::min(1.0f, chestReadyProgress + app().time().deltaTime / config->chestFillTime);
+      // The chest rises its height in several seconds: 20 steps a second move it less than a
+      // pixel each, as smooth as every frame.
+      app().RequestFrame(kFillStepSeconds);
     }
     ShowProgress();
   } else if (fieldData->HasFreeCell()) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/ads/BannerMetrics.h"
+#include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
@@ -206,6 +207,8 @@ void AdOverlay::RefreshCard() {
     const float left = network_->RewardSecondsLeft();
     SetCountdown(static_cast<int>(std::ceil(left)), ad.rewardEarned, false);
     progressFill_->SetFillAmount(ad.length > 0.0f ? ad.elapsed / ad.length : 1.0f);
+    // The bar fills in real time; 20 steps a second keep it smooth.
+    app().RequestFrame(0.05);
   }
 }
 

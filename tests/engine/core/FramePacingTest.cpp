@@ -48,3 +48,39 @@ TEST(FramePacing, SleepsUntilTheFirstThingDueButNeverBeyondTheFrameRateOrTheCap)
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// After a drawn frame: a step of a rate-limited tween waits for the next step; anything that
+// moves every frame, or a change nothing explains, comes back at the frame rate.
+TEST(FramePacing, AfterADrawnFrameOnlyAStepAtARateSleepsToTheNextStep) {
+  struct Case {
+    const char* what;
+    bool steppedOnly;
+    double requested;
+    double tweenWait;
+    double expected;
+  };
+  const std::vector<Case> cases = {
+      {"a 20 Hz step, the next in 0.05 s", true, kNever, 0.05, 0.05},
+      {"a 20 Hz step and a glide asking for the next frame", true, 0.0, 0.05, kFrame},
+      {"a 20 Hz step and a bar asking within 0.03 s", true, 0.03, 0.05, 0.03},
+      {"a 20 Hz step and a tween playing every frame", true, kNever, 0.0, kFrame},
+      {"a change nothing explains", false, kNever, 0.05, kFrame},
+      {"a step with nothing more due: the idle cap", true, kNever, kNever, 0.25},
+  };
+  for (const Case& c : cases) {
+    FramePacing p;
+    p.presented = true;
+    p.steppedOnly = c.steppedOnly;
+    p.requestedWait = c.requested;
+    p.frameInterval = kFrame;
+    p.tweenWait = c.tweenWait;
+    p.idleCap = 0.25;
+    EXPECT_NEAR(p.SecondsToNextFrame(), c.expected, 1e-9) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace engine
