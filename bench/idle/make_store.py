@@ -21,6 +21,8 @@ store = {
     "elements": ",".join(elements) + ",",
     "max_unlocked": "[19,19]",
     "tutorial_complete": 1,
+    # A returning player who has answered the advertising consent, so no dialog covers the field.
+    "GDRP": 1,
     "Inanimate": "123456",
     "Life": "654321",
 }

@@ -100,6 +100,7 @@ void GameManager::Start() {
     adProvider->Init();
   }
   if (fieldData != nullptr) {
+    fieldData->motionScene = &scene();
     fieldData->Init();
   }
   if (fieldDrawer != nullptr) {

@@ -9,6 +9,7 @@
 #include "game/core/GameConfig.h"
 #include "game/core/GameManager.h"
 #include "game/field/Element.h"
+#include "game/field/FieldMotionRate.h"
 #include "game/services/AnalyticsManager.h"
 
 FieldData::FieldData(EventManager& eventManager, GameConfig& config, GameManager* gameManager,
@@ -311,10 +312,16 @@ void FieldData::Init() {
   clock_.Kill();
   clock_ = tweens_->Repeat(config->profitPeriod, [this] { ProfitCallback(); });
   clock_.SetLink(lifetime_);
+  if (motionScene != nullptr) {
+    clock_.SetRate(FieldMotionRate::For(*motionScene));
+  }
 }
 
 void FieldData::ProfitCallback() {
   currentProfitColumn = 0;
+  if (motionScene != nullptr) {
+    clock_.SetRate(FieldMotionRate::For(*motionScene));  // the camera may have framed anew
+  }
   const int32_t w = GetMaxWidth();
   for (int32_t i = 0; i < w; ++i) {
     const float delay = static_cast<float>(i) / static_cast<float>(w);
@@ -322,7 +329,11 @@ void FieldData::ProfitCallback() {
       // "After 0 seconds" is now: a call made inside this tick would wait for the next frame.
       ColumnProfit();
     } else {
-      tweens_->DelayedCall(delay, [this] { ColumnProfit(); }).SetLink(lifetime_);
+      engine::TweenHandle call =
+          tweens_->DelayedCall(delay, [this] { ColumnProfit(); }).SetLink(lifetime_);
+      if (motionScene != nullptr) {
+        call.SetRate(FieldMotionRate::For(*motionScene));
+      }
     }
   }
 }

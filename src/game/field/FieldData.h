@@ -11,6 +11,10 @@
 #include "game/field/ElementType.h"
 
 namespace engine {
+class Scene;
+}
+
+namespace engine {
 class Random;
 class TweenManager;
 }  // namespace engine
@@ -55,6 +59,10 @@ class FieldData {
   GameConfig* config = nullptr;
   GameManager* gameManager = nullptr;
   AnalyticsManager* analyticsManager = nullptr;  // set by the composition
+  // The scene whose camera sets the step rate of the field's idle animations (FieldMotionRate):
+  // the income clock and the column payouts fire on the same steps, so a sweep across the
+  // field adds no frames of its own. Without it they fire at their own moments.
+  const engine::Scene* motionScene = nullptr;
 
   // ---- Building and growing ----
 

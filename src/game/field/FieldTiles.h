@@ -18,9 +18,10 @@ struct FieldTiles {
   // Turns an art name into a tile; the front end may give one that knows its own pictures.
   using Factory = std::function<Tile(std::string_view name)>;
 
-  // The water animation of the art module: frames named "<water>_0" .. "<water>_7", six a second.
+  // The water animation of the art module: frames named "<water>_0" .. "<water>_7", five a second:
+  // every other step of the idle animations' 10 Hz grid, so the water adds no frames of its own.
   static constexpr int kWaterFrames = 8;
-  static constexpr float kWaterFramesPerSecond = 6.0f;
+  static constexpr float kWaterFramesPerSecond = 5.0f;
 
   Tile ground{};
   Tile grass{};

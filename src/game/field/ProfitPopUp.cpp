@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/DoubleExtension.h"
 #include "game/economy/ResourceManager.h"
+#include "game/field/FieldMotionRate.h"
 #include "game/field/ProfitPopUpLayer.h"
 
 namespace {
@@ -119,7 +120,7 @@ void ProfitPopUp::Show(ElementType type, double value) {
              .tweens()
              .To([] { return 0.0f; }, [this](float elapsed) { Place(elapsed); }, length, length)
              .SetEase(engine::Ease::Linear)
-             .SetRate(kRate)
+             .SetRate(FieldMotionRate::For(scene()))
              .SetLink(gameObject());
 }
 

@@ -30,9 +30,9 @@ class ProfitPopUp : public engine::Component {
   static constexpr float kRise = 2.0f;
   // The fade starts this share of `time` after the rise.
   static constexpr float kFadeDelay = 0.5f;
-  // Steps a second of the rise and fade: a pop-up shows on every paying element, so on an idle
-  // field this (with the elements' wobble, at the same rate) is what the screen is presented at.
-  static constexpr float kRate = 20.0f;
+  // The rise and fade step at FieldMotionRate: a pop-up shows on every paying element, so on an
+  // idle field this (with the elements' wobble, at the same rate) is what the screen is
+  // presented at.
 
   // Set in the scene.
   engine::Text* text = nullptr;

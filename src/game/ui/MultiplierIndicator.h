@@ -26,7 +26,7 @@ class MultiplierIndicator : public engine::Component {
   static constexpr float kPulseTime = 2.0f;
   // The badge turns and pulses for as long as a boost lasts (hours, maybe): at its own pace
   // rather than the frame rate, so that an idle screen stays cheap.
-  static constexpr float kEndlessRate = 20.0f;
+  static constexpr float kEndlessRate = 10.0f;
   static constexpr float kPulse = 0.1f;
   static constexpr int kPulseVibrato = 0;
   static constexpr float kPulseElasticity = 10.0f;

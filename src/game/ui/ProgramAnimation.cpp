@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
+#include "game/field/FieldMotionRate.h"
 
 namespace {
 
@@ -93,5 +94,7 @@ void WobbleAnimation::Play(AnimationTarget target) {
     return;
   }
   transform = t;
-  tweens->PunchScale(*t, scale, duration, kPunchVibrato, kPunchElasticity).SetRate(kRate);
+  const engine::Scene* scene = t->gameObject().scene();
+  tweens->PunchScale(*t, scale, duration, kPunchVibrato, kPunchElasticity)
+      .SetRate(scene != nullptr ? FieldMotionRate::For(*scene) : FieldMotionRate::kLarge);
 }

@@ -112,11 +112,8 @@ class FallAnimation final : public ProgramAnimation {
 // wobble that ends at the scale it began with.
 class WobbleAnimation final : public ProgramAnimation {
  public:
-  // Steps a second. Every paying element wobbles, so on an idle field this is what the screen
-  // is presented at; at the rate of the other idle animations, all of them step in the same
-  // frames.
-  static constexpr float kRate = 20.0f;
-
+  // Every paying element wobbles, so on an idle field this is what the screen is presented at:
+  // it steps at FieldMotionRate, with the other idle animations in the same frames.
   engine::Vector3 scale{};
   float duration = 0.0f;
   engine::Transform* transform = nullptr;  // the last target; never followed

@@ -10,7 +10,9 @@ class YoyoScaleAnimation final : public ProgramAnimation {
  public:
   engine::Vector3 scale = engine::Vector3::One();
   float duration = 0.0f;
-  static constexpr float kEndlessRate = 20.0f;
+  // An endless pulse (the full chest button's) steps at 10 Hz, on the grid of the field's idle
+  // animations, so a waiting screen is presented ten times a second, not sixty.
+  static constexpr float kEndlessRate = 10.0f;
   bool loop = false;
   engine::Transform* transform = nullptr;  // the last target; never followed
 

@@ -17,7 +17,7 @@
 //   tile_gold            golden paving with glints (paid cells)       128 × 128
 //   tile_shallow         sandy shallow edge with foam lines           128 × 128
 //   tile_water           water, first frame of the animation          128 × 128
-//   tile_water_0 .. _7   the water animation's frames (8 at 6 fps)    128 × 128
+//   tile_water_0 .. _7   the water animation's frames (8 at 5 fps)    128 × 128
 //   tile_selection       bright frame with corner brackets, clear     128 × 128
 //   tile_highlight       soft glow over a similar element             128 × 128
 //   tile_add             plus sign on a dashed square (buyable cell)  128 × 128
@@ -41,7 +41,7 @@
 namespace platform::art_names {
 
 inline constexpr int kTileFrames = 8;
-inline constexpr float kWaterFramesPerSecond = 6.0f;
+inline constexpr float kWaterFramesPerSecond = 5.0f;
 
 struct ArtInfo {
   std::string_view name{};
