@@ -52,7 +52,17 @@ const Screen* Canvas::screen() const {
 
 float Canvas::scaleFactor() const {
   const Screen* s = screen();
-  return s ? rootCanvas()->scaler.ScaleFactor(*s) : 1.0f;
+  if (!s) {
+    return 1.0f;
+  }
+  const CanvasScaler& scaler = rootCanvas()->scaler;
+  const ScaleKey key{s->width(), s->height(), scaler.referenceResolution, scaler.match,
+                     scaler.matchShorterSide};
+  if (!(key == scaleKey_)) {
+    scale_ = scaler.ScaleFactor(*s);
+    scaleKey_ = key;
+  }
+  return scale_;
 }
 
 Vector2 Canvas::screenPixels() const {

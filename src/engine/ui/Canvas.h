@@ -73,6 +73,18 @@ class Canvas : public Component {
   Vector2 screenPixels() const;
 
   const Screen* screen_ = nullptr;
+  // The last scale factor worked out and what it was worked out from: layout asks for it for
+  // every rectangle, and the screen and the scaler seldom change.
+  struct ScaleKey {
+    int width = -1;
+    int height = -1;
+    Vector2 reference{};
+    float match = 0.0f;
+    bool shorterSide = false;
+    bool operator==(const ScaleKey&) const = default;
+  };
+  mutable ScaleKey scaleKey_{};
+  mutable float scale_ = 1.0f;
 };
 
 }  // namespace engine

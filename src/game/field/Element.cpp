@@ -305,8 +305,13 @@ void Element::GiveProfit() {
   if (resourceManager != nullptr) {
     resourceManager->AddResourceValue(id.type, amount);
   }
+  const float rate = fieldData != nullptr ? fieldData->motionRate : FieldMotionRate::kLarge;
   if (profitPopUp != nullptr) {
+    profitPopUp->rate = rate;
     profitPopUp->Show(id.type, amount);
+  }
+  if (wobbleAnimation != nullptr) {
+    wobbleAnimation->rate = rate;
   }
   Play(wobbleAnimation);
 }

@@ -313,14 +313,16 @@ void FieldData::Init() {
   clock_ = tweens_->Repeat(config->profitPeriod, [this] { ProfitCallback(); });
   clock_.SetLink(lifetime_);
   if (motionScene != nullptr) {
-    clock_.SetRate(FieldMotionRate::For(*motionScene));
+    motionRate = FieldMotionRate::For(*motionScene);
+    clock_.SetRate(motionRate);
   }
 }
 
 void FieldData::ProfitCallback() {
   currentProfitColumn = 0;
   if (motionScene != nullptr) {
-    clock_.SetRate(FieldMotionRate::For(*motionScene));  // the camera may have framed anew
+    motionRate = FieldMotionRate::For(*motionScene);  // the camera may have framed anew
+    clock_.SetRate(motionRate);
   }
   const int32_t w = GetMaxWidth();
   for (int32_t i = 0; i < w; ++i) {
@@ -332,7 +334,7 @@ void FieldData::ProfitCallback() {
       engine::TweenHandle call =
           tweens_->DelayedCall(delay, [this] { ColumnProfit(); }).SetLink(lifetime_);
       if (motionScene != nullptr) {
-        call.SetRate(FieldMotionRate::For(*motionScene));
+        call.SetRate(motionRate);
       }
     }
   }

@@ -9,6 +9,7 @@
 #include "engine/tween/TweenHandle.h"
 #include "game/field/Cell.h"
 #include "game/field/ElementType.h"
+#include "game/field/FieldMotionRate.h"
 
 namespace engine {
 class Scene;
@@ -63,6 +64,8 @@ class FieldData {
   // the income clock and the column payouts fire on the same steps, so a sweep across the
   // field adds no frames of its own. Without it they fire at their own moments.
   const engine::Scene* motionScene = nullptr;
+  // Its rate, worked out once a tick for all the payouts of that tick.
+  float motionRate = FieldMotionRate::kLarge;
 
   // ---- Building and growing ----
 

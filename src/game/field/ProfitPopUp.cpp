@@ -9,7 +9,6 @@
 #include "engine/ui/Text.h"
 #include "game/core/DoubleExtension.h"
 #include "game/economy/ResourceManager.h"
-#include "game/field/FieldMotionRate.h"
 #include "game/field/ProfitPopUpLayer.h"
 
 namespace {
@@ -120,7 +119,7 @@ void ProfitPopUp::Show(ElementType type, double value) {
              .tweens()
              .To([] { return 0.0f; }, [this](float elapsed) { Place(elapsed); }, length, length)
              .SetEase(engine::Ease::Linear)
-             .SetRate(FieldMotionRate::For(scene()))
+             .SetRate(rate)
              .SetLink(gameObject());
 }
 

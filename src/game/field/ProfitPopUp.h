@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/field/ElementType.h"
+#include "game/field/FieldMotionRate.h"
 
 namespace engine {
 class Container;
@@ -30,15 +31,16 @@ class ProfitPopUp : public engine::Component {
   static constexpr float kRise = 2.0f;
   // The fade starts this share of `time` after the rise.
   static constexpr float kFadeDelay = 0.5f;
-  // The rise and fade step at FieldMotionRate: a pop-up shows on every paying element, so on an
-  // idle field this (with the elements' wobble, at the same rate) is what the screen is
+  // The rise and fade step at `rate` (FieldMotionRate): a pop-up shows on every paying element, so
+  // on an idle field this (with the elements' wobble, at the same rate) is what the screen is
   // presented at.
 
   // Set in the scene.
   engine::Text* text = nullptr;
   engine::Color startColor = engine::Color::White();
   engine::Color endColor = engine::Color::Clear();
-  float time = 1.0f;  // seconds of the rise
+  float time = 1.0f;                     // seconds of the rise
+  float rate = FieldMotionRate::kLarge;  // steps a second of the rise and fade
   // Width of one character of the label in local units. Labels are not measured without a
   // front end, so the centring uses this for the text's width.
   float charWidth = 0.0f;

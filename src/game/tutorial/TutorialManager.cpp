@@ -48,7 +48,17 @@ void TutorialManager::Awake() {
   shopAvailable_ = ScopedListener(*eventManager, GameEvent::CRYSTAL_SHOP_AVAILABLE, this,
                                   &TutorialManager::TutorialStep_04);
   resourceChanged_ = ScopedListener(*eventManager, GameEvent::RESOURCE_VALUE_CHANGED, this,
-                                    &TutorialManager::TutorialStep_04);
+                                    &TutorialManager::OnBalanceChanged);
+}
+
+void TutorialManager::OnBalanceChanged() {
+  const int frame = app().time().frameCount;
+  if (frame != checkedFrame_) {
+    checkedFrame_ = frame;
+    TutorialStep_04();
+    return;
+  }
+  RunAtFrameEnd(app().frameEnd());
 }
 
 void TutorialManager::AddStates() {

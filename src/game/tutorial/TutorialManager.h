@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FrameEndQueue.h"
 #include "engine/core/Math.h"
 #include "engine/fsm/StateMachine.h"
 #include "engine/ui/ComponentRef.h"
@@ -50,7 +51,7 @@ struct GameConfig;
 // targets, a shop row) or at a point of the world (a field cell). The canvas draws in screen
 // pixels and the camera may glide, so the hand is placed on its target again every frame; a
 // target that has gone leaves the hand where it was.
-class TutorialManager : public engine::StateMachineComponent {
+class TutorialManager : public engine::StateMachineComponent, private engine::FrameEndTask {
  public:
   // Terms of the hint line.
   static constexpr const char* kTapTerm = "tutorial_taptaptap";
@@ -161,6 +162,12 @@ class TutorialManager : public engine::StateMachineComponent {
   void AddStates() override;
 
  private:
+  // A balance changes on every payout, hundreds of times in one tick of a big field: the shop
+  // lesson's condition (which looks over the whole field for a free cell) is checked at the
+  // first change of a frame and, for the changes after it, once more at the end of the frame.
+  void OnBalanceChanged();
+  int checkedFrame_ = -1;
+  void OnFrameEnd() override { TutorialStep_04(); }
   void OnEmptyLevelBuilt();
   void PlacePointer();
 

@@ -94,7 +94,6 @@ void WobbleAnimation::Play(AnimationTarget target) {
     return;
   }
   transform = t;
-  const engine::Scene* scene = t->gameObject().scene();
   tweens->PunchScale(*t, scale, duration, kPunchVibrato, kPunchElasticity)
-      .SetRate(scene != nullptr ? FieldMotionRate::For(*scene) : FieldMotionRate::kLarge);
+      .SetRate(rate > 0.0f ? rate : FieldMotionRate::kLarge);
 }

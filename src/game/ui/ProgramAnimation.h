@@ -50,6 +50,8 @@ class ProgramAnimation {
 
   // A sequence slot for the kinds that keep their run on the asset; empty for the others.
   engine::SequenceHandle sequence{};
+  // Steps a second, for the kinds that step at a rate of their own (0: their default).
+  float rate = 0.0f;
   // Called once when a run of a kind that reports its end finishes. A caller that waits sets it
   // right before Play: the run keeps the callback held at the moment it started, and Play never
   // clears it.
@@ -113,7 +115,8 @@ class FallAnimation final : public ProgramAnimation {
 class WobbleAnimation final : public ProgramAnimation {
  public:
   // Every paying element wobbles, so on an idle field this is what the screen is presented at:
-  // it steps at FieldMotionRate, with the other idle animations in the same frames.
+  // it steps at `rate` (the field's FieldMotionRate; FieldMotionRate::kLarge when not given),
+  // with the other idle animations in the same frames.
   engine::Vector3 scale{};
   float duration = 0.0f;
   engine::Transform* transform = nullptr;  // the last target; never followed
