@@ -56,6 +56,25 @@ void CrystalShop::Inject(engine::Container& c) {
   app = c.scene() != nullptr ? &c.scene()->app() : nullptr;
   cheatManager = c.Resolve<CheatManager>();
   // TutorialManager is not written yet; its pointer stays null.
+  if (eventManager != nullptr && app != nullptr) {
+    balanceListener_ = ScopedListener(*eventManager, GameEvent::RESOURCE_VALUE_CHANGED, this,
+                                      &CrystalShop::OnBalanceChanged);
+  }
+}
+
+bool CrystalShop::RelaysBalances() const {
+  return balanceListener_.active();
+}
+
+void CrystalShop::OnBalanceChanged() {
+  RunAtFrameEnd(app->frameEnd());
+}
+
+void CrystalShop::OnFrameEnd() {
+  // A good may leave the list while it hears the news (its row goes); walk a copy of the size.
+  for (size_t i = 0; i < elementCommodities.size(); ++i) {
+    elementCommodities[i]->BalancesChanged();
+  }
 }
 
 // ---- Registry ----

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FrameEndQueue.h"
 #include "engine/core/Math.h"
+#include "game/core/EventManager.h"
 #include "game/economy/CoinsManager.h"
 #include "game/economy/CrystalPrice.h"
 #include "game/field/ElementType.h"
@@ -38,6 +40,9 @@ class ElementCommodity {
  public:
   virtual ElementId GetElementId() const = 0;
   virtual bool IsInAdMode() const = 0;
+  // The balances changed during this frame (the shop tells its goods once, at the frame's end,
+  // however many payouts the frame made).
+  virtual void BalancesChanged() {}
 
  protected:
   ~ElementCommodity() = default;
@@ -48,7 +53,7 @@ class ElementCommodity {
 // price. Also keeps the purchase counts of the elements and the one cooldown shared by the goods
 // paid with adverts. One per game scene, made by the container with the catalogue; the other
 // collaborators are injected.
-class CrystalShop : public engine::Injectable {
+class CrystalShop : public engine::Injectable, private engine::FrameEndTask {
  public:
   using StatSink = CoinsManager::StatSink;
 
@@ -76,6 +81,9 @@ class CrystalShop : public engine::Injectable {
   CrystalShop& operator=(const CrystalShop&) = delete;
 
   void Inject(engine::Container& c) override;
+  // The shop hears every balance change and tells its registered goods at the frame's end
+  // (ElementCommodity::BalancesChanged); false in a scene without a bus or an app.
+  bool RelaysBalances() const;
 
   // Injected. Kinds the scene does not bind stay null and their steps are skipped.
   GameManager* gameManager = nullptr;
@@ -171,8 +179,13 @@ class CrystalShop : public engine::Injectable {
   void SendSoftCurrency(std::string category, std::string itemId, std::string screen,
                         const CrystalPrice& price);
 
+  // Every payout changes a balance; the goods hear of it once a frame, through the shop.
+  void OnBalanceChanged();
+  void OnFrameEnd() override;
+
   bool elementForAdAllowed = true;
   engine::App* app = nullptr;
+  ScopedListener balanceListener_{};
   StatSink statSink{};
   // Ties the cooldown's timers to this shop, so none calls it after it has gone.
   std::shared_ptr<int> lifetime = std::make_shared<int>(0);

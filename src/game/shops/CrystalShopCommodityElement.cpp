@@ -42,8 +42,10 @@ void CrystalShopCommodityElement::Init(CrystalShopItem& row) {
     using Self = CrystalShopCommodityElement;
     EventManager& bus = *eventManager;
     listeners_[0] = ScopedListener(bus, GameEvent::NEW_ELEMENT_UNLOCKED, this, &Self::UpdateAll);
-    listeners_[1] =
-        ScopedListener(bus, GameEvent::RESOURCE_VALUE_CHANGED, this, &Self::OnBalanceChanged);
+    if (crystalShop == nullptr || !crystalShop->RelaysBalances()) {
+      listeners_[1] =
+          ScopedListener(bus, GameEvent::RESOURCE_VALUE_CHANGED, this, &Self::OnBalanceChanged);
+    }
     listeners_[2] =
         ScopedListener(bus, GameEvent::ELEMENT_FOR_AD_ALLOWED, this, &Self::UpdatePrice);
     listeners_[3] = ScopedListener(bus, GameEvent::ELEMENT_FOR_AD_USED, this, &Self::UpdatePrice);

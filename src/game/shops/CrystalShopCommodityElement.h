@@ -90,6 +90,8 @@ class CrystalShopCommodityElement : public ICrystalShopCommodity,
   // A balance changed: the price is brought up to date at the end of the frame.
   void OnBalanceChanged();
   void OnFrameEnd() override { UpdatePrice(); }
+  // From the shop, once a frame in which a balance changed.
+  void BalancesChanged() override { UpdatePrice(); }
 
   engine::FrameEndQueue* frameEnd_ = nullptr;  // the scene's app's; null outside a scene
   // The price last written on the row's label, and its text.
