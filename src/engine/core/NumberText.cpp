@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <type_traits>
@@ -225,6 +226,16 @@ std::string Scientific(double value, int precision) {
 std::string General(double value, int precision) {
   return Printed("%.*g", precision, value);
 }
+std::size_t ScientificTo(char* out, std::size_t size, double value, int precision) {
+  char buffer[400];
+  const int n = std::snprintf(buffer, sizeof buffer, "%.*e", precision, value);
+  if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buffer ||
+      static_cast<std::size_t>(n) > size) {
+    return 0;
+  }
+  std::memcpy(out, buffer, static_cast<std::size_t>(n));
+  return static_cast<std::size_t>(n);
+}
 ParseResult Parse(const char* first, const char* last, double& value) {
   return ParseOf(first, last, value);
 }
@@ -271,6 +282,11 @@ std::string Scientific(double value, int precision) {
 std::string General(double value, int precision) {
   return Written(value, std::chars_format::general, precision);
 }
+std::size_t ScientificTo(char* out, std::size_t size, double value, int precision) {
+  const auto [end, ec] =
+      std::to_chars(out, out + size, value, std::chars_format::scientific, precision);
+  return ec == std::errc() ? static_cast<std::size_t>(end - out) : 0;
+}
 ParseResult Parse(const char* first, const char* last, double& value) {
   return Read(first, last, value);
 }
@@ -294,6 +310,9 @@ std::string Scientific(double value, int precision) {
 }
 std::string General(double value, int precision) {
   return detail::General(value, precision);
+}
+std::size_t ScientificTo(char* out, std::size_t size, double value, int precision) {
+  return detail::ScientificTo(out, size, value, precision);
 }
 ParseResult Parse(const char* first, const char* last, double& value) {
   return detail::Parse(first, last, value);

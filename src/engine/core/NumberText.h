@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <system_error>
 
@@ -25,6 +26,9 @@ std::string Shortest(float value);
 std::string Fixed(double value, int precision);
 std::string Scientific(double value, int precision);
 std::string General(double value, int precision);
+// Scientific's text written into out[0, size) without allocating (no terminating NUL); returns
+// its length, or 0 when it does not fit.
+std::size_t ScientificTo(char* out, std::size_t size, double value, int precision);
 
 // std::from_chars(first, last, value) with chars_format::general: an optional '-', then decimal
 // digits with an optional point and exponent, or inf, infinity, nan, nan(chars), case-insensitive.
@@ -41,6 +45,7 @@ std::string Shortest(float value);
 std::string Fixed(double value, int precision);
 std::string Scientific(double value, int precision);
 std::string General(double value, int precision);
+std::size_t ScientificTo(char* out, std::size_t size, double value, int precision);
 ParseResult Parse(const char* first, const char* last, double& value);
 ParseResult Parse(const char* first, const char* last, long double& value);
 }  // namespace detail

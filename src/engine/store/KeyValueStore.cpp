@@ -176,6 +176,20 @@ void KeyValueStore::SetString(const std::string& key, std::string value) {
   Write(key, StoreValue(std::move(value)));
 }
 
+void KeyValueStore::AssignString(const std::string& key, std::string_view value) {
+  const auto found = entries_.find(key);
+  if (found != entries_.end() && found->second.present) {
+    if (auto* held = std::get_if<std::string>(&found->second.value)) {
+      if (*held != value) {
+        held->assign(value);
+        MarkDirty(found);
+      }
+      return;
+    }
+  }
+  SetString(key, std::string(value));
+}
+
 void KeyValueStore::Write(const std::string& key, StoreValue&& value) {
   auto found = entries_.find(key);
   if (found == entries_.end()) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/store/KeyValueBackend.h"
@@ -54,6 +55,9 @@ class KeyValueStore {
   // nothing and does not make the store dirty.
   void SetInt(const std::string& key, int32_t value);
   void SetString(const std::string& key, std::string value);
+  // SetString for text the caller keeps: a key that holds a string takes the new text into the
+  // storage it has, so a value rewritten every frame (a balance) allocates nothing.
+  void AssignString(const std::string& key, std::string_view value);
   void DeleteKey(const std::string& key);
   void DeleteAll();
 

@@ -21,9 +21,12 @@ std::string FormatDecimals(double value, int places) {
   if (value == 0.0) {
     return "0";
   }
-  const std::string written =
-      engine::number_text::Scientific(std::fabs(value), kSignificantDigits - 1);
-  const char* text = written.c_str();
+  // Written on the stack: the HUD formats balances every frame they change.
+  char written[64];
+  const std::size_t size = engine::number_text::ScientificTo(
+      written, sizeof written - 1, std::fabs(value), kSignificantDigits - 1);
+  written[size] = '\0';
+  const char* text = written;
   // text is "d.dddddddddddddde[+-]xx".
   std::string digits;
   digits.reserve(kSignificantDigits);
@@ -35,7 +38,7 @@ std::string FormatDecimals(double value, int places) {
   ++p;
   const bool negativeExponent = *p == '-';
   int exponent = 0;
-  std::from_chars(p + 1, text + written.size(), exponent);
+  std::from_chars(p + 1, text + size, exponent);
   if (negativeExponent) {
     exponent = -exponent;
   }

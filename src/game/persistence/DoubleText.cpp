@@ -1,5 +1,6 @@
 #include "game/persistence/DoubleText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -96,25 +97,35 @@ std::optional<double> OutsideTheRange(std::string_view text) {
 }  // namespace
 
 std::string DoubleText::Format(double value) {
+  std::string out;
+  FormatTo(out, value);
+  return out;
+}
+
+void DoubleText::FormatTo(std::string& out, double value) {
+  out.clear();
   if (std::isnan(value)) {
-    return "NaN";
+    out = "NaN";
+    return;
   }
   if (std::isinf(value)) {
-    return value > 0 ? "Infinity" : "-Infinity";
+    out = value > 0 ? "Infinity" : "-Infinity";
+    return;
   }
   if (value == 0.0) {
-    return "0";
+    out = "0";
+    return;
   }
   // Rounded to 15 significant digits first: the exponent that decides the form is the one after
   // rounding (999999999999999.9 becomes 1E+15).
-  const std::string text = engine::number_text::Scientific(value, kSignificantDigits - 1);
-  const std::string_view scientific(text);
+  char text[64];
+  const std::string_view scientific(
+      text, engine::number_text::ScientificTo(text, sizeof text, value, kSignificantDigits - 1));
 
   const bool negative = scientific.front() == '-';
   const std::string_view unsigned_ = negative ? scientific.substr(1) : scientific;
   const size_t e = unsigned_.find('e');
-  std::string digits;
-  digits.reserve(kSignificantDigits);
+  std::string digits;  // at most 15: held in the string itself
   for (char c : unsigned_.substr(0, e)) {
     if (c != '.') {
       digits.push_back(c);
@@ -123,10 +134,17 @@ std::string DoubleText::Format(double value) {
   while (digits.size() > 1 && digits.back() == '0') {
     digits.pop_back();
   }
-  const int exponent = std::atoi(std::string(unsigned_.substr(e + 1)).c_str());
+  int exponent = 0;
+  const std::string_view written = unsigned_.substr(e + 1);
+  const bool below = !written.empty() && written.front() == '-';
+  const std::string_view magnitudeText =
+      !written.empty() && (written.front() == '-' || written.front() == '+') ? written.substr(1)
+                                                                             : written;
+  std::from_chars(magnitudeText.data(), magnitudeText.data() + magnitudeText.size(), exponent);
+  if (below) {
+    exponent = -exponent;
+  }
 
-  std::string out;
-  out.reserve(24);
   if (negative) {
     out.push_back('-');
   }
@@ -142,25 +160,26 @@ std::string DoubleText::Format(double value) {
     if (magnitude < 10) {
       out.push_back('0');
     }
-    out.append(std::to_string(magnitude));
-    return out;
+    char number[8];
+    const auto [last, ec] = std::to_chars(number, number + sizeof number, magnitude);
+    out.append(number, ec == std::errc() ? last : number);
+    return;
   }
   if (exponent < 0) {
     out.append("0.");
     out.append(static_cast<size_t>(-exponent - 1), '0');
     out.append(digits);
-    return out;
+    return;
   }
   const size_t integerDigits = static_cast<size_t>(exponent) + 1;
   if (digits.size() <= integerDigits) {
     out.append(digits);
     out.append(integerDigits - digits.size(), '0');
-    return out;
+    return;
   }
   out.append(digits, 0, integerDigits);
   out.push_back('.');
   out.append(digits, integerDigits, std::string::npos);
-  return out;
 }
 
 std::optional<double> DoubleText::Parse(std::string_view text) {

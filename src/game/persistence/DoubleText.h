@@ -14,6 +14,9 @@ class DoubleText {
  public:
   // Not finite: "NaN", "Infinity" or "-Infinity". Minus zero is written "0".
   static std::string Format(double value);
+  // The same text into out, reusing its storage (the balances are stored every frame they
+  // change).
+  static void FormatTo(std::string& out, double value);
   // Reads a sign, digits with an optional point, and an optional exponent ("e" or "E", optional
   // sign, digits), with spaces around the number allowed; also the three texts Format writes for
   // values that are not finite. Nothing for any other text, and for a number beyond the double

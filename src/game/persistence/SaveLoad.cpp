@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -215,13 +216,20 @@ void SaveLoad::SaveResource(ElementType type) {
   if (!balance) {
     return;  // NaN: the stored balance is kept rather than replaced by an unreadable one
   }
-  store().SetString(FamilyKey(type), DoubleText::Format(*balance));
+  // Balances are stored at the end of every frame that pays: no text is made anew for them.
+  DoubleText::FormatTo(balanceText_, *balance);
+  store().AssignString(FamilyKey(type), balanceText_);
   UpdateSaveTime();
 }
 
 void SaveLoad::UpdateSaveTime() {
   lastSaveTime = Now();
-  store().SetString(LAST_SAVE_TIME, PackedDate::ToText(lastSaveTime));
+  // PackedDate::ToText's text, written on the stack.
+  char text[24];
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, lastSaveTime);
+  store().AssignString(
+      LAST_SAVE_TIME,
+      std::string_view(text, ec == std::errc() ? static_cast<size_t>(end - text) : 0));
 }
 
 void SaveLoad::SaveElementsPurchases() {

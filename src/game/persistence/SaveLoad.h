@@ -163,6 +163,7 @@ class SaveLoad {
   double GetTimeSinceLastSave();
 
  private:
+  std::string balanceText_{};  // the last balance's stored text, its storage reused
   // The MERGE store: the unlocks, then the elements.
   void OnMerge();
   engine::KeyValueStore& store() const;

@@ -119,6 +119,20 @@ TEST(NumberText, PrecisionFormsFollowPrintf) {
   }
 }
 
+// The allocation-free form writes the same text, and nothing at all where it would not fit.
+TEST(NumberText, ScientificIntoABufferIsScientificOrNothing) {
+  for (auto* into : {&nt::ScientificTo, &nt::detail::ScientificTo}) {
+    for (double value : {999999999999999.9, -1.5e-300, 9.95, 0.0, 1.7976931348623157e308}) {
+      char buffer[64];
+      const size_t n = into(buffer, sizeof buffer, value, 14);
+      EXPECT_EQ(std::string(buffer, n), nt::Scientific(value, 14));
+      const std::string text = nt::Scientific(value, 14);
+      EXPECT_EQ(into(buffer, text.size() - 1, value, 14), 0u) << text;
+      EXPECT_EQ(into(buffer, text.size(), value, 14), text.size()) << text;
+    }
+  }
+}
+
 struct ParseCase {
   const char* text;
   std::errc ec;

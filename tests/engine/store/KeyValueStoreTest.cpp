@@ -113,6 +113,10 @@ TEST(KeyValueStore, OnlyRealChangesMakeTheStoreDirty) {
       {"new key", [](KeyValueStore& s) { s.SetInt("new", 0); }, true},
       {"delete key", [](KeyValueStore& s) { s.DeleteKey("n"); }, true},
       {"delete all", [](KeyValueStore& s) { s.DeleteAll(); }, true},
+      {"same string assigned", [](KeyValueStore& s) { s.AssignString("s", "a"); }, false},
+      {"other string assigned", [](KeyValueStore& s) { s.AssignString("s", "ab"); }, true},
+      {"string assigned over an int", [](KeyValueStore& s) { s.AssignString("n", "1"); }, true},
+      {"string assigned to a new key", [](KeyValueStore& s) { s.AssignString("t", ""); }, true},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(store->Flush());
@@ -128,6 +132,12 @@ TEST(KeyValueStore, OnlyRealChangesMakeTheStoreDirty) {
     EXPECT_TRUE(store->Flush()) << c.name;
     EXPECT_EQ(log.batches.size(), batchesBefore + (c.dirty ? 1 : 0)) << c.name;
   }
+  // An assigned text reads back as the string it is, whatever the key held before.
+  store->AssignString("n", "12.5");
+  store->AssignString("s", "a much longer text than the one before");
+  EXPECT_EQ(store->GetString("n", ""), "12.5");
+  EXPECT_EQ(store->GetInt("n", -1), -1);
+  EXPECT_EQ(store->GetString("s", ""), "a much longer text than the one before");
 }
 
 TEST(KeyValueStore, FlushWritesEveryDirtyKeyInOneBatchWithItsLastState) {

@@ -17,6 +17,10 @@ class DoubleTextFormatTest : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(DoubleTextFormatTest, WritesFifteenDigitsAndTheExponentFormOutsideTheFixedRange) {
   EXPECT_EQ(DoubleText::Format(GetParam().value), GetParam().text);
+  // Into a string that held a longer text: the same text, nothing of the old one left.
+  std::string reused = "a previous text, longer than any amount is";
+  DoubleText::FormatTo(reused, GetParam().value);
+  EXPECT_EQ(reused, GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
