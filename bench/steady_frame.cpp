@@ -238,6 +238,8 @@ void BM_IncomeTickPayouts(benchmark::State& state) {
   int ticks = 0;
   int paid = 0;
   uint64_t allocs = 0;
+  std::vector<double> micros;
+  micros.reserve(64);
   for (auto _ : state) {
     // The game's own clock restarts, so its tick is a period away; the last tick's pop-ups and
     // wobbles end first.
@@ -262,6 +264,7 @@ void BM_IncomeTickPayouts(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     ++ticks;
   }
   if (events != nullptr) {
@@ -269,6 +272,8 @@ void BM_IncomeTickPayouts(benchmark::State& state) {
   }
   state.counters["payouts_per_tick"] = ticks ? static_cast<double>(paid) / ticks : 0.0;
   state.counters["allocs_per_tick"] = ticks ? static_cast<double>(allocs) / ticks : 0.0;
+  // The mean carries the first ticks, which grow the tween pool to the field's size.
+  state.counters["p50_us"] = Percentile(micros, 0.50);
 }
 BENCHMARK(BM_IncomeTickPayouts)->UseManualTime()->Iterations(40)->Unit(benchmark::kMicrosecond);
 
@@ -291,6 +296,8 @@ void BM_IncomeTickInGameScene(benchmark::State& state) {
     events->StartListening(GameEvent::RESOURCE_VALUE_CHANGED, &payouts, &PayoutCounter::OnChanged);
   }
   int ticks = 0;
+  std::vector<double> micros;
+  micros.reserve(64);
   for (auto _ : state) {
     // A sweep lasts a second: 60 frames with the tick, against 60 without one. The game's
     // own clock is restarted, so its next tick is a whole period away and falls in neither.
@@ -311,12 +318,15 @@ void BM_IncomeTickInGameScene(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(std::chrono::duration<double>((t2 - t1) - (t1 - t0)).count());
+    micros.push_back(std::chrono::duration<double, std::micro>((t2 - t1) - (t1 - t0)).count());
     ++ticks;
   }
   if (events != nullptr) {
     events->StopListening(GameEvent::RESOURCE_VALUE_CHANGED, &payouts, &PayoutCounter::OnChanged);
   }
   state.counters["payouts_per_tick"] = ticks ? static_cast<double>(payouts.count) / ticks : 0.0;
+  // A difference of two timings of 60 frames each: the median is steadier than the mean.
+  state.counters["p50_us"] = Percentile(micros, 0.50);
 }
 BENCHMARK(BM_IncomeTickInGameScene)->UseManualTime()->Iterations(40)->Unit(benchmark::kMicrosecond);
 
