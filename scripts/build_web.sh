@@ -7,6 +7,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 jobs="${MERGEGAME_JOBS:-4}"
 out="$root/build/web"
+# Emscripten, and the npm tools its optimiser needs (acorn), on a fresh machine too.
+"$root/scripts/deps.sh"
 
 # The desktop binary paints the art the page shows.
 cmake --preset release >/dev/null
