@@ -3,10 +3,14 @@
 # the CPU it used (percent of one core), the frames it presented per second and its memory.
 #
 #   bench/idle_cpu.sh [--binary PATH]... [--scene menu|3x3|30x30|all] [--seconds S]
-#                     [--warmup S] [--window WxH] [--renderer software|default|both]
+#                     [--warmup S] [--window WxH]
+#                     [--renderer software|default|opengl|both|all]
 #
 # Several --binary options measure several builds in the same run, one after the other for
 # every scene and renderer, so their figures sit side by side (default: this tree's release).
+# Renderers: software (SDL_RENDER_DRIVER=software), default (what the game picks by itself:
+# where OpenGL is a CPU rasteriser such as llvmpipe, the game now picks the software renderer),
+# opengl (SDL_RENDER_DRIVER=opengl, forced); both = software and default, all = the three.
 #
 # The field scenes import a full field (an unpacked element on every cell) into a fresh data
 # folder; the warm-up lets the chest button fill before measuring, so the window shows the chest
@@ -29,12 +33,13 @@ while [ $# -gt 0 ]; do
     --warmup) warmup="$2"; shift 2 ;;
     --window) window="$2"; shift 2 ;;
     --renderer) renderers="$2"; shift 2 ;;
-    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,21p' "$0"; exit 0 ;;
     *) echo "idle_cpu: unknown option $1" >&2; exit 2 ;;
   esac
 done
 [ "$scenes" = "all" ] && scenes="menu 3x3 30x30"
 [ "$renderers" = "both" ] && renderers="software default"
+[ "$renderers" = "all" ] && renderers="software default opengl"
 [ ${#binaries[@]} -eq 0 ] && binaries=("$here/../build/release/mergegame")
 for binary in "${binaries[@]}"; do
   if [ ! -x "$binary" ]; then
@@ -98,6 +103,7 @@ for scene in $scenes; do
     count="$work/presented-$scene-$renderer-$b"
     env_args=(DISPLAY="$display" LD_PRELOAD="$work/present_counter.so" PRESENT_COUNT_FILE="$count")
     [ "$renderer" = "software" ] && env_args+=(SDL_RENDER_DRIVER=software)
+    [ "$renderer" = "opengl" ] && env_args+=(SDL_RENDER_DRIVER=opengl)
     env "${env_args[@]}" "$binary" "${args[@]}" >"$work/out-$scene-$renderer-$b.log" 2>&1 &
     game_pid=$!
     sleep "$warmup"

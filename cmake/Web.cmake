@@ -65,7 +65,7 @@ list(FILTER APP_SOURCES EXCLUDE REGEX ".*/app/web/WebMain\\.cpp$")
 # The desktop's own: command-line runs, the SDL window and its events, the data-folder lock, the
 # art export (done by the desktop binary at build time) and the store commands on files.
 list(FILTER APP_SOURCES EXCLUDE REGEX
-  ".*/app/(main|Launcher|DesktopRunner|HeadlessRunner|SdlEventRouter|ArtExport|DataFolderLock|WindowPlacement|StoreCommands)\\.cpp$")
+  ".*/app/(main|Launcher|DesktopRunner|HeadlessRunner|SdlEventRouter|SoftwareRasteriser|ArtExport|DataFolderLock|WindowPlacement|StoreCommands)\\.cpp$")
 add_library(app STATIC ${APP_SOURCES})
 target_link_libraries(app PUBLIC game platform)
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <thread>
 
 #include "app/GameSession.h"
+#include "app/SoftwareRasteriser.h"
 #include "engine/core/App.h"
 #include "engine/core/FramePacing.h"
 #include "engine/core/Log.h"
@@ -126,6 +128,19 @@ bool DesktopWindow::Open(const DesktopOptions& options, AppError& error) {
     PresentSoftwareFramesDirectly();
   }
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer_ != nullptr && renderDriver == nullptr) {
+    // Without a GPU, "accelerated" OpenGL is a rasteriser on the CPU; SDL's software renderer
+    // draws the same frames for a fraction of its cost. A renderer named in SDL_RENDER_DRIVER
+    // is kept whatever it is.
+    const std::string gl(GlRendererText(renderer_));
+    if (IsSoftwareRasteriser(gl)) {
+      engine::Log::Info("window: OpenGL here draws on the CPU (" + gl +
+                        "); drawing with the software renderer instead");
+      SDL_DestroyRenderer(renderer_);
+      PresentSoftwareFramesDirectly();
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+  }
   if (renderer_ == nullptr) {
     // No GPU (a remote or virtual display): draw in software; the loop paces itself then.
     PresentSoftwareFramesDirectly();
