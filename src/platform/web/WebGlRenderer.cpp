@@ -135,7 +135,13 @@ bool WebGlRenderer::Init(GameArt& art, const char* canvasSelector, std::string& 
   canvas_ = canvasSelector;
   emscripten_set_webglcontextlost_callback(
       canvas_.c_str(), this, EM_FALSE, [](int, const void*, void* self) -> EM_BOOL {
-        static_cast<WebGlRenderer*>(self)->lost_ = true;
+        auto* renderer = static_cast<WebGlRenderer*>(self);
+        renderer->lost_ = true;
+        // The objects went with the context, but Emscripten's tables still hold their names, and
+        // every loss would leave a program, a buffer and a texture per text behind. Deleting now,
+        // while the context is lost, only gives the names back; after the restore the same calls
+        // would be errors of the new context (the objects are not its own).
+        renderer->DeleteResources();
         return EM_TRUE;  // the default would refuse the context back
       });
   emscripten_set_webglcontextrestored_callback(
@@ -226,10 +232,9 @@ bool WebGlRenderer::CreateResources(std::string& error) {
 
 bool WebGlRenderer::Usable() {
   if (restored_) {
-    // Every object of the old context is gone: the text textures are forgotten, not deleted.
+    // The old context's names were given back when it was lost; everything is made anew.
     lost_ = false;
     restored_ = false;
-    texts_.Forget();
     emscripten_webgl_make_context_current(context_);
     std::string error;
     if (!CreateResources(error)) {
@@ -249,17 +254,25 @@ WebGlRenderer::~WebGlRenderer() {
   }
   emscripten_set_webglcontextlost_callback(canvas_.c_str(), nullptr, EM_FALSE, nullptr);
   emscripten_set_webglcontextrestored_callback(canvas_.c_str(), nullptr, EM_FALSE, nullptr);
-  if (lost_) {
-    return;
+  if (!lost_) {
+    DeleteResources();
   }
+  // The context goes with the page.
+}
+
+void WebGlRenderer::DeleteResources() {
   emscripten_webgl_make_context_current(context_);
+  texts_.Clear();
   const GLuint textures[2] = {textures_.atlas, textures_.plain};
   glDeleteTextures(2, textures);
   const GLuint buffer = buffer_;
   glDeleteBuffers(1, &buffer);
   glDeleteProgram(program_);
-  // The text cache deletes its own textures while the context is current; the context goes with
-  // the page.
+  textures_ = {};
+  buffer_ = 0;
+  bufferBytes_ = 0;
+  program_ = 0;
+  screenUniform_ = -1;
 }
 
 void WebGlRenderer::Render(const engine::Scene& scene, const engine::Camera* camera,

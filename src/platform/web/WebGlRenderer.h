@@ -69,6 +69,8 @@ class WebGlRenderer final : public engine::Renderer {
   bool Init(GameArt& art, const char* canvasSelector, std::string& error);
   // The program, the atlas and plain textures and the vertex buffer of the current context.
   bool CreateResources(std::string& error);
+  // Deletes the program, the textures (the texts' too) and the buffer.
+  void DeleteResources();
   // False while the context is lost; remakes the resources once it is back.
   bool Usable();
   void Draw(const engine::Camera* camera, const engine::Screen& screen);

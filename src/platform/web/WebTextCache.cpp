@@ -133,15 +133,16 @@ WebTextCache::WebTextCache(size_t capacity) : capacity_(std::max<size_t>(1, capa
 }
 
 WebTextCache::~WebTextCache() {
+  Clear();
+}
+
+void WebTextCache::Clear() {
   for (Node& n : nodes_) {
     if (n.entry.texture != 0) {
       const GLuint name = n.entry.texture;
       glDeleteTextures(1, &name);
     }
   }
-}
-
-void WebTextCache::Forget() {
   nodes_.clear();
   index_.clear();
 }

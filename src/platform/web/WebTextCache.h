@@ -32,8 +32,10 @@ class WebTextCache final : public WebTextSource {
   const WebTextEntry* Text(std::string_view text, int rasterSize, int wrapWidth,
                            WebTextAlign align) override;
 
-  // Forgets every entry without deleting its texture: the WebGL context they lived in is gone.
-  void Forget();
+  // Deletes every entry and its texture. Called when the WebGL context is lost, deleting is only
+  // giving the names back (the textures went with the context), and the page's GL table keeps
+  // none of them.
+  void Clear();
 
   size_t size() const { return nodes_.size(); }
   // Rasterisations so far (cache misses).
