@@ -13,6 +13,7 @@ const os = require("os");
 const zlib = require("zlib");
 
 const root = path.resolve(__dirname, "../..");
+const kit = require("./page_kit");
 const tools = path.join(root, "web/tools/node_modules");
 const puppeteer = require(path.join(tools, "puppeteer-core"));
 const { PNG } = require(path.join(tools, "pngjs"));
@@ -23,54 +24,20 @@ const argv = process.argv.slice(2);
 const measure = argv.includes("--measure");
 const shotsAt = argv.indexOf("--shots");
 const shots = shotsAt >= 0 ? argv[shotsAt + 1] : path.join(root, "build/web-test");
-const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
+const { CHROMIUM } = kit;
 
-let passed = 0;
-let failed = 0;
-const consoleLines = [];
-
-function check(ok, what) {
-  if (ok) {
-    passed++;
-    console.log("ok   " + what);
-  } else {
-    failed++;
-    console.log("FAIL " + what);
-  }
-  return ok;
-}
+const tally = kit.tally();
+const { check, consoleLines } = tally;
+const { ready, run, dump, frames, elements } = kit;
 
 async function open(browser, url, viewport, beforeLoad) {
   const page = await browser.newPage();
   await page.setViewport(viewport || { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-  page.on("console", (m) => consoleLines.push("[" + m.type() + "] " + m.text()));
-  page.on("pageerror", (e) => consoleLines.push("[pageerror] " + e.message));
+  tally.listen(page);
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.goto(url, { waitUntil: "load" });
   await ready(page);
   return page;
-}
-
-async function ready(page) {
-  await page.waitForFunction("window.mergegame && (window.mergegame.firstFrameMs !== null || window.mergegame.error)", { timeout: 30000 });
-  const error = await page.evaluate(() => window.mergegame.error);
-  if (error) throw new Error("the page failed: " + error);
-}
-
-async function run(page, steps) {
-  const out = await page.evaluate((s) => {
-    try {
-      return { output: window.mergegame.run(s) };
-    } catch (e) {
-      return { error: e.message, output: e.output };
-    }
-  }, JSON.stringify(steps));
-  if (out.error) throw new Error("script: " + out.error);
-  return out.output.split("\n").filter((l) => l).map((l) => JSON.parse(l));
-}
-
-async function dump(page, tag) {
-  return (await run(page, [{ dump: tag }]))[0];
 }
 
 // A real touch on a control: its rectangle from the page's locate hook.
@@ -83,22 +50,6 @@ async function touch(page, target, useMouse) {
   else await page.touchscreen.tap(x, y);
   // A few animation frames for the press and the release to be dispatched.
   await frames(page, 10);
-}
-
-async function frames(page, count) {
-  await page.evaluate((wanted) => new Promise((done) => {
-    let n = 0;
-    const next = () => (++n >= wanted ? done() : requestAnimationFrame(next));
-    requestAnimationFrame(next);
-  }), count);
-}
-
-function elements(d) {
-  const out = [];
-  d.field.forEach((row, y) => row.forEach((cell, x) => {
-    if (cell && cell.element) out.push({ x, y, e: cell.element });
-  }));
-  return out;
 }
 
 function pairOf(d) {
@@ -356,13 +307,4 @@ async function main() {
   }
 }
 
-main().then(() => {
-  if (failed) console.log(consoleLines.join("\n"));
-  console.log(passed + " passed, " + failed + " failed");
-  process.exit(failed ? 1 : 0);
-}, (e) => {
-  console.log("FAIL " + e.message);
-  console.log("the page's console:\n" + consoleLines.join("\n"));
-  console.log(passed + " passed, " + (failed + 1) + " failed");
-  process.exit(1);
-});
+kit.finish(main, tally);

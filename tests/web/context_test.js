@@ -13,6 +13,7 @@ const fs = require("fs");
 const os = require("os");
 
 const root = path.resolve(__dirname, "../..");
+const kit = require("./page_kit");
 const tools = path.join(root, "web/tools/node_modules");
 const puppeteer = require(path.join(tools, "puppeteer-core"));
 const { PNG } = require(path.join(tools, "pngjs"));
@@ -21,57 +22,12 @@ const { serve } = require(path.join(root, "scripts/serve_web.js"));
 const pageDir = path.join(root, "build/web");
 const shotsAt = process.argv.indexOf("--shots");
 const shots = shotsAt >= 0 ? process.argv[shotsAt + 1] : path.join(root, "build/web-test");
-const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
+const { CHROMIUM } = kit;
 const VIEWPORT = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
-let passed = 0;
-let failed = 0;
-const consoleLines = [];
-
-function check(ok, what) {
-  if (ok) passed++;
-  else failed++;
-  console.log((ok ? "ok   " : "FAIL ") + what);
-  return ok;
-}
-
-async function ready(page) {
-  await page.waitForFunction("window.mergegame && (window.mergegame.firstFrameMs !== null || window.mergegame.error)", { timeout: 30000 });
-  const error = await page.evaluate(() => window.mergegame.error);
-  if (error) throw new Error("the page failed: " + error);
-}
-
-async function run(page, steps) {
-  const out = await page.evaluate((s) => {
-    try {
-      return { output: window.mergegame.run(s) };
-    } catch (e) {
-      return { error: e.message };
-    }
-  }, JSON.stringify(steps));
-  if (out.error) throw new Error("script: " + out.error);
-  return out.output.split("\n").filter((l) => l).map((l) => JSON.parse(l));
-}
-
-async function dump(page, tag) {
-  return (await run(page, [{ dump: tag }]))[0];
-}
-
-async function frames(page, count) {
-  await page.evaluate((wanted) => new Promise((done) => {
-    let n = 0;
-    const next = () => (++n >= wanted ? done() : requestAnimationFrame(next));
-    requestAnimationFrame(next);
-  }), count);
-}
-
-function elements(d) {
-  const out = [];
-  d.field.forEach((row, y) => row.forEach((cell, x) => {
-    if (cell && cell.element) out.push({ x, y, e: cell.element });
-  }));
-  return out;
-}
+const tally = kit.tally();
+const { check, consoleLines } = tally;
+const { ready, run, dump, frames, elements } = kit;
 
 // The canvas's own context: the game asks for WebGL 1 (WebGlRenderer::Init), and a canvas hands
 // back the context it already has for the same kind.
@@ -175,8 +131,7 @@ async function main() {
   try {
     const page = await browser.newPage();
     await page.setViewport(VIEWPORT);
-    page.on("console", (m) => consoleLines.push("[" + m.type() + "] " + m.text()));
-    page.on("pageerror", (e) => consoleLines.push("[pageerror] " + e.message));
+    tally.listen(page);
     await page.goto(base + "?scene=1&seed=1", { waitUntil: "load" });
     await ready(page);
     await run(page, [{ tap: "MessageBoxGDRP/Close" }, { wait: 1 }]);
@@ -280,13 +235,4 @@ async function main() {
   }
 }
 
-main().then(() => {
-  if (failed) console.log(consoleLines.join("\n"));
-  console.log(passed + " passed, " + failed + " failed");
-  process.exit(failed ? 1 : 0);
-}, (e) => {
-  console.log("FAIL " + e.message);
-  console.log("the page's console:\n" + consoleLines.join("\n"));
-  console.log(passed + " passed, " + (failed + 1) + " failed");
-  process.exit(1);
-});
+kit.finish(main, tally);

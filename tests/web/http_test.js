@@ -15,11 +15,12 @@ const path = require("path");
 const fs = require("fs");
 
 const root = path.resolve(__dirname, "../..");
+const kit = require("./page_kit");
 const puppeteer = require(path.join(root, "web/tools/node_modules/puppeteer-core"));
 const { serve } = require(path.join(root, "scripts/serve_web.js"));
 
 const pageDir = path.join(root, "build/web");
-const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
+const { CHROMIUM } = kit;
 const VIEWPORT = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const PROMO = fs.readFileSync(path.join(root, "tests/e2e/promo/promo.txt"), "utf8");
 const LIMIT = 256 * 1024;
@@ -28,16 +29,9 @@ const BIG = PROMO + "\n".repeat(LIMIT + 1024);
 // Sent bit by bit, four times the limit: the page must hang up long before the end.
 const HUGE = PROMO + "\n".repeat(4 * LIMIT);
 
-let passed = 0;
-let failed = 0;
-let consoleLines = [];
-
-function check(ok, what) {
-  if (ok) passed++;
-  else failed++;
-  console.log((ok ? "ok   " : "FAIL ") + what);
-  return ok;
-}
+const tally = kit.tally();
+const { check } = tally;
+const { run } = kit;
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -94,18 +88,6 @@ function configServer(pageOrigin) {
   });
 }
 
-async function run(page, steps) {
-  const out = await page.evaluate((s) => {
-    try {
-      return { output: window.mergegame.run(s) };
-    } catch (e) {
-      return { error: e.message };
-    }
-  }, JSON.stringify(steps));
-  if (out.error) throw new Error("script: " + out.error);
-  return out.output.split("\n").filter((l) => l).map((l) => JSON.parse(l));
-}
-
 async function waitFor(what, test, ms) {
   const until = Date.now() + ms;
   for (;;) {
@@ -116,16 +98,16 @@ async function waitFor(what, test, ms) {
   }
 }
 
-const refusals = () => consoleLines.filter((l) => l.includes("crosspromo: no configuration"));
+const refusals = () => tally.consoleLines.filter((l) => l.includes("crosspromo: no configuration"));
 
 // Opens the game scene on a fresh profile with the promotion pointed at url.
 async function openPromo(browser, base, url) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(VIEWPORT);
-  consoleLines = [];
-  page.on("console", (m) => consoleLines.push("[" + m.type() + "] " + m.text()));
-  page.on("pageerror", (e) => consoleLines.push("[pageerror] " + e.message));
+  // Each promotion page's console on its own: the refusals counted are that page's.
+  tally.consoleLines.length = 0;
+  tally.listen(page);
   const query = "?scene=1&seed=1&set=crossPromoEnable%3Dtrue&set=" + encodeURIComponent("serverURL=" + url);
   await page.goto(base + query, { waitUntil: "load" });
   await page.waitForFunction("window.mergegame && (window.mergegame.firstFrameMs !== null || window.mergegame.error)", { timeout: 30000 });
@@ -214,19 +196,18 @@ async function main() {
     ];
     for (const c of bad) await badAnswer(browser, base, config, c);
   } catch (e) {
-    failed++;
-    console.log("FAIL " + e.message);
+    check(false, e.message);
   } finally {
     await browser.close();
     config.close();
     pageServer.close();
   }
-  if (failed > 0) {
+  if (tally.failed > 0) {
     console.log("-- the page's console:");
-    for (const l of consoleLines) console.log(l);
+    for (const l of tally.consoleLines) console.log(l);
   }
-  console.log(passed + " passed, " + failed + " failed");
-  process.exit(failed > 0 ? 1 : 0);
+  console.log(tally.passed + " passed, " + tally.failed + " failed");
+  process.exit(tally.failed > 0 ? 1 : 0);
 }
 
 main().catch((e) => {

@@ -11,26 +11,20 @@ const fs = require("fs");
 const os = require("os");
 
 const root = path.resolve(__dirname, "../..");
+const kit = require("./page_kit");
 const puppeteer = require(path.join(root, "web/tools/node_modules/puppeteer-core"));
 const { serve } = require(path.join(root, "scripts/serve_web.js"));
 
 const pageDir = path.join(root, "build/web");
-const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
+const { CHROMIUM } = kit;
 const KEY = "mergegame.lumenta.progress";
 const shotsAt = process.argv.indexOf("--shots");
 const shots = shotsAt >= 0 ? process.argv[shotsAt + 1] : null;
 const VIEWPORT = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
-let passed = 0;
-let failed = 0;
-const consoleLines = [];
-
-function check(ok, what) {
-  if (ok) passed++;
-  else failed++;
-  console.log((ok ? "ok   " : "FAIL ") + what);
-  return ok;
-}
+const tally = kit.tally();
+const { check, consoleLines } = tally;
+const { ready, run, dump, frames } = kit;
 
 // Downloads are caught where the page clicks its link, and their text kept.
 function catchDownloads() {
@@ -49,43 +43,12 @@ function catchDownloads() {
 async function open(browser, url, beforeLoad, argument) {
   const page = await browser.newPage();
   await page.setViewport(VIEWPORT);
-  page.on("console", (m) => consoleLines.push("[" + m.type() + "] " + m.text()));
-  page.on("pageerror", (e) => consoleLines.push("[pageerror] " + e.message));
+  tally.listen(page);
   await page.evaluateOnNewDocument(catchDownloads);
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad, argument);
   await page.goto(url, { waitUntil: "load" });
   await ready(page);
   return page;
-}
-
-async function ready(page) {
-  await page.waitForFunction("window.mergegame && (window.mergegame.firstFrameMs !== null || window.mergegame.error)", { timeout: 30000 });
-  const error = await page.evaluate(() => window.mergegame.error);
-  if (error) throw new Error("the page failed: " + error);
-}
-
-async function run(page, steps) {
-  const out = await page.evaluate((s) => {
-    try {
-      return { output: window.mergegame.run(s) };
-    } catch (e) {
-      return { error: e.message };
-    }
-  }, JSON.stringify(steps));
-  if (out.error) throw new Error("script: " + out.error);
-  return out.output.split("\n").filter((l) => l).map((l) => JSON.parse(l));
-}
-
-async function dump(page, tag) {
-  return (await run(page, [{ dump: tag }]))[0];
-}
-
-async function frames(page, count) {
-  await page.evaluate((wanted) => new Promise((done) => {
-    let n = 0;
-    const next = () => (++n >= wanted ? done() : requestAnimationFrame(next));
-    requestAnimationFrame(next);
-  }), count);
 }
 
 async function touch(page, target) {
@@ -258,12 +221,4 @@ async function main() {
   }
 }
 
-main().then(() => {
-  if (failed) console.log(consoleLines.join("\n"));
-  console.log(passed + " passed, " + failed + " failed");
-  process.exit(failed ? 1 : 0);
-}, (e) => {
-  console.log(consoleLines.join("\n"));
-  console.log("store test: " + e.stack);
-  process.exit(1);
-});
+kit.finish(main, tally);
