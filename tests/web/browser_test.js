@@ -24,7 +24,6 @@ const argv = process.argv.slice(2);
 const measure = argv.includes("--measure");
 const shotsAt = argv.indexOf("--shots");
 const shots = shotsAt >= 0 ? argv[shotsAt + 1] : path.join(root, "build/web-test");
-const { CHROMIUM } = kit;
 
 const tally = kit.tally();
 const { check, consoleLines } = tally;
@@ -121,13 +120,7 @@ async function main() {
   const server = await serve(page_dir, 0, "127.0.0.1");
   const base = "http://127.0.0.1:" + server.address().port + "/";
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "mergegame-chromium-"));
-  const args = [
-    "--use-gl=angle", "--use-angle=swiftshader-webgl", "--enable-unsafe-swiftshader",
-    "--disable-background-networking", "--disable-component-update", "--no-first-run",
-    "--user-data-dir=" + profile,
-  ];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args, userDataDir: profile });
+  const browser = await kit.launch(puppeteer, profile);
   try {
     // ---- a fresh game: consent by a real touch, chests, a merge by drag ----
     const start = Date.now();

@@ -22,7 +22,6 @@ const { serve } = require(path.join(root, "scripts/serve_web.js"));
 const pageDir = path.join(root, "build/web");
 const shotsAt = process.argv.indexOf("--shots");
 const shots = shotsAt >= 0 ? process.argv[shotsAt + 1] : path.join(root, "build/web-test");
-const { CHROMIUM } = kit;
 const VIEWPORT = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
 const tally = kit.tally();
@@ -121,13 +120,7 @@ async function main() {
   const server = await serve(pageDir, 0, "127.0.0.1");
   const base = "http://127.0.0.1:" + server.address().port + "/";
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "mergegame-chromium-"));
-  const args = [
-    "--use-gl=angle", "--use-angle=swiftshader-webgl", "--enable-unsafe-swiftshader",
-    "--disable-background-networking", "--disable-component-update", "--no-first-run",
-    "--user-data-dir=" + profile,
-  ];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args, userDataDir: profile });
+  const browser = await kit.launch(puppeteer, profile);
   try {
     const page = await browser.newPage();
     await page.setViewport(VIEWPORT);

@@ -20,7 +20,6 @@ const puppeteer = require(path.join(root, "web/tools/node_modules/puppeteer-core
 const { serve } = require(path.join(root, "scripts/serve_web.js"));
 
 const pageDir = path.join(root, "build/web");
-const { CHROMIUM } = kit;
 const VIEWPORT = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const PROMO = fs.readFileSync(path.join(root, "tests/e2e/promo/promo.txt"), "utf8");
 const LIMIT = 256 * 1024;
@@ -179,10 +178,7 @@ async function main() {
       s.close(() => resolve(port));
     });
   });
-  const args = ["--use-gl=angle", "--use-angle=swiftshader-webgl", "--enable-unsafe-swiftshader",
-    "--disable-background-networking", "--disable-component-update", "--no-first-run"];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args });
+  const browser = await kit.launch(puppeteer);
   try {
     await goodConfiguration(browser, base, config);
     const bad = [

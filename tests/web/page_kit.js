@@ -63,6 +63,18 @@ function elements(d) {
   return out;
 }
 
+// Debian's headless Chromium as the tests drive it: WebGL through SwiftShader (no GPU here), no
+// background traffic; profile (a folder) keeps the browser's storage across reloads when given.
+function launch(puppeteer, profile) {
+  const args = ["--use-gl=angle", "--use-angle=swiftshader-webgl", "--enable-unsafe-swiftshader",
+    "--disable-background-networking", "--disable-component-update", "--no-first-run"];
+  if (profile) args.push("--user-data-dir=" + profile);
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const options = { executablePath: CHROMIUM, headless: true, args };
+  if (profile) options.userDataDir = profile;
+  return puppeteer.launch(options);
+}
+
 // Runs main and ends the process with the tally: exit 0 only when every check passed.
 function finish(main, t) {
   main().then(() => {
@@ -78,4 +90,4 @@ function finish(main, t) {
   });
 }
 
-module.exports = { root, CHROMIUM, tally, ready, run, dump, frames, elements, finish };
+module.exports = { root, CHROMIUM, tally, launch, ready, run, dump, frames, elements, finish };

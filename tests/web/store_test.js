@@ -16,7 +16,6 @@ const puppeteer = require(path.join(root, "web/tools/node_modules/puppeteer-core
 const { serve } = require(path.join(root, "scripts/serve_web.js"));
 
 const pageDir = path.join(root, "build/web");
-const { CHROMIUM } = kit;
 const KEY = "mergegame.lumenta.progress";
 const shotsAt = process.argv.indexOf("--shots");
 const shots = shotsAt >= 0 ? process.argv[shotsAt + 1] : null;
@@ -76,10 +75,7 @@ async function main() {
   const base = "http://127.0.0.1:" + server.address().port + "/?scene=1&seed=1";
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "mergegame-store-"));
   const files = fs.mkdtempSync(path.join(os.tmpdir(), "mergegame-files-"));
-  const args = ["--use-gl=angle", "--use-angle=swiftshader-webgl", "--enable-unsafe-swiftshader",
-    "--disable-background-networking", "--disable-component-update", "--no-first-run"];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args, userDataDir: profile });
+  const browser = await kit.launch(puppeteer, profile);
   try {
     // ---- the page's hook: a bad store refused, a good one reloads the page on it ----
     let page = await open(browser, base);

@@ -294,19 +294,24 @@ bool SdlRenderer::EnsureFrameTexture() {
   return true;
 }
 
+SDL_FRect SdlRenderer::WorldOutputRect(const DrawItem& item, const engine::Rect& view,
+                                       float pixelsPerUnit, SDL_FPoint& pivot) const {
+  pivot = map_.ToOutput((item.position.x - view.x) * pixelsPerUnit,
+                        (item.position.y - view.y) * pixelsPerUnit);
+  const float w = item.size.x * pixelsPerUnit * map_.scaleX;
+  const float h = item.size.y * pixelsPerUnit * map_.scaleY;
+  // A mirrored picture hangs from the mirrored pivot; y counts down from the top in the output.
+  const float px = item.flipX ? 1.0f - item.pivot.x : item.pivot.x;
+  const float py = item.flipY ? item.pivot.y : 1.0f - item.pivot.y;
+  return {pivot.x - px * w, pivot.y - py * h, w, h};
+}
+
 SDL_Rect SdlRenderer::OutputBox(size_t i, const engine::Rect& view, float pixelsPerUnit) {
   const DrawItem& item = list_.items[i];
   SDL_FRect box{};
   SDL_FPoint pivot{};
   if (i < list_.uiBegin) {
-    const SDL_FPoint p = map_.ToOutput((item.position.x - view.x) * pixelsPerUnit,
-                                       (item.position.y - view.y) * pixelsPerUnit);
-    const float w = item.size.x * pixelsPerUnit * map_.scaleX;
-    const float h = item.size.y * pixelsPerUnit * map_.scaleY;
-    const float px = item.flipX ? 1.0f - item.pivot.x : item.pivot.x;
-    const float py = item.flipY ? item.pivot.y : 1.0f - item.pivot.y;
-    box = {p.x - px * w, p.y - py * h, w, h};
-    pivot = p;
+    box = WorldOutputRect(item, view, pixelsPerUnit, pivot);
   } else {
     box = map_.ToOutput(ItemRect(item));
     pivot = map_.ToOutput(item.position.x, item.position.y);
@@ -580,20 +585,15 @@ void SdlRenderer::DrawWorldItem(const DrawItem& item, const engine::Rect& view,
   if (!r.texture) {
     return;
   }
-  const SDL_FPoint p = map_.ToOutput((item.position.x - view.x) * pixelsPerUnit,
-                                     (item.position.y - view.y) * pixelsPerUnit);
-  const float w = item.size.x * pixelsPerUnit * map_.scaleX;
-  const float h = item.size.y * pixelsPerUnit * map_.scaleY;
-  // A mirrored picture hangs from the mirrored pivot; y counts down from the top in the output.
-  const float px = item.flipX ? 1.0f - item.pivot.x : item.pivot.x;
-  const float py = item.flipY ? item.pivot.y : 1.0f - item.pivot.y;
-  SDL_FRect dst{p.x - px * w, p.y - py * h, w, h};
+  SDL_FPoint p{};
+  SDL_FRect dst = WorldOutputRect(item, view, pixelsPerUnit, p);
+  const SDL_FPoint turnAbout{p.x - dst.x, p.y - dst.y};
   SDL_Texture* texture = r.texture;
   if (item.rotation == 0.0f && !item.flipX && !item.flipY) {
     texture = Sized(*item.sprite, texture, dst, r);
   }
   SetTint(texture, item.color);
-  Blit(texture, dst, -item.rotation, {px * w, py * h}, item.flipX, item.flipY);
+  Blit(texture, dst, -item.rotation, turnAbout, item.flipX, item.flipY);
   ++stats_.drawn;
 }
 

@@ -103,6 +103,9 @@ class SdlRenderer final : public engine::Renderer {
   // The kept picture at the output size (made or remade as needed); false where the renderer
   // has no render targets.
   bool EnsureFrameTexture();
+  // A world item's unturned rectangle in the output, and where its pivot lands.
+  SDL_FRect WorldOutputRect(const engine::DrawItem& item, const engine::Rect& view,
+                            float pixelsPerUnit, SDL_FPoint& pivot) const;
   // The output pixels item i of list_ may touch, widened by a margin for rounding.
   SDL_Rect OutputBox(size_t i, const engine::Rect& view, float pixelsPerUnit);
   // Works out the rectangles to draw again from the items of this frame and the last one
