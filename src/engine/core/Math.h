@@ -66,6 +66,10 @@ struct Rect {
     return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
   }
   Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  // The two share some area (touching edges do not count).
+  bool Overlaps(const Rect& o) const {
+    return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+  }
   friend bool operator==(Rect a, Rect b) = default;
 };
 

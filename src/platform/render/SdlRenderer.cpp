@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextPlacement.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "platform/art/ArtPainters.h"
@@ -17,56 +18,13 @@ namespace platform {
 namespace {
 
 using engine::Color;
+using engine::ColorByte;
 using engine::DrawItem;
 using engine::DrawKind;
+using engine::UnturnedRect;
 
 constexpr int kPlainSize = 64;
 constexpr int kPlainRadius = 16;
-
-Uint8 To8(float v) {
-  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
-bool Overlaps(const engine::Rect& a, const engine::Rect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
-TextHAlign HorizontalOf(engine::TextAlignment a) {
-  switch (a) {
-    case engine::TextAlignment::UpperLeft:
-    case engine::TextAlignment::MiddleLeft:
-    case engine::TextAlignment::LowerLeft:
-      return TextHAlign::Left;
-    case engine::TextAlignment::UpperRight:
-    case engine::TextAlignment::MiddleRight:
-    case engine::TextAlignment::LowerRight:
-      return TextHAlign::Right;
-    default:
-      return TextHAlign::Center;
-  }
-}
-
-// 0 top, 1 middle, 2 bottom.
-int VerticalOf(engine::TextAlignment a) {
-  switch (a) {
-    case engine::TextAlignment::UpperLeft:
-    case engine::TextAlignment::UpperCenter:
-    case engine::TextAlignment::UpperRight:
-      return 0;
-    case engine::TextAlignment::LowerLeft:
-    case engine::TextAlignment::LowerCenter:
-    case engine::TextAlignment::LowerRight:
-      return 2;
-    default:
-      return 1;
-  }
-}
-
-// The item's unrotated rectangle in engine pixels: its pivot sits at its position.
-engine::Rect ItemRect(const DrawItem& item) {
-  return {item.position.x - item.pivot.x * item.size.x,
-          item.position.y - item.pivot.y * item.size.y, item.size.x, item.size.y};
-}
 
 }  // namespace
 
@@ -121,7 +79,8 @@ void SdlRenderer::BeginFrame(const engine::Screen& screen) {
 
 void SdlRenderer::Clear(Color color) {
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, To8(color.r), To8(color.g), To8(color.b), 255);
+  SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
+                         255);
   SDL_RenderClear(renderer_);
 }
 
@@ -131,7 +90,7 @@ void SdlRenderer::DrawItems(const engine::Rect* view, float pixelsPerUnit, size_
   if (view != nullptr) {
     for (size_t i = from; i < to && i < world.size(); ++i) {
       const DrawItem& item = world[i];
-      if (!Overlaps(item.bounds, *view)) {
+      if (!item.bounds.Overlaps(*view)) {
         ++stats_.culled;
         continue;
       }
@@ -313,30 +272,19 @@ SDL_Rect SdlRenderer::OutputBox(size_t i, const engine::Rect& view, float pixels
   if (i < list_.uiBegin) {
     box = WorldOutputRect(item, view, pixelsPerUnit, pivot);
   } else {
-    box = map_.ToOutput(ItemRect(item));
+    box = map_.ToOutput(UnturnedRect(item));
     pivot = map_.ToOutput(item.position.x, item.position.y);
-    if (item.kind == DrawKind::Text) {
+    if (const TextCache::Entry* e = TextPicture(item)) {
       // A text's picture is as wide as its string, which may spill out of its rectangle.
+      const auto w = static_cast<float>(e->width);
+      const auto h = static_cast<float>(e->height);
       const auto* text = static_cast<const engine::Text*>(item.source);
-      const float target = static_cast<float>(text->fontSize) * item.pixelScale * map_.scaleY;
-      if (target >= 1.0f && text->fontSize > 0) {
-        const int raster = TextCache::RasterSize(target);
-        const float unitsWide =
-            item.pixelScale > 0.0f ? item.size.x / item.pixelScale : item.size.x;
-        const int wrap = static_cast<int>(std::lround(unitsWide * static_cast<float>(raster) /
-                                                      static_cast<float>(text->fontSize)));
-        if (const TextCache::Entry* e =
-                texts_.Get(text->text(), raster, wrap, HorizontalOf(text->alignment))) {
-          // Wherever its alignment puts it: left, centred or right; top, middle or bottom.
-          const auto w = static_cast<float>(e->width);
-          const auto h = static_cast<float>(e->height);
-          const float x0 = std::min({box.x, box.x + (box.w - w) / 2.0f, box.x + box.w - w});
-          const float y0 = std::min({box.y, box.y + (box.h - h) / 2.0f, box.y + box.h - h});
-          const float x1 = std::max(box.x + box.w, box.x + std::max(w, (box.w + w) / 2.0f));
-          const float y1 = std::max(box.y + box.h, box.y + std::max(h, (box.h + h) / 2.0f));
-          box = {x0, y0, x1 - x0, y1 - y0};
-        }
-      }
+      const engine::Vector2 at =
+          engine::TextCorner(text->alignment, box.x, box.y, box.w, box.h, w, h);
+      const float x0 = std::min(box.x, at.x);
+      const float y0 = std::min(box.y, at.y);
+      box = {x0, y0, std::max(box.x + box.w, at.x + w) - x0,
+             std::max(box.y + box.h, at.y + h) - y0};
     }
   }
   float x0 = box.x, y0 = box.y, x1 = box.x + box.w, y1 = box.y + box.h;
@@ -445,7 +393,8 @@ void SdlRenderer::DrawRegion(const SDL_Rect& region, const engine::Rect* view, f
   region_ = region;
   SDL_RenderSetClipRect(renderer_, &region_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, To8(clear.r), To8(clear.g), To8(clear.b), 255);
+  SDL_SetRenderDrawColor(renderer_, ColorByte(clear.r), ColorByte(clear.g), ColorByte(clear.b),
+                         255);
   SDL_RenderFillRect(renderer_, &region_);
   auto touches = [&](size_t i) {
     const SDL_Rect& b = boxes_[i];
@@ -458,7 +407,7 @@ void SdlRenderer::DrawRegion(const SDL_Rect& region, const engine::Rect* view, f
       if (!touches(i)) {
         continue;
       }
-      if (!Overlaps(world[i].bounds, *view)) {
+      if (!world[i].bounds.Overlaps(*view)) {
         ++stats_.culled;
         continue;
       }
@@ -532,8 +481,8 @@ SDL_Texture* SdlRenderer::Sized(const engine::Sprite& sprite, SDL_Texture* textu
 }
 
 void SdlRenderer::SetTint(SDL_Texture* texture, Color color) {
-  SDL_SetTextureColorMod(texture, To8(color.r), To8(color.g), To8(color.b));
-  SDL_SetTextureAlphaMod(texture, To8(color.a));
+  SDL_SetTextureColorMod(texture, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b));
+  SDL_SetTextureAlphaMod(texture, ColorByte(color.a));
 }
 
 void SdlRenderer::Blit(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_FPoint pivot,
@@ -691,7 +640,7 @@ void SdlRenderer::DrawImage(const DrawItem& item) {
     return;
   }
   const auto* image = static_cast<const engine::Image*>(item.source);
-  const engine::Rect rect = ItemRect(item);
+  const engine::Rect rect = UnturnedRect(item);
   const SDL_FRect dst = map_.ToOutput(rect);
   if (dst.w <= 0.0f || dst.h <= 0.0f) {
     return;
@@ -738,7 +687,8 @@ void SdlRenderer::DrawImage(const DrawItem& item) {
           return;
         }
         RadialFill(r.texture, dst, amount,
-                   {To8(item.color.r), To8(item.color.g), To8(item.color.b), To8(item.color.a)});
+                   {ColorByte(item.color.r), ColorByte(item.color.g), ColorByte(item.color.b),
+                    ColorByte(item.color.a)});
         ++stats_.drawn;
         return;
     }
@@ -748,22 +698,24 @@ void SdlRenderer::DrawImage(const DrawItem& item) {
   }
   if (!item.sprite && corner <= 0.0f) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, To8(item.color.r), To8(item.color.g), To8(item.color.b),
-                           To8(item.color.a));
+    SDL_SetRenderDrawColor(renderer_, ColorByte(item.color.r), ColorByte(item.color.g),
+                           ColorByte(item.color.b), ColorByte(item.color.a));
     SDL_RenderFillRectF(renderer_, &dst);
   } else {
     SetTint(r.texture, item.color);
     if (r.border > 0 && corner > 0.0f && item.rotation == 0.0f) {
       // Composed once at its size where drawing nine scaled slices each frame is slow.
-      SDL_Texture* panel =
-          software_
-              ? panels_.Get(
-                    r.texture, r.width, r.height, r.border, static_cast<int>(std::lround(dst.w)),
-                    static_cast<int>(std::lround(dst.h)), static_cast<int>(std::lround(corner)),
-                    {To8(item.color.r), To8(item.color.g), To8(item.color.b), 255}, frame_)
-              : nullptr;
+      SDL_Texture* panel = software_
+                               ? panels_.Get(r.texture, r.width, r.height, r.border,
+                                             static_cast<int>(std::lround(dst.w)),
+                                             static_cast<int>(std::lround(dst.h)),
+                                             static_cast<int>(std::lround(corner)),
+                                             {ColorByte(item.color.r), ColorByte(item.color.g),
+                                              ColorByte(item.color.b), 255},
+                                             frame_)
+                               : nullptr;
       if (panel != nullptr) {
-        SDL_SetTextureAlphaMod(panel, To8(item.color.a));
+        SDL_SetTextureAlphaMod(panel, ColorByte(item.color.a));
         const SDL_FRect to{std::round(dst.x), std::round(dst.y), std::round(dst.w),
                            std::round(dst.h)};
         SDL_RenderCopyF(renderer_, panel, nullptr, &to);
@@ -784,34 +736,29 @@ void SdlRenderer::DrawImage(const DrawItem& item) {
   ++stats_.drawn;
 }
 
-void SdlRenderer::DrawText(const DrawItem& item) {
+const TextCache::Entry* SdlRenderer::TextPicture(const DrawItem& item) {
+  const engine::TextRaster raster = engine::RasterOf(item, map_.scaleY);
+  if (raster.size <= 0) {
+    return nullptr;
+  }
   const auto* text = static_cast<const engine::Text*>(item.source);
-  if (item.color.a <= 0.0f || text->fontSize <= 0) {
+  return texts_.Get(text->text(), raster.size, raster.wrap, raster.align);
+}
+
+void SdlRenderer::DrawText(const DrawItem& item) {
+  if (item.color.a <= 0.0f) {
     return;
   }
-  const float target = static_cast<float>(text->fontSize) * item.pixelScale * map_.scaleY;
-  if (target < 1.0f) {
-    return;
-  }
-  const int raster = TextCache::RasterSize(target);
-  // The wrap width in canvas units stays put while a label scales, so its texture does too.
-  const float unitsWide = item.pixelScale > 0.0f ? item.size.x / item.pixelScale : item.size.x;
-  const int wrap = static_cast<int>(
-      std::lround(unitsWide * static_cast<float>(raster) / static_cast<float>(text->fontSize)));
-  const TextHAlign h = HorizontalOf(text->alignment);
-  const TextCache::Entry* e = texts_.Get(text->text(), raster, wrap, h);
+  const TextCache::Entry* e = TextPicture(item);
   if (!e) {
     return;
   }
   const auto w = static_cast<float>(e->width);
-  const auto ht = static_cast<float>(e->height);
-  const SDL_FRect box = map_.ToOutput(ItemRect(item));
-  const float x = h == TextHAlign::Left     ? box.x
-                  : h == TextHAlign::Center ? box.x + (box.w - w) / 2.0f
-                                            : box.x + box.w - w;
-  const int v = VerticalOf(text->alignment);
-  const float y = v == 0 ? box.y : v == 1 ? box.y + (box.h - ht) / 2.0f : box.y + box.h - ht;
-  const SDL_FRect dst{std::round(x), std::round(y), w, ht};
+  const auto h = static_cast<float>(e->height);
+  const SDL_FRect box = map_.ToOutput(UnturnedRect(item));
+  const auto* text = static_cast<const engine::Text*>(item.source);
+  const engine::Vector2 at = engine::TextCorner(text->alignment, box.x, box.y, box.w, box.h, w, h);
+  const SDL_FRect dst{at.x, at.y, w, h};
   const SDL_FPoint pivot = map_.ToOutput(item.position.x, item.position.y);
   if (!SetClip(item.clipped, item.clip, nullptr)) {
     return;

@@ -123,6 +123,8 @@ class SdlRenderer final : public engine::Renderer {
   void DrawWorldItem(const engine::DrawItem& item, const engine::Rect& view, float pixelsPerUnit);
   void DrawImage(const engine::DrawItem& item);
   void DrawText(const engine::DrawItem& item);
+  // The rasterised picture of a text item at this output's scale (null: nothing to draw).
+  const TextCache::Entry* TextPicture(const engine::DrawItem& item);
   // Draws the texture into the (unrotated) output rectangle, turned by `angle` degrees
   // (clockwise on screen) about `pivot` (relative to the rectangle).
   void Blit(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_FPoint pivot, bool flipX,

@@ -24,13 +24,6 @@ TextCache::~TextCache() {
   }
 }
 
-int TextCache::RasterSize(float pixels) {
-  if (!(pixels > 1.0f)) {
-    return 1;
-  }
-  return static_cast<int>(std::lround(pixels));
-}
-
 uint64_t TextCache::KeyOf(std::string_view text, int rasterSize, int wrapWidth, TextHAlign align) {
   uint64_t h = std::hash<std::string_view>{}(text);
   auto mix = [&h](uint64_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };

@@ -8,11 +8,14 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/render/TextPlacement.h"
 #include "platform/text/FontLibrary.h"
 
 namespace platform {
 
-enum class TextHAlign { Left, Center, Right };
+// Texts are drawn at their raster size (engine::RasterOf), never resampled, so they stay crisp;
+// a label that scales in a tween goes through one texture per pixel size, which the cache keeps.
+using TextHAlign = engine::TextHAlign;
 
 // Textures of rendered texts, kept while recently used (a bounded LRU), so a steady frame draws
 // its labels without rendering or allocating anything. Texts are rendered white and tinted at
@@ -39,11 +42,6 @@ class TextCache {
   size_t capacity() const { return capacity_; }
   // Renders so far (cache misses).
   size_t rendered() const { return rendered_; }
-
-  // The raster size used for a wanted pixel size: the nearest whole pixel size. Texts are drawn
-  // at their raster size, never resampled, so they stay crisp; a label that scales in a tween
-  // goes through one texture per pixel size, which the cache keeps for the next time.
-  static int RasterSize(float pixels);
 
  private:
   struct Node {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextPlacement.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "platform/art/ArtMath.h"
@@ -15,61 +16,10 @@ namespace platform {
 namespace {
 
 using engine::Color;
+using engine::ColorByte;
 using engine::DrawItem;
 using engine::DrawKind;
-
-uint8_t To8(float v) {
-  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
-bool Overlaps(const engine::Rect& a, const engine::Rect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
-WebTextAlign HorizontalOf(engine::TextAlignment a) {
-  switch (a) {
-    case engine::TextAlignment::UpperLeft:
-    case engine::TextAlignment::MiddleLeft:
-    case engine::TextAlignment::LowerLeft:
-      return WebTextAlign::Left;
-    case engine::TextAlignment::UpperRight:
-    case engine::TextAlignment::MiddleRight:
-    case engine::TextAlignment::LowerRight:
-      return WebTextAlign::Right;
-    default:
-      return WebTextAlign::Center;
-  }
-}
-
-// 0 top, 1 middle, 2 bottom.
-int VerticalOf(engine::TextAlignment a) {
-  switch (a) {
-    case engine::TextAlignment::UpperLeft:
-    case engine::TextAlignment::UpperCenter:
-    case engine::TextAlignment::UpperRight:
-      return 0;
-    case engine::TextAlignment::LowerLeft:
-    case engine::TextAlignment::LowerCenter:
-    case engine::TextAlignment::LowerRight:
-      return 2;
-    default:
-      return 1;
-  }
-}
-
-// The item's unrotated rectangle in engine pixels: its pivot sits at its position.
-engine::Rect ItemRect(const DrawItem& item) {
-  return {item.position.x - item.pivot.x * item.size.x,
-          item.position.y - item.pivot.y * item.size.y, item.size.x, item.size.y};
-}
-
-// The desktop's raster size of a wanted text size: the nearest whole pixel size (TextCache).
-int RasterSize(float pixels) {
-  if (!(pixels > 1.0f)) {
-    return 1;
-  }
-  return static_cast<int>(std::lround(pixels));
-}
+using engine::UnturnedRect;
 
 }  // namespace
 
@@ -87,7 +37,7 @@ std::vector<uint8_t> WebGlBatch::PlainPixels() {
     for (int x = 0; x < kPlainSize; ++x) {
       const float d = art::RoundRect(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
                                      half, half, half, half, static_cast<float>(kPlainRadius));
-      const uint8_t a = To8(std::clamp(0.5f - d, 0.0f, 1.0f));
+      const uint8_t a = ColorByte(std::clamp(0.5f - d, 0.0f, 1.0f));
       out[i++] = a;  // white, premultiplied
       out[i++] = a;
       out[i++] = a;
@@ -121,7 +71,7 @@ void WebGlBatch::Build(const engine::DrawList& list, const engine::Rect* view, f
 
   if (view != nullptr) {
     for (const DrawItem& item : list.world()) {
-      if (!Overlaps(item.bounds, *view)) {
+      if (!item.bounds.Overlaps(*view)) {
         ++stats_.culled;
         continue;
       }
@@ -243,7 +193,8 @@ void WebGlBatch::Blit(const Source& s, float sx, float sy, float sw, float sh, c
     return;
   }
   Use(s.texture);
-  const uint8_t rgba[4] = {To8(color.r), To8(color.g), To8(color.b), To8(color.a)};
+  const uint8_t rgba[4] = {ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
+                           ColorByte(color.a)};
   // Texel corners, mirrored as asked.
   float u0 = sx, u1 = sx + sw, v0 = sy, v1 = sy + sh;
   if (flipX) {
@@ -313,7 +264,8 @@ void WebGlBatch::RadialFill(const Source& s, const Quad& dst, float amount, Colo
   angles[count++] = sweep;
   const float cx = dst.x + dst.w / 2.0f;
   const float cy = dst.y + dst.h / 2.0f;
-  const uint8_t rgba[4] = {To8(color.r), To8(color.g), To8(color.b), To8(color.a)};
+  const uint8_t rgba[4] = {ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
+                           ColorByte(color.a)};
   const auto sw = static_cast<float>(s.width);
   const auto sh = static_cast<float>(s.height);
   auto vertex = [&](float nx, float ny) {
@@ -363,7 +315,7 @@ void WebGlBatch::DrawImage(const DrawItem& item) {
     return;
   }
   const auto* image = static_cast<const engine::Image*>(item.source);
-  const engine::Rect rect = ItemRect(item);
+  const engine::Rect rect = UnturnedRect(item);
   const Quad dst = ToOutput(rect);
   if (dst.w <= 0.0f || dst.h <= 0.0f) {
     return;
@@ -431,35 +383,19 @@ void WebGlBatch::DrawImage(const DrawItem& item) {
 
 void WebGlBatch::DrawText(const DrawItem& item) {
   const auto* text = static_cast<const engine::Text*>(item.source);
-  if (text == nullptr || item.color.a <= 0.0f || text->fontSize <= 0) {
+  const engine::TextRaster raster = engine::RasterOf(item, scaleY_);
+  if (text == nullptr || item.color.a <= 0.0f || raster.size <= 0 || text->text().empty()) {
     return;
   }
-  const float target = static_cast<float>(text->fontSize) * item.pixelScale * scaleY_;
-  if (target < 1.0f) {
-    return;
-  }
-  const int raster = RasterSize(target);
-  // The wrap width in canvas units stays put while a label scales, so its texture does too.
-  const float unitsWide = item.pixelScale > 0.0f ? item.size.x / item.pixelScale : item.size.x;
-  const int wrap = static_cast<int>(
-      std::lround(unitsWide * static_cast<float>(raster) / static_cast<float>(text->fontSize)));
-  const WebTextAlign h = HorizontalOf(text->alignment);
-  if (text->text().empty()) {
-    return;
-  }
-  const WebTextEntry* e = texts_->Text(text->text(), raster, wrap, h);
+  const WebTextEntry* e = texts_->Text(text->text(), raster.size, raster.wrap, raster.align);
   if (e == nullptr || e->width <= 0 || e->height <= 0) {
     return;
   }
   const auto w = static_cast<float>(e->width);
   const auto ht = static_cast<float>(e->height);
-  const Quad box = ToOutput(ItemRect(item));
-  const float x = h == WebTextAlign::Left     ? box.x
-                  : h == WebTextAlign::Center ? box.x + (box.w - w) / 2.0f
-                                              : box.x + box.w - w;
-  const int v = VerticalOf(text->alignment);
-  const float y = v == 0 ? box.y : v == 1 ? box.y + (box.h - ht) / 2.0f : box.y + box.h - ht;
-  const Quad dst{std::round(x), std::round(y), w, ht};
+  const Quad box = ToOutput(UnturnedRect(item));
+  const engine::Vector2 at = engine::TextCorner(text->alignment, box.x, box.y, box.w, box.h, w, ht);
+  const Quad dst{at.x, at.y, w, ht};
   const float pivotX = item.position.x * scaleX_;
   const float pivotY = outputHeight_ - item.position.y * scaleY_;
   SetClip(item.clipped, item.clip, nullptr);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/TextPlacement.h"
 
 namespace engine {
 class Screen;
@@ -43,7 +44,7 @@ struct WebGlDraw {
   uint32_t count = 0;  // vertices
 };
 
-enum class WebTextAlign { Left, Center, Right };
+using WebTextAlign = engine::TextHAlign;
 
 // A rasterised text: white glyphs on clear, tinted when drawn.
 struct WebTextEntry {
