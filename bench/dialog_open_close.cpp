@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FullFieldStore.h"
 #include "app/GameSession.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/App.h"
@@ -40,24 +41,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 std::unique_ptr<engine::KeyValueStore> FieldStore(int side) {
   auto store = engine::KeyValueStore::InMemory();
-  std::string rows;
-  std::string types;
-  std::string elements;
-  for (int y = 0; y < side; ++y) {
-    rows += std::to_string(side) + ",";
-    for (int x = 0; x < side; ++x) {
-      const int family = (x + y) % 2;
-      const int rank = (x * 5 + y * 7) % 20;
-      types += std::to_string(family) + ",";
-      for (int piece : {x, y, family, rank, 0}) {
-        elements += std::to_string(piece) + ",";
-      }
-    }
-  }
-  store->SetString("field_rows", rows);
-  store->SetString("field_types", types);
-  store->SetString("elements", elements);
-  store->SetInt("tutorial_complete", 1);
+  WriteFullField(*store, side);
   return store;
 }
 

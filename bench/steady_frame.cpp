@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "FullFieldStore.h"
 #include "app/GameSession.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/App.h"
@@ -90,39 +91,8 @@ namespace {
 constexpr int kSide = 30;
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Progress written to progress.db in a fresh folder: an unpacked element on every cell, ranks
-// spread so that nothing merges.
-std::string MakeStoreFolder() {
-  char pattern[] = "/tmp/bench-steady-XXXXXX";
-  const char* dir = mkdtemp(pattern);
-  if (dir == nullptr) {
-    return "";
-  }
-  auto store = engine::KeyValueStore::OpenFile(dir);
-  std::string rows, types, elements;
-  for (int y = 0; y < kSide; ++y) {
-    rows += std::to_string(kSide) + ",";
-    for (int x = 0; x < kSide; ++x) {
-      const int family = (x + y) % 2;
-      types += std::to_string(family) + ",";
-      for (int piece : {x, y, family, (x * 5 + y * 7) % 20, 0}) {
-        elements += std::to_string(piece) + ",";
-      }
-    }
-  }
-  store->SetString("field_rows", rows);
-  store->SetString("field_types", types);
-  store->SetString("elements", elements);
-  store->SetString("max_unlocked", "[19,19]");
-  store->SetInt("tutorial_complete", 1);
-  store->SetString("Inanimate", "123456");
-  store->SetString("Life", "654321");
-  store->Flush();
-  return dir;
-}
-
 struct OnDiskGame {
-  std::string dir = MakeStoreFolder();
+  std::string dir = MakeFullFieldFolder("bench-steady", kSide);
   std::unique_ptr<GameSession> session = std::make_unique<GameSession>();
   const ResourceManager* resources = nullptr;
   std::string error;
