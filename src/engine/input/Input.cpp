@@ -90,8 +90,17 @@ void Input::OnScroll(const Frame& f, Vector2 position, Vector2 delta) {
 }
 
 void Input::LatchBack() {
-  backDown_ = backPending_;
+  const bool pressed = backPending_;
   backPending_ = false;
+  // A copy runs, so a taker that clears itself does not destroy itself mid-call.
+  if (pressed && backTaker_) {
+    const std::function<bool()> taker = backTaker_;
+    if (taker()) {
+      backDown_ = false;
+      return;
+    }
+  }
+  backDown_ = pressed;
 }
 
 void Input::SkipFrame() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -45,6 +46,11 @@ class Input {
   void PointerUp(int pointerId, Vector2 screenPosition);
   // Escape or the Android back button.
   void PressBack();
+  // Something drawn over the whole scene that answers Back itself (an advert on screen). While
+  // it is set, each Back press is first offered to it; when it returns true it has acted on the
+  // press, and no component of the scene sees it (a dialog under an advert stays as it is).
+  // Empty to let the scene have every press again.
+  void SetBackTaker(std::function<bool()> taker) { backTaker_ = std::move(taker); }
   // Arrow keys or a gamepad: moves the selection to the selected button's neighbour.
   void Navigate(MoveDirection direction);
   // Enter or a gamepad's confirm: clicks the selected button.
@@ -119,6 +125,7 @@ class Input {
   std::vector<Pointer> pointers_{};
   Receivers sending_{};
   ComponentRef<Button> selected_{};
+  std::function<bool()> backTaker_{};
   bool backPending_ = false;
   bool backDown_ = false;
   bool dispatching_ = false;

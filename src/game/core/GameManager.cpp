@@ -25,6 +25,7 @@
 #include "game/field/FieldDrawer.h"
 #include "game/field/PayCell.h"
 #include "game/field/Pool.h"
+#include "game/persistence/PendingRewards.h"
 #include "game/persistence/SaveLoad.h"
 #include "game/persistence/StoredRange.h"
 #include "game/services/AdProvider.h"
@@ -37,7 +38,7 @@
 
 namespace {
 
-constexpr const char* kLastPlayTimeKey = "last_play_time";
+constexpr const char* kLastPlayTimeKey = PlayTimeRecorder::kKey;
 constexpr int kTargetFrameRate = 60;
 constexpr double kTicksPerSecond = 1e7;
 
@@ -114,9 +115,14 @@ void GameManager::Start() {
     listening_ = true;
   }
   CountOfflineEarnings();
+  // The time away is counted (and an offer made is stored); from here on every commit carries
+  // the play time, so a kill never pays again for time the game ran.
+  recordingPlayTime_ = true;
 }
 
 void GameManager::OnDestroy() {
+  recordingPlayTime_ = false;
+  playTime_.Stop();
   if (listening_ && eventManager != nullptr) {
     eventManager->StopListening(GameEvent::NO_MORE_SPACE, this, &GameManager::NoMoreSpace);
     listening_ = false;
@@ -124,6 +130,9 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Update() {
+  if (recordingPlayTime_) {
+    playTime_.Frame(app());
+  }
   if (unfocused_) {
     lastUnfocusedFrame_ = app().clock().Now();
     ranUnfocused_ = true;
@@ -180,7 +189,7 @@ void GameManager::SetChestCounter(int32_t value) {
 // ---- Time away ----
 
 void GameManager::storeLastPlayTime() {
-  storeLastPlayTimeAt(app().clock().Now());
+  playTime_.WriteNow(app());
 }
 
 void GameManager::storeLastPlayTimeAt(engine::Clock::TimePoint moment) {
@@ -216,11 +225,28 @@ void GameManager::CountOfflineEarnings() {
     return;
   }
   const double away = getLastPlayTime();
-  if (away <= kOfflineEarningsThreshold) {
+  // An offer that an earlier run made and the player never took (the game was killed or quit
+  // with the dialog open) comes again, with whatever the new time away earned.
+  const std::optional<pending_rewards::Crystals> offered =
+      pending_rewards::OfflineEarnings(app().store());
+  const bool earned = away > kOfflineEarningsThreshold;
+  if (!earned && !offered) {
     return;
   }
   if (resourceManager != nullptr) {
-    resourceManager->CountOfflineEarnings(away);
+    if (earned) {
+      resourceManager->CountOfflineEarnings(away);
+    } else {
+      resourceManager->SetResourceEarningsValue(ElementType::Inanimate, 0.0);
+      resourceManager->SetResourceEarningsValue(ElementType::Life, 0.0);
+    }
+    if (offered) {
+      const auto add = [rm = resourceManager](ElementType type, double amount) {
+        rm->SetResourceEarningsValue(type, rm->GetResourceEarningsValue(type) + amount);
+      };
+      add(ElementType::Inanimate, offered->inanimate);
+      add(ElementType::Life, offered->life);
+    }
   }
   if (eventManager != nullptr) {
     eventManager->TriggerEvent(GameEvent::GIVE_OFFLINE_EARNINGS);

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Clock.h"
+#include "game/core/PlayTimeRecorder.h"
 #include "game/field/BoxType.h"
 #include "game/field/ElementType.h"
 
@@ -92,7 +93,8 @@ class GameManager : public engine::Component {
   // (the HUD's labels among them) is in place when loading raises them.
   int StartOrder() const override { return 100; }
   void OnDestroy() override;
-  // While the window is unfocused but still running, notes the moment of each frame.
+  // Keeps the stored play time with every commit (PlayTimeRecorder); while the window is
+  // unfocused but still running, notes the moment of each frame.
   void Update() override;
   // Lost: stores the play time. Regained: time scale 1, then offline earnings, counted from the
   // last frame that ran while unfocused when there was one. Ignored before loading began.
@@ -128,7 +130,9 @@ class GameManager : public engine::Component {
   // in the second one, the "no_more_space" message (when the scene has its SimpleMessageBox).
   void NoMoreSpace();
 
-  // Pays offline earnings when the field exists and the player was away more than 60 seconds.
+  // Offers offline earnings when the field exists and the player was away more than 60 seconds,
+  // adding any offer an earlier run made that was never taken (which is offered even after a
+  // shorter time away).
   void CountOfflineEarnings();
   // Writes now to "last_play_time" as a packed date.
   void storeLastPlayTime();
@@ -154,5 +158,7 @@ class GameManager : public engine::Component {
   bool loadingBegun_ = false;
   bool unfocused_ = false;     // focus lost and not yet regained
   bool ranUnfocused_ = false;  // a frame ran since the focus was lost
+  bool recordingPlayTime_ = false;
+  PlayTimeRecorder playTime_{};
   engine::Clock::TimePoint lastUnfocusedFrame_{};
 };

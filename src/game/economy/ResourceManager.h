@@ -33,6 +33,11 @@ class ResourceManager : public engine::Component, private engine::FrameEndTask {
   double GetResourceValue(ElementType type) const { return Get(type).value(); }
   const std::string& GetResourceIcon(ElementType type) const { return Get(type).icon; }
   double GetResourceEarningsValue(ElementType type) const { return Get(type).offlineEarnings; }
+  // Replaces the family's earnings on offer (an offer an earlier run made and the player never
+  // took is offered again with what the new time away earned).
+  void SetResourceEarningsValue(ElementType type, double value) {
+    Get(type).offlineEarnings = value;
+  }
   // For displays that follow one balance.
   ChangeDelegate& GetResourceChangeDelegate(ElementType type) { return Get(type).OnChange; }
 

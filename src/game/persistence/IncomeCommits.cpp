@@ -1,6 +1,7 @@
 #include "game/persistence/IncomeCommits.h"
 
 #include "engine/store/KeyValueStore.h"
+#include "game/core/PlayTimeRecorder.h"
 #include "game/persistence/SaveLoad.h"
 
 void DeferIncomeCommits(engine::KeyValueStore& store) {
@@ -8,4 +9,6 @@ void DeferIncomeCommits(engine::KeyValueStore& store) {
   store.SetDeferrable("Inanimate");
   store.SetDeferrable("Life");
   store.SetDeferrable(SaveLoad::LAST_SAVE_TIME);
+  // Written with every commit and once a second, so that it travels with the income it paid.
+  store.SetDeferrable(PlayTimeRecorder::kKey);
 }

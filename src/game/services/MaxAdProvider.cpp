@@ -164,10 +164,13 @@ void MaxAdProvider::LoadRewardedAd() {
 
 void MaxAdProvider::ShowInterstitial(Placements placement, bool forceShow) {
   const int32_t level = experienceManager != nullptr ? experienceManager->Level() : 1;
-  if (level <= 1) {
-    return;
-  }
-  if (lastTimeShowInterstitial > 0.0 && !forceShow) {
+  // A refused request shows nothing, so its target goes with it: left set, it would run when
+  // some unrelated interstitial closes later (a chest delivered for free). The target of an
+  // interstitial on screen stays: it is that advert's.
+  if (level <= 1 || (lastTimeShowInterstitial > 0.0 && !forceShow)) {
+    if (!interstitialOnScreen_) {
+      OnInterstitialDismissed = nullptr;
+    }
     return;
   }
   Placement = placement;
@@ -235,6 +238,9 @@ void MaxAdProvider::OnInterstitialDisplayFailed(const std::string& adUnit, int e
   MyDebug::Error("AdProvider: interstitial failed to display for " + adUnit + ", code " +
                  std::to_string(errorCode));
   interstitialOnScreen_ = false;
+  // Nothing was watched: the target of this request is dropped, not kept for the next one.
+  OnInterstitialDismissed = nullptr;
+  OnInterstitialShown = nullptr;
   LoadInterstitial();
 }
 

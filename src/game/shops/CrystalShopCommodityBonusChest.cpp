@@ -116,14 +116,13 @@ void CrystalShopCommodityBonusChest::Buy() {
     Give();
   } else if (adProvider != nullptr && adProvider->IsInterstitialLoaded() && waitToBuy <= 0.0) {
     const std::weak_ptr<int> alive = lifetime_;
-    if (analyticsManager != nullptr) {
-      analyticsManager->RegisterEvent("shop_chest_interstitial");
-    }
     waitToBuy = 1.0;
+    // The event reports a chest bought through an interstitial, so it goes with the chest: an
+    // interstitial refused or failing to show gives neither.
     adProvider->ShowInterstitial(ShopPlacement::CRYSTAL_SHOP_BONUS_CHEST, /*forceShow=*/true,
                                  [this, alive] {
-                                   if (!alive.expired()) {
-                                     Give();
+                                   if (!alive.expired() && Give() && analyticsManager != nullptr) {
+                                     analyticsManager->RegisterEvent("shop_chest_interstitial");
                                    }
                                  });
     if (app != nullptr) {
@@ -137,9 +136,9 @@ void CrystalShopCommodityBonusChest::Buy() {
   UpdatePrice();
 }
 
-void CrystalShopCommodityBonusChest::Give() {
+bool CrystalShopCommodityBonusChest::Give() {
   if (gameManager == nullptr || !gameManager->NewElement(std::nullopt, BoxType::BONUS_CHEST)) {
-    return;
+    return false;
   }
   if (crystalShop != nullptr) {
     crystalShop->SetElementForAdAllowed(false);
@@ -148,4 +147,5 @@ void CrystalShopCommodityBonusChest::Give() {
     eventManager->TriggerEvent(GameEvent::CRYSTAL_SHOP_BONUS_CHEST_PURCHASED);
   }
   UpdatePrice();
+  return true;
 }

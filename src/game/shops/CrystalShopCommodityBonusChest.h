@@ -49,8 +49,8 @@ class CrystalShopCommodityBonusChest : public ICrystalShopCommodity, public engi
   void UpdatePrice() override;
   bool IsInAdMode() const override;
   // Closes the cooldown, puts a bonus chest on a free cell and counts it. A field that filled up
-  // meanwhile gets nothing and counts nothing (the game manager raises NO_MORE_SPACE).
-  void Give();
+  // meanwhile gets nothing and counts nothing (the game manager raises NO_MORE_SPACE): false.
+  bool Give();
 
   // The stored count, negative values read as 0.
   int32_t Purchases() const;

@@ -174,6 +174,10 @@ void MessageBoxBuyTile::OK(bool free) {
     return;  // one purchase per opening, however often the button is pressed
   }
   Close();
+  Buy(free);
+}
+
+void MessageBoxBuyTile::Buy(bool free) {
   if (buyTileCallback) {
     buyTileCallback(free);
     return;
@@ -198,5 +202,11 @@ void MessageBoxBuyTile::Ad() {
 }
 
 void MessageBoxBuyTile::Give() {
-  OK(true);
+  if (listening_) {
+    OK(true);
+    return;
+  }
+  // A video watched to its end pays what it promised, even when the dialog under it was closed
+  // while it played.
+  Buy(true);
 }

@@ -95,7 +95,8 @@ class MessageBoxBuyTile : public engine::Component {
   // Asks for a rewarded video; Give runs only when it was watched to its end. Without a video
   // nothing is given and the dialog stays open.
   void Ad();
-  // The rewarded video's reward: OK(true).
+  // The rewarded video's reward: OK(true), or the free cell alone when the dialog was closed
+  // while the video played.
   void Give();
   // Cancels: stops following the balance, asks for an interstitial from level 2, closes. Only
   // while open.
@@ -105,6 +106,8 @@ class MessageBoxBuyTile : public engine::Component {
   void UpdateOKButtonState();
 
  private:
+  // The cell, through the callback or the shop.
+  void Buy(bool free);
   // The second edition buys the cell under the pay cell through the game manager.
   std::function<void(bool)> EditionCallback() const;
   bool CheatEnabled() const;

@@ -13,6 +13,7 @@
 #include "game/economy/CoinsManager.h"
 #include "game/economy/ExperienceManager.h"
 #include "game/economy/ResourceManager.h"
+#include "game/persistence/PendingRewards.h"
 #include "game/ui/CloseButtonActivator.h"
 #include "game/ui/DialogAds.h"
 #include "game/ui/MessageBox.h"
@@ -29,6 +30,8 @@ void MessageBoxLevelUp::Awake() {
   messageBox = gameObject().GetComponent<MessageBox>();
   if (eventManager != nullptr) {
     levelUp_ = ScopedListener(*eventManager, GameEvent::LEVEL_UP, this, &MessageBoxLevelUp::Show);
+    loaded_ = ScopedListener(*eventManager, GameEvent::LOADNIG_COMPLETED, this,
+                             &MessageBoxLevelUp::ShowStoredOffer);
   }
 }
 
@@ -39,15 +42,33 @@ void MessageBoxLevelUp::Update() {
 }
 
 void MessageBoxLevelUp::Show() {
-  isShow = true;
-  if (buttonClose != nullptr) {
-    buttonClose->Init();
-  }
   if (experienceManager != nullptr) {
     lifeCrystalsReward = experienceManager->GetLevelUpResourceReward(ElementType::Life);
     inanimateCrystalsReward = experienceManager->GetLevelUpResourceReward(ElementType::Inanimate);
     coinsReward = experienceManager->GetLevelUpCoinsReward();
   }
+  Present(experienceManager != nullptr ? experienceManager->Level() : 1);
+}
+
+void MessageBoxLevelUp::ShowStoredOffer() {
+  const std::optional<pending_rewards::LevelUp> offer =
+      pending_rewards::LevelUpOffer(app().store());
+  if (!offer) {
+    return;
+  }
+  lifeCrystalsReward = offer->crystals.life;
+  inanimateCrystalsReward = offer->crystals.inanimate;
+  coinsReward = offer->coins;
+  Present(offer->level);
+}
+
+void MessageBoxLevelUp::Present(int32_t level) {
+  isShow = true;
+  if (buttonClose != nullptr) {
+    buttonClose->Init();
+  }
+  pending_rewards::StoreLevelUp(
+      app().store(), {level, {inanimateCrystalsReward, lifeCrystalsReward}, coinsReward});
   if (lifeCrystalsAmount != nullptr) {
     lifeCrystalsAmount->SetText(DoubleExtension::ToShortenedString(lifeCrystalsReward));
   }
@@ -57,9 +78,8 @@ void MessageBoxLevelUp::Show() {
   if (coinsAmount != nullptr) {
     coinsAmount->SetText(std::to_string(coinsReward));
   }
-  if (levelLabel != nullptr && experienceManager != nullptr) {
-    levelLabel->SetText(app().localization().Get("level_up_level") + " " +
-                        std::to_string(experienceManager->Level()));
+  if (levelLabel != nullptr) {
+    levelLabel->SetText(app().localization().Get("level_up_level") + " " + std::to_string(level));
   }
   if (eventManager != nullptr) {
     // A second show re-registers the same listeners: each stays registered once.
@@ -127,6 +147,8 @@ void MessageBoxLevelUp::Pay(int32_t factor, const char* itemId) {
   if (coinsManager != nullptr) {
     coinsManager->AddValue(static_cast<double>(coinsReward) * factor, "level_up", itemId);
   }
+  // In the same frame, so in the same commit, as the balances.
+  pending_rewards::Clear(app().store(), pending_rewards::kLevelUpKey);
 }
 
 void MessageBoxLevelUp::Give() {
@@ -145,6 +167,9 @@ void MessageBoxLevelUp::StopListeningForVideos() {
 }
 
 void MessageBoxLevelUp::Close() {
+  if (isShow) {
+    pending_rewards::Clear(app().store(), pending_rewards::kLevelUpKey);
+  }
   StopListeningForVideos();
   isShow = false;
   if (messageBox != nullptr) {

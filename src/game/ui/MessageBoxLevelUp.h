@@ -58,12 +58,16 @@ class MessageBoxLevelUp : public engine::Component {
   bool isShow = false;
 
   void Inject(engine::Container& c) override;
-  // Takes the MessageBox and starts listening for LEVEL_UP.
+  // Takes the MessageBox and starts listening for LEVEL_UP, and for the end of loading, when a
+  // reward offered in an earlier run and never taken is offered again.
   void Awake() override;
   void Update() override;
 
-  // Reads the rewards afresh and opens (again, when already open).
+  // Reads the rewards afresh and opens (again, when already open). The offer is stored until it
+  // is taken, so a kill or a quit before then leaves it to the next start.
   void Show();
+  // Opens with the offer an earlier run stored, when there is one.
+  void ShowStoredOffer();
   // The doubling button: interactable exactly while a rewarded video is loaded.
   void UpdateButtonState();
   // Asks for the video when one is loaded; GiveX2 comes from its success.
@@ -77,8 +81,11 @@ class MessageBoxLevelUp : public engine::Component {
  private:
   void Pay(int32_t factor, const char* itemId);
   void StopListeningForVideos();
+  // Fills the labels from the rewards of level, stores the offer and opens.
+  void Present(int32_t level);
 
   ScopedListener levelUp_{};
+  ScopedListener loaded_{};
   ScopedListener videoLoaded_{};
   ScopedListener videoLoading_{};
 };

@@ -1,5 +1,6 @@
 #include "game/ui/MessageBoxOfflineEarnings.h"
 
+#include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/Container.h"
 #include "engine/ui/Button.h"
@@ -9,6 +10,7 @@
 #include "game/economy/ExperienceManager.h"
 #include "game/economy/ResourceManager.h"
 #include "game/field/ElementDataManager.h"
+#include "game/persistence/PendingRewards.h"
 #include "game/ui/CloseButtonActivator.h"
 #include "game/ui/DialogAds.h"
 #include "game/ui/MessageBox.h"
@@ -63,6 +65,10 @@ void MessageBoxOfflineEarnings::Show() {
   }
   UpdateButtonState();
   open_ = true;
+  // Stored with the play time of this frame: from now until the player takes it, a kill or a
+  // quit leaves the offer to the next start instead of losing it.
+  pending_rewards::StoreOfflineEarnings(app().store(),
+                                        {inanimateCrystalsEarnings, lifeCrystalsEarnings});
   if (messageBox != nullptr) {
     messageBox->Show();
   }
@@ -97,6 +103,8 @@ void MessageBoxOfflineEarnings::Pay(double factor) {
   }
   resourceManager->AddResourceValue(ElementType::Life, lifeCrystalsEarnings * factor);
   resourceManager->AddResourceValue(ElementType::Inanimate, inanimateCrystalsEarnings * factor);
+  // In the same frame, so in the same commit, as the balances.
+  pending_rewards::Clear(app().store(), pending_rewards::kOfflineEarningsKey);
 }
 
 void MessageBoxOfflineEarnings::Give() {
@@ -120,6 +128,9 @@ void MessageBoxOfflineEarnings::GiveX3() {
 }
 
 void MessageBoxOfflineEarnings::Close() {
+  if (open_) {
+    pending_rewards::Clear(app().store(), pending_rewards::kOfflineEarningsKey);
+  }
   videoLoaded_.Reset();
   videoLoading_.Reset();
   open_ = false;

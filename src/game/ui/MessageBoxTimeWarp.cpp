@@ -14,6 +14,7 @@
 #include "game/economy/BoostManager.h"
 #include "game/economy/ResourceManager.h"
 #include "game/field/FieldData.h"
+#include "game/persistence/PendingRewards.h"
 #include "game/ui/MessageBox.h"
 
 void MessageBoxTimeWarp::Inject(engine::Container& c) {
@@ -28,6 +29,8 @@ void MessageBoxTimeWarp::Awake() {
   if (eventManager != nullptr) {
     warp_ =
         ScopedListener(*eventManager, GameEvent::START_TIME_WARP, this, &MessageBoxTimeWarp::Show);
+    loaded_ = ScopedListener(*eventManager, GameEvent::LOADNIG_COMPLETED, this,
+                             &MessageBoxTimeWarp::ShowStoredOffer);
   }
 }
 
@@ -43,13 +46,36 @@ std::string MessageBoxTimeWarp::FormatTime(double seconds) {
 }
 
 void MessageBoxTimeWarp::Show() {
-  lifeCrystalsShown = inanimateCrystalsShown = 0.0;
   const double warp = boostManager != nullptr ? boostManager->TimeWarp() : 0.0;
+  // A warp bought while the last one still counts adds its crystals to those still owed, which
+  // were paid for too.
+  const double owedLife = open_ ? lifeCrystalsReward : 0.0;
+  const double owedInanimate = open_ ? inanimateCrystalsReward : 0.0;
   lifeCrystalsReward =
       fieldData != nullptr ? fieldData->GetProfitPerSecond(ElementType::Life) * warp : 0.0;
   inanimateCrystalsReward =
       fieldData != nullptr ? fieldData->GetProfitPerSecond(ElementType::Inanimate) * warp : 0.0;
-  timer = warp;
+  lifeCrystalsReward += owedLife;
+  inanimateCrystalsReward += owedInanimate;
+  CountDown(warp);
+}
+
+void MessageBoxTimeWarp::ShowStoredOffer() {
+  const std::optional<pending_rewards::TimeWarp> offer =
+      pending_rewards::TimeWarpOffer(app().store());
+  if (!offer) {
+    return;
+  }
+  lifeCrystalsReward = offer->crystals.life;
+  inanimateCrystalsReward = offer->crystals.inanimate;
+  CountDown(offer->seconds);
+}
+
+void MessageBoxTimeWarp::CountDown(double seconds) {
+  pending_rewards::StoreTimeWarp(app().store(),
+                                 {seconds, {inanimateCrystalsReward, lifeCrystalsReward}});
+  lifeCrystalsShown = inanimateCrystalsShown = 0.0;
+  timer = seconds;
 
   engine::TweenManager& tweens = app().tweens();
   // A warp arriving while the last one still counts: its tweens would end this count early.
@@ -117,6 +143,8 @@ void MessageBoxTimeWarp::Close() {
   if (open_ && resourceManager != nullptr) {
     resourceManager->AddResourceValue(ElementType::Life, lifeCrystalsReward);
     resourceManager->AddResourceValue(ElementType::Inanimate, inanimateCrystalsReward);
+    // In the same frame, so in the same commit, as the balances.
+    pending_rewards::Clear(app().store(), pending_rewards::kTimeWarpKey);
   }
   open_ = false;
   if (messageBox != nullptr) {

@@ -44,11 +44,18 @@ class MessageBoxTimeWarp : public engine::Component {
   BoostManager* boostManager = nullptr;
 
   void Inject(engine::Container& c) override;
+  // Listens for START_TIME_WARP, and for the end of loading, when a warp bought in an earlier run
+  // and never collected opens again.
   void Awake() override;
   // While the count-down runs: the time left on the button and the amounts so far.
   void Update() override;
 
+  // Works out the warp's crystals and counts down to them. The coins were taken in the same
+  // frame, and the crystals are stored as owed with them until collected: whatever ends the game
+  // in between, the next start opens the dialog again with the same crystals.
   void Show();
+  // Opens with the warp an earlier run stored, when there is one.
+  void ShowStoredOffer();
   void OnWarpAnimationEnd();
   // The collect button: pays the warp's crystals (once per opening) and closes.
   void Close();
@@ -58,6 +65,9 @@ class MessageBoxTimeWarp : public engine::Component {
   static std::string FormatTime(double seconds);
 
  private:
+  void CountDown(double seconds);
+
   ScopedListener warp_{};
+  ScopedListener loaded_{};
   bool open_ = false;
 };

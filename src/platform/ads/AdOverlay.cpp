@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
+#include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Button.h"
@@ -148,6 +149,18 @@ AdOverlay& AdOverlay::Build(engine::Scene& scene, LocalAdNetwork& network,
 
 void AdOverlay::Inject(engine::Container& container) {
   screen_ = container.Resolve<engine::Screen>();
+  input_ = container.Resolve<engine::Input>();
+  if (input_ != nullptr && network_ != nullptr) {
+    // Back acts on the advert on screen, as a phone's back button does, never on the dialog
+    // under it: a dialog closed beneath a video would drop the reward the video then earns.
+    input_->SetBackTaker([net = network_] {
+      if (net->onScreen().kind == LocalAdKind::None) {
+        return false;
+      }
+      net->Close();
+      return true;
+    });
+  }
 }
 
 void AdOverlay::Update() {
@@ -156,6 +169,9 @@ void AdOverlay::Update() {
 }
 
 void AdOverlay::OnDestroy() {
+  if (input_ != nullptr) {
+    input_->SetBackTaker({});
+  }
   if (network_ != nullptr) {
     network_->Abort();
   }

@@ -10,6 +10,7 @@ class Button;
 class Canvas;
 class GameObject;
 class Image;
+class Input;
 class RectTransform;
 class Scene;
 class Screen;
@@ -37,7 +38,8 @@ struct AdOverlayStyle {
 // control is "AdOverlay/Close") and is switched on only while an advert is on screen, so it never
 // catches taps otherwise; "AdBanner" holds the strip at the top (below the top inset, as high as
 // the banner of this screen), switched on while the banner shows. When the scene goes, whatever
-// is on screen closes as if the player closed it.
+// is on screen closes as if the player closed it. While an advert is on screen, Back closes it
+// (when its close control would) and reaches nothing under it.
 class AdOverlay : public engine::Component {
  public:
   static constexpr int kCardSortOrder = 30000;
@@ -62,6 +64,7 @@ class AdOverlay : public engine::Component {
 
   LocalAdNetwork* network_ = nullptr;
   const engine::Screen* screen_ = nullptr;
+  engine::Input* input_ = nullptr;
   engine::Canvas* cardCanvas_ = nullptr;
   engine::Canvas* bannerCanvas_ = nullptr;
   engine::Text* title_ = nullptr;

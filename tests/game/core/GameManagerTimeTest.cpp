@@ -121,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Seconds, TimeAwayThresholdTest,
                                            AwayCase{61s, true}, AwayCase{3600s, true}));
 
 TEST_F(TimeAwayTest, NothingIsPaidWithoutAStoredTimeOrAField) {
+  game.app.store().DeleteKey("last_play_time");
   clock->Advance(1h);
   game.app.SetFocus(true);
   EXPECT_EQ(log.Count(GameEvent::GIVE_OFFLINE_EARNINGS), 0);

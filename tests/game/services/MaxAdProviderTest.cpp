@@ -372,8 +372,8 @@ TEST(MaxAdProviderTest, InterstitialRequestsFollowTheLevelThePauseAndReadiness) 
                              (c.ready ? " ready" : "");
     EXPECT_EQ(f.net->Count("ShowInterstitial " + kInter), c.outcome == Shown ? 1 : 0) << what;
     EXPECT_EQ(dismissed, c.outcome == DismissedAtOnce ? 1 : 0) << what;
-    EXPECT_EQ(static_cast<bool>(f.ads->OnInterstitialDismissed), c.outcome != DismissedAtOnce)
-        << what << ": a refused request leaves the target pending";
+    EXPECT_EQ(static_cast<bool>(f.ads->OnInterstitialDismissed), c.outcome == Shown)
+        << what << ": only the advert on screen keeps the target; a refused one drops it";
     EXPECT_EQ(shown, 0) << what;
     EXPECT_TRUE(f.ads->OnInterstitialShown) << what << ": the shown target is not touched";
     EXPECT_EQ(f.ads->Placement, c.outcome == Nothing ? P::IN_GAME : P::CRYSTAL_SHOP_BONUS_CHEST)
