@@ -27,13 +27,6 @@ class HeadlessSession {
                            const std::string& storeJson = "", bool askConsent = false) {
     engine::Clock::TimePoint start{};
     engine::ParseIso8601("2026-01-01T12:00:00Z", start);
-    auto clock = std::make_unique<engine::FakeClock>(start);
-    clock_ = clock.get();
-    auto audio = std::make_unique<engine::RecordingAudioDevice>();
-    audio_ = audio.get();
-    SessionOptions options;
-    options.edition = edition;
-    options.seed = 7;
     auto store = engine::KeyValueStore::InMemory();
     std::string importError;
     const bool imported =
@@ -44,10 +37,14 @@ class HeadlessSession {
     if (!askConsent && !store->HasKey("GDRP")) {
       store->SetInt("GDRP", 1);
     }
-    opened = imported &&
-             session.Open(options, std::move(store), std::move(clock), std::move(audio), error) &&
-             session.StartScene(scene, error);
-    frames_ = std::make_unique<HeadlessFrames>(session, *audio_);
+    opened = imported && Open(std::move(store), start, scene, edition, false);
+  }
+
+  // A run of the game on a store the caller keeps (a device that outlives the run), with the
+  // clock standing at start; adverts end by themselves, as in the driver.
+  HeadlessSession(std::unique_ptr<engine::KeyValueStore> store, engine::Clock::TimePoint start,
+                  int scene, const std::string& edition = "lumenta") {
+    opened = store != nullptr && Open(std::move(store), start, scene, edition, true);
   }
 
   ~HeadlessSession() {
@@ -94,11 +91,30 @@ class HeadlessSession {
     }
   }
 
+  engine::Clock::TimePoint Now() const { return clock_->Now(); }
+
   GameSession session;
   AppError error;
   bool opened = false;
 
  private:
+  bool Open(std::unique_ptr<engine::KeyValueStore> store, engine::Clock::TimePoint start, int scene,
+            const std::string& edition, bool advertsEnd) {
+    auto clock = std::make_unique<engine::FakeClock>(start);
+    clock_ = clock.get();
+    auto audio = std::make_unique<engine::RecordingAudioDevice>();
+    audio_ = audio.get();
+    SessionOptions options;
+    options.edition = edition;
+    options.seed = 7;
+    options.advertsEndByThemselves = advertsEnd;
+    const bool ok =
+        session.Open(options, std::move(store), std::move(clock), std::move(audio), error) &&
+        session.StartScene(scene, error);
+    frames_ = std::make_unique<HeadlessFrames>(session, *audio_);
+    return ok;
+  }
+
   engine::FakeClock* clock_ = nullptr;
   engine::RecordingAudioDevice* audio_ = nullptr;
   std::unique_ptr<HeadlessFrames> frames_;

@@ -255,6 +255,14 @@ void Element::Action() {
 // ---- Ranks ----
 
 void Element::Evolution() {
+  RiseOneRank();
+  if (saveLoad != nullptr) {
+    saveLoad->SaveMaxUnlocked();
+  }
+  SaveElements();
+}
+
+void Element::RiseOneRank() {
   const int32_t count = elementDataManager ? elementDataManager->GetElementsCount(id.type) : 0;
   // In 64 bits: a rank at the top of the range must not wrap to the bottom.
   int64_t next = int64_t{id.index} + 1;
@@ -420,7 +428,7 @@ void Element::AnimateMovement(Cell* destinationCell, std::function<void()> callb
 
 void Element::Merge(Cell* secondCell) {
   if (secondCell != nullptr && secondCell->element != nullptr) {
-    secondCell->element->Evolution();
+    secondCell->element->RiseOneRank();
   }
   PlaySound(mergeSound);
   gameObject().SetActive(false);

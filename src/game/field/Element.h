@@ -126,7 +126,9 @@ class Element : public Drag {
   void Unbox();
   // What a tap does, by box kind (always plays the scale-down animation first).
   void Action();
-  // One rank up, at most the family's last rank; records the merge and the unlock.
+  // One rank up, at most the family's last rank; records the merge and the unlock, and stores
+  // the elements and the unlocks at once (a video's reward must not wait for the next merge to
+  // survive a kill).
   void Evolution();
   // Becomes one rank above the family's highest element on the field; -1 and no change when the
   // family has no element above rank 0. Returns the new index.
@@ -159,6 +161,8 @@ class Element : public Drag {
   void OnEndDrag(const engine::PointerEventData& eventData) override;
 
  private:
+  // Evolution without the store: a merge stores everything itself on MERGE.
+  void RiseOneRank();
   void OnFallComplete();
   // The field position under the element's world position.
   engine::Vector3Int FieldPositionUnder() const;

@@ -549,6 +549,8 @@ TEST(MaxAdProviderTest, FailedDisplaysReloadAtOnce) {
   f.net->Queue(Kind::InterstitialDisplayFailed, kInter, -23);
   f.Frame();
   EXPECT_EQ(dismissed, 1) << "a failed interstitial display invokes nothing";
+  EXPECT_FALSE(f.ads->OnInterstitialDismissed)
+      << "the target of a failed display waits for the next interstitial to close";
   EXPECT_EQ(f.net->Count("LoadInterstitial " + kInter), 2);
   EXPECT_FALSE(f.ads->interstitialOnScreen());
 }

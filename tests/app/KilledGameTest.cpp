@@ -1,0 +1,291 @@
+// The game ended without warning (a phone killing it in the background, a swipe, a dead battery)
+// and started again. The device keeps only what the store committed; a kill is a copy of that at
+// the moment it lands, with nothing the game would have done at quit.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "HeadlessSessionFixture.h"
+#include "engine/services/Clock.h"
+#include "engine/store/KeyValueBackend.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreJson.h"
+#include "game/core/PackedDate.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Values = std::map<std::string, engine::StoreValue, std::less<>>;
+using Json = nlohmann::json;
+
+// What the device holds: only what a commit wrote.
+class DeviceBackend final : public engine::KeyValueBackend {
+ public:
+  explicit DeviceBackend(std::shared_ptr<Values> device) : device_(std::move(device)) {}
+  bool LoadAll(std::vector<std::pair<std::string, engine::StoreValue>>& out,
+               std::string&) override {
+    out.assign(device_->begin(), device_->end());
+    return true;
+  }
+  bool WriteBatch(std::span<const engine::KeyValueChange> changes, std::string&) override {
+    for (const engine::KeyValueChange& change : changes) {
+      if (change.value == nullptr) {
+        device_->erase(std::string(change.key));
+      } else {
+        (*device_)[std::string(change.key)] = *change.value;
+      }
+    }
+    return true;
+  }
+  bool IsPersistent() const override { return true; }
+
+ private:
+  std::shared_ptr<Values> device_;
+};
+
+engine::Clock::TimePoint Noon() {
+  engine::Clock::TimePoint t{};
+  engine::ParseIso8601("2026-01-01T12:00:00Z", t);
+  return t;
+}
+
+std::string Packed(engine::Clock::TimePoint moment) {
+  return PackedDate::ToText(PackedDate::Pack(moment));
+}
+
+// A device holding the progress of storeJson.
+std::shared_ptr<Values> Device(const std::string& storeJson) {
+  auto device = std::make_shared<Values>();
+  auto store = engine::KeyValueStore::Open(std::make_unique<DeviceBackend>(device));
+  std::string error;
+  EXPECT_TRUE(engine::ImportStoreJson(*store, storeJson, error)) << error;
+  store->Flush();
+  return device;
+}
+
+// One run of the game on the device, from the given moment. Kill() is what the device holds
+// if the process dies now; the run itself must not be used after that.
+class GameRun {
+ public:
+  GameRun(std::shared_ptr<Values> device, engine::Clock::TimePoint start)
+      : device_(std::move(device)),
+        session_(engine::KeyValueStore::Open(std::make_unique<DeviceBackend>(device_)), start, 1) {
+    EXPECT_TRUE(session_.opened) << session_.error.line;
+  }
+
+  // Runs the steps and returns the last dump they printed (each script ends with one).
+  Json Play(const std::string& steps) {
+    EXPECT_TRUE(session_.Run(steps)) << session_.error.line;
+    const std::vector<std::string> dumps = session_.Dumps();
+    return dumps.empty() ? Json() : Json::parse(dumps.back());
+  }
+
+  std::shared_ptr<Values> Kill() { return std::make_shared<Values>(*device_); }
+  engine::Clock::TimePoint Now() const { return session_.Now(); }
+
+ private:
+  std::shared_ptr<Values> device_;
+  app_test::HeadlessSession session_;
+};
+
+bool Shows(const Json& dump, const std::string& dialog) {
+  for (const Json& open : dump["dialogs"]) {
+    if (open == dialog) {
+      return true;
+    }
+  }
+  return false;
+}
+
+double Balance(const Json& dump, const char* name) {
+  return dump["balances"][name].get<double>();
+}
+
+// A 3 × 3 field earning blue crystals, last played two hours before noon.
+std::string AwayTwoHours() {
+  return R"({"Inanimate":"0","Life":"0","coins":"0","elements":"0,0,0,2,0,1,0,1,3,0,",)"
+         R"("experience":"{\"level\":1,\"experience\":0.0}","field_rows":"3,3,3,",)"
+         R"("field_types":"0,1,0,1,0,1,0,1,0,","max_unlocked":"[-1,-1]","multiplier":0,)"
+         R"("tutorial_complete":1,"GDRP":1,"last_play_time":")" +
+         Packed(Noon() - 2h) + "\"}";
+}
+
+TEST(KilledGameTest, OfflineEarningsTakenAreNotPaidAgainAfterAKill) {
+  std::shared_ptr<Values> device = Device(AwayTwoHours());
+  Json taken;
+  engine::Clock::TimePoint killedAt{};
+  {
+    GameRun first(device, Noon());
+    const Json offered = first.Play(R"([{"frames": 2}, {"dump": "offered"}])");
+    ASSERT_TRUE(Shows(offered, "MessageBoxOfflineEarnings"));
+    taken = first.Play(
+        R"([{"tap": "MessageBoxOfflineEarnings/Give"}, {"wait": 3}, {"dump": "taken"}])");
+    ASSERT_GT(Balance(taken, "Inanimate"), 1000.0);
+    killedAt = first.Now();
+    device = first.Kill();
+  }
+  GameRun second(device, killedAt + 5s);
+  const Json again = second.Play(R"([{"frames": 2}, {"dump": "again"}])");
+  EXPECT_FALSE(Shows(again, "MessageBoxOfflineEarnings")) << "the two hours were offered again";
+  // What the first run paid (its earnings and the income of the seconds it ran) is there, once.
+  EXPECT_NEAR(Balance(again, "Inanimate"), Balance(taken, "Inanimate"), 2.0);
+}
+
+TEST(KilledGameTest, TimePlayedIsNotOfferedAsTimeAwayAfterAKill) {
+  std::shared_ptr<Values> device = Device(AwayTwoHours());
+  engine::Clock::TimePoint killedAt{};
+  {
+    GameRun first(device, Noon());
+    first.Play(R"([{"frames": 2}, {"tap": "MessageBoxOfflineEarnings/Give"}, {"wait": 75},
+                   {"dump": "played"}])");
+    killedAt = first.Now();
+    device = first.Kill();
+  }
+  GameRun second(device, killedAt + 10s);
+  const Json again = second.Play(R"([{"frames": 2}, {"dump": "again"}])");
+  EXPECT_FALSE(Shows(again, "MessageBoxOfflineEarnings"))
+      << "75 s of play (income paid as it ran) were offered again as time away";
+  const std::string stored = std::get<std::string>(device->at("last_play_time"));
+  const auto moment = PackedDate::TryUnpack(*PackedDate::Parse(stored), engine::FakeClock());
+  ASSERT_TRUE(moment);
+  EXPECT_LE(killedAt - *moment, 1s + 100ms) << "the stored play time is more than a second old";
+}
+
+TEST(KilledGameTest, ABonusCrateRaisedByAVideoKeepsItsRankAfterAKill) {
+  std::shared_ptr<Values> device = Device(
+      R"({"field_rows":"3,3,3,","field_types":"0,1,0,1,0,1,0,1,0,","elements":"1,1,0,3,3,0,0,0,1,0,",)"
+      R"("experience":"{\"level\":2,\"experience\":0.0}","max_unlocked":"[4,-1]",)"
+      R"("tutorial_complete":1,"GDRP":1})");
+  engine::Clock::TimePoint killedAt{};
+  {
+    GameRun first(device, Noon());
+    const Json evolved = first.Play(
+        R"([{"ads": {"rewarded": "ready"}}, {"wait": 2}, {"tapCell": [1, 1]}, {"wait": 0.5},
+            {"tap": "MessageBoxBonusCrate/WatchVideo"}, {"wait": 16}, {"dump": "evolved"}])");
+    ASSERT_EQ(evolved["field"][1][1]["element"], Json::parse(R"({"type":0,"index":4,"box":0})"));
+    killedAt = first.Now();
+    device = first.Kill();
+  }
+  GameRun second(device, killedAt + 5s);
+  const Json again = second.Play(R"([{"frames": 2}, {"dump": "again"}])");
+  EXPECT_EQ(again["field"][1][1]["element"], Json::parse(R"({"type":0,"index":4,"box":0})"))
+      << "the rank the video paid for was lost";
+  EXPECT_EQ(again["store"]["max_unlocked"], "[4,-1]");
+}
+
+// A reward on offer when the game ends (killed, or quit) is offered again at the next start, with
+// the same amounts, and once taken it is never offered again.
+struct OfferCase {
+  std::string name;
+  std::string store;   // the progress of the first run
+  const char* reach;   // steps that put the offer on screen
+  const char* dialog;  // the dialog that offers it
+  const char* take;    // the control that takes it in the next run
+  bool quit;           // ended by a quit instead of a kill
+};
+
+void PrintTo(const OfferCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class OfferSurvivesTest : public ::testing::TestWithParam<OfferCase> {};
+
+TEST_P(OfferSurvivesTest, IsOfferedAgainOnceAndPaidOnce) {
+  const OfferCase& c = GetParam();
+  std::shared_ptr<Values> device = Device(c.store);
+  Json offered;
+  engine::Clock::TimePoint endedAt{};
+  {
+    GameRun first(device, Noon());
+    offered = first.Play(c.reach);
+    ASSERT_TRUE(Shows(offered, c.dialog)) << offered["dialogs"].dump();
+    endedAt = first.Now();
+    if (c.quit) {
+      first.Play(R"([{"quit": true}])");
+    }
+    device = first.Kill();
+  }
+  Json taken;
+  {
+    // Back within the minute: nothing new is earned for the time away.
+    GameRun second(device, endedAt + 20s);
+    const Json again = second.Play(R"([{"frames": 3}, {"wait": 0.5}, {"dump": "again"}])");
+    ASSERT_TRUE(Shows(again, c.dialog)) << "the offer was lost: " << again["dialogs"].dump();
+    // The same amounts (a time warp counts them up again, so its labels are not compared).
+    const std::string prefix = std::string(c.dialog) + "/";
+    for (const auto& [label, text] : offered["labels"].items()) {
+      if (label.rfind(prefix, 0) == 0 && label.find("Amount") != std::string::npos &&
+          c.dialog != std::string("MessageBoxTimeWarp")) {
+        EXPECT_EQ(again["labels"][label], text) << label;
+      }
+    }
+    const Json before = again["balances"];
+    taken = second.Play(std::string(R"([{"wait": 3}, {"tap": ")") + c.take +
+                        R"("}, {"wait": 1}, {"dump": "taken"}])");
+    EXPECT_FALSE(Shows(taken, c.dialog));
+    EXPECT_GT(Balance(taken, "Inanimate") + Balance(taken, "Life"),
+              before["Inanimate"].get<double>() + before["Life"].get<double>() + 10.0)
+        << "taking the offer paid nothing";
+    endedAt = second.Now();
+    device = second.Kill();
+  }
+  GameRun third(device, endedAt + 20s);
+  const Json after = third.Play(R"([{"frames": 3}, {"wait": 0.5}, {"dump": "after"}])");
+  EXPECT_FALSE(Shows(after, c.dialog)) << "a reward taken was offered again";
+  EXPECT_NEAR(Balance(after, "Inanimate"), Balance(taken, "Inanimate"), 2.0);
+  EXPECT_NEAR(Balance(after, "Life"), Balance(taken, "Life"), 2.0);
+  EXPECT_EQ(Balance(after, "coins"), Balance(taken, "coins"));
+}
+
+const char kLevelUpStore[] =
+    R"({"field_rows":"3,3,3,","field_types":"0,1,0,1,0,1,0,1,0,",)"
+    R"("elements":"0,0,0,0,0,2,0,0,0,0,1,1,1,0,0,","experience":"{\"level\":1,\"experience\":9.0}",)"
+    R"("tutorial_complete":1,"GDRP":1})";
+const char kTimeWarpStore[] =
+    R"({"field_rows":"3,3,3,","field_types":"0,1,0,1,0,1,0,1,0,","tutorial_complete":1,)"
+    R"("Inanimate":"100","Life":"0","coins":"3","elements":"0,0,0,2,0,1,0,1,3,0,2,2,0,0,0,0,1,1,0,2,",)"
+    R"("GDRP":1})";
+const char kLevelUpReach[] =
+    R"([{"frames": 2}, {"drag": {"from": [0, 0], "to": [2, 0]}}, {"wait": 0.5},
+        {"dump": "offered"}])";
+const char kTimeWarpReach[] =
+    R"([{"frames": 3}, {"tap": "CoinShopButton"}, {"wait": 0.5},
+        {"tap": "CoinShopItem_time_warp_1h"}, {"frames": 6}, {"dump": "offered"}])";
+
+std::vector<OfferCase> Offers() {
+  const std::string offline = AwayTwoHours();
+  const char* offered = R"([{"frames": 2}, {"dump": "offered"}])";
+  const char* video =
+      R"([{"ads": {"rewarded": "ready"}}, {"frames": 2}, {"wait": 3},
+          {"tap": "MessageBoxOfflineEarnings/ShowAd"}, {"wait": 2}, {"dump": "offered"}])";
+  return {
+      {"offline_killed", offline, offered, "MessageBoxOfflineEarnings",
+       "MessageBoxOfflineEarnings/Give", false},
+      {"offline_quit", offline, offered, "MessageBoxOfflineEarnings",
+       "MessageBoxOfflineEarnings/Give", true},
+      {"offline_killed_during_video", offline, video, "MessageBoxOfflineEarnings",
+       "MessageBoxOfflineEarnings/Give", false},
+      {"level_up_killed", kLevelUpStore, kLevelUpReach, "MessageBoxLevelUp",
+       "MessageBoxLevelUp/ShowInterstitial", false},
+      {"level_up_quit", kLevelUpStore, kLevelUpReach, "MessageBoxLevelUp",
+       "MessageBoxLevelUp/ShowInterstitial", true},
+      {"time_warp_killed", kTimeWarpStore, kTimeWarpReach, "MessageBoxTimeWarp",
+       "MessageBoxTimeWarp/Close", false},
+      {"time_warp_quit", kTimeWarpStore, kTimeWarpReach, "MessageBoxTimeWarp",
+       "MessageBoxTimeWarp/Close", true},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Offers, OfferSurvivesTest, ::testing::ValuesIn(Offers()),
+                         [](const ::testing::TestParamInfo<OfferCase>& info) {
+                           return info.param.name;
+                         });
+
+}  // namespace
