@@ -168,7 +168,7 @@ TEST(KilledGameTest, ABonusCrateRaisedByAVideoKeepsItsRankAfterAKill) {
     GameRun first(device, Noon());
     const Json evolved = first.Play(
         R"([{"ads": {"rewarded": "ready"}}, {"wait": 2}, {"tapCell": [1, 1]}, {"wait": 0.5},
-            {"tap": "MessageBoxBonusCrate/WatchVideo"}, {"wait": 16}, {"dump": "evolved"}])");
+            {"tap": "MessageBoxBonusCrate/WatchVideo"}, {"wait": 15.2}, {"dump": "evolved"}])");
     ASSERT_EQ(evolved["field"][1][1]["element"], Json::parse(R"({"type":0,"index":4,"box":0})"));
     killedAt = first.Now();
     device = first.Kill();
