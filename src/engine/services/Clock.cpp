@@ -6,6 +6,27 @@
 
 namespace engine {
 
+Clock::TimePoint SystemClock::Now() const {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const auto seconds = static_cast<long long>(now.tv_sec);
+  if (seconds < kEarliestClockSeconds.count()) {
+    return TimePoint(kEarliestClockSeconds);
+  }
+  if (seconds > kLatestClockSeconds.count()) {
+    return TimePoint(kLatestClockSeconds);
+  }
+  return TimePoint(std::chrono::duration_cast<TimePoint::duration>(
+      std::chrono::seconds(seconds) + std::chrono::nanoseconds(now.tv_nsec)));
+}
+
+bool SystemClock::InRange() const {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const auto seconds = static_cast<long long>(now.tv_sec);
+  return seconds >= kEarliestClockSeconds.count() && seconds <= kLatestClockSeconds.count();
+}
+
 std::chrono::seconds SystemClock::UtcOffset(TimePoint at) const {
   const std::time_t t = std::chrono::system_clock::to_time_t(at);
   std::tm local{};

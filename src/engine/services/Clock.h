@@ -14,6 +14,10 @@ class Clock {
   virtual TimePoint Now() const = 0;
   // Offset of local time from UTC at the given moment.
   virtual std::chrono::seconds UtcOffset(TimePoint at) const = 0;
+  // False while the device's clock reads a moment a reading cannot hold (before 1677 or after
+  // 2262, see kEarliestClockSeconds): Now() is then held at the nearest end of the range and is
+  // no moment to measure time away by.
+  virtual bool InRange() const { return true; }
   // The current local wall-clock time as seconds since 1970-01-01 00:00 local.
   std::chrono::seconds LocalNow() const {
     const TimePoint now = Now();
@@ -22,11 +26,14 @@ class Clock {
   }
 };
 
-// The real clock with the machine's time zone.
+// The real clock with the machine's time zone. Read in whole seconds first, so a clock set far
+// outside the range (the year 9999) is held at the range's end instead of wrapping round to a
+// moment that looks real.
 class SystemClock final : public Clock {
  public:
-  TimePoint Now() const override { return std::chrono::system_clock::now(); }
+  TimePoint Now() const override;
   std::chrono::seconds UtcOffset(TimePoint at) const override;
+  bool InRange() const override;
 };
 
 // A clock that stands still until moved; its local time is UTC unless an offset is given.
@@ -36,7 +43,10 @@ class FakeClock final : public Clock {
       : now_(start), offset_(offset) {}
   TimePoint Now() const override { return now_; }
   std::chrono::seconds UtcOffset(TimePoint) const override { return offset_; }
+  bool InRange() const override { return inRange_; }
   void Set(TimePoint t) { now_ = t; }
+  // Plays a device clock set outside the range a reading holds.
+  void SetInRange(bool inRange) { inRange_ = inRange; }
   void Advance(std::chrono::duration<double> d) {
     now_ += std::chrono::duration_cast<TimePoint::duration>(d);
   }
@@ -44,6 +54,7 @@ class FakeClock final : public Clock {
  private:
   TimePoint now_{};
   std::chrono::seconds offset_{};
+  bool inRange_ = true;
 };
 
 // The moments a clock reading can hold: the system clock counts nanoseconds in 64 bits, from

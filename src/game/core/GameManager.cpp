@@ -193,6 +193,10 @@ void GameManager::storeLastPlayTime() {
 }
 
 void GameManager::storeLastPlayTimeAt(engine::Clock::TimePoint moment) {
+  if (!app().clock().InRange()) {
+    app().store().DeleteKey(kLastPlayTimeKey);  // see PlayTimeRecorder
+    return;
+  }
   app().store().SetString(kLastPlayTimeKey, PackedDate::ToText(PackedDate::Pack(moment)));
 }
 
@@ -224,7 +228,14 @@ void GameManager::CountOfflineEarnings() {
   if (fieldData == nullptr || fieldData->rows.empty()) {
     return;
   }
-  const double away = getLastPlayTime();
+  const bool clockRight = app().clock().InRange();
+  if (!clockRight && !clockWarned_) {
+    engine::Log::Error(
+        "game: the device's clock reads a moment before 1677 or after 2262; no offline earnings "
+        "are paid until it is set right");
+    clockWarned_ = true;
+  }
+  const double away = clockRight ? getLastPlayTime() : 0.0;
   // An offer that an earlier run made and the player never took (the game was killed or quit
   // with the dialog open) comes again, with whatever the new time away earned.
   const std::optional<pending_rewards::Crystals> offered =

@@ -159,6 +159,7 @@ class GameManager : public engine::Component {
   bool unfocused_ = false;     // focus lost and not yet regained
   bool ranUnfocused_ = false;  // a frame ran since the focus was lost
   bool recordingPlayTime_ = false;
+  bool clockWarned_ = false;  // the out-of-range clock was reported
   PlayTimeRecorder playTime_{};
   engine::Clock::TimePoint lastUnfocusedFrame_{};
 };

@@ -32,11 +32,17 @@ void PlayTimeRecorder::OnFrameEnd() {
 }
 
 void PlayTimeRecorder::Write() {
+  lastWrite_ = app_->time().unscaledTime;
+  if (!app_->clock().InRange()) {
+    // A reading held at the end of the range is no moment: stored, it would pay centuries of
+    // time away once the clock is right again. Without a stored time none is paid.
+    app_->store().DeleteKey(kKey);
+    return;
+  }
   const int64_t packed = PackedDate::Pack(app_->clock().Now());
   const auto [end, ec] = std::to_chars(text_, text_ + sizeof text_, packed);
   if (ec != std::errc()) {
     return;  // a 64-bit number always fits; nothing half-written is ever stored
   }
   app_->store().AssignString(kKey, std::string_view(text_, static_cast<size_t>(end - text_)));
-  lastWrite_ = app_->time().unscaledTime;
 }

@@ -17,7 +17,9 @@ class App;
 // (before the store commits) the moment is written whenever something else waits to be committed,
 // so every commit that pays carries it, and at least once a second otherwise. The key is
 // deferrable like the balances, so steady income still reaches the disk at most once a second:
-// a kill loses at most the last second, and is never paid a second time for it.
+// a kill loses at most the last second, and is never paid a second time for it. While the
+// device's clock is outside the range a reading holds, no moment is stored (the key goes), so
+// no time away is paid for it.
 class PlayTimeRecorder final : public engine::FrameEndTask {
  public:
   static constexpr const char* kKey = "last_play_time";

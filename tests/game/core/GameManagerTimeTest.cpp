@@ -197,4 +197,36 @@ TEST(GameManagerStartTest, FocusLossOrQuitBeforeTheFirstFrameKeepsTheStoredPlayT
   }
 }
 
+// A device clock set far outside what a reading holds (faketime at the year 9999 or 1600): the
+// game plays on, pays nothing for time away, stores no moment that would pay centuries once the
+// clock is right again, and says so once.
+TEST(GameManagerStartTest, AClockOutsideTheRangePaysNoTimeAwayThenOrAfter) {
+  GameSceneFixture game;
+  auto fake = std::make_unique<engine::FakeClock>(kNewYear);
+  engine::FakeClock* clock = fake.get();
+  game.app.SetClock(std::move(fake));
+  game.app.store().SetString("last_play_time", PackedDate::ToText(PackedDate::Pack(kNewYear)));
+  clock->Set(engine::Clock::TimePoint(engine::kLatestClockSeconds));  // held at the end
+  clock->SetInRange(false);
+  EventRecorder log(*game.bus, {GameEvent::GIVE_OFFLINE_EARNINGS});
+  testing::internal::CaptureStderr();
+  game.Start();
+  game.Place(1, 1, ElementType::Inanimate, 3);
+  game.Run(2.0f);
+  game.app.SetFocus(false);
+  game.app.SetFocus(true);
+  const std::string warnings = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log.Count(GameEvent::GIVE_OFFLINE_EARNINGS), 0);
+  EXPECT_FALSE(game.app.store().HasKey("last_play_time"));
+  EXPECT_NE(warnings.find("clock"), std::string::npos) << warnings;
+  EXPECT_EQ(warnings.find("clock"), warnings.rfind("clock")) << "said more than once";
+
+  // The clock is set right: nothing is paid for the time it was wrong.
+  clock->Set(kNewYear + 3h);
+  clock->SetInRange(true);
+  game.app.SetFocus(false);
+  game.app.SetFocus(true);
+  EXPECT_EQ(log.Count(GameEvent::GIVE_OFFLINE_EARNINGS), 0);
+}
+
 }  // namespace
