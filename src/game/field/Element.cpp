@@ -295,6 +295,10 @@ int Element::EvolutionToMax() {
   }
   UpdateSprite();
   Play(wobbleAnimation);
+  if (saveLoad != nullptr) {
+    saveLoad->SaveMaxUnlocked();
+  }
+  SaveElements();
   return id.index;
 }
 

@@ -131,7 +131,7 @@ class Element : public Drag {
   // survive a kill).
   void Evolution();
   // Becomes one rank above the family's highest element on the field; -1 and no change when the
-  // family has no element above rank 0. Returns the new index.
+  // family has no element above rank 0. Returns the new index. Stored at once, as Evolution.
   int EvolutionToMax();
   // The drop of a drag onto a cell: move, merge, swap or go back.
   void DragTo(Cell* secondCell);
