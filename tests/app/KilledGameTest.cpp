@@ -180,6 +180,39 @@ TEST(KilledGameTest, ABonusCrateRaisedByAVideoKeepsItsRankAfterAKill) {
   EXPECT_EQ(again["store"]["max_unlocked"], "[4,-1]");
 }
 
+TEST(KilledGameTest, ARunningBoostGoesOnAfterAKillWithTheSecondsItHadLeft) {
+  std::shared_ptr<Values> device =
+      Device(R"({"field_rows":"3,3,3,","field_types":"0,1,0,1,0,1,0,1,0,","elements":"",)"
+             R"("max_unlocked":"[4,4]","Inanimate":"0","Life":"200","coins":"0","GDRP":1,)"
+             R"("tutorial05":1,"tutorial_complete":1})");
+  engine::Clock::TimePoint killedAt{};
+  Json boosted;
+  {
+    GameRun first(device, Noon());
+    boosted = first.Play(
+        R"([{"frames": 3}, {"tap": "CrystalShopButton"}, {"wait": 0.5},
+            {"tap": "CrystalShopItem_MultiplierBoost"}, {"wait": 5}, {"dump": "boosted"}])");
+    ASSERT_EQ(boosted["multiplier"]["temporary"], 3);
+    killedAt = first.Now();
+    device = first.Kill();
+  }
+  {
+    GameRun second(device, killedAt + 1h);
+    const Json again = second.Play(R"([{"frames": 2}, {"dump": "again"}])");
+    EXPECT_EQ(again["multiplier"]["temporary"], 3) << "the boost the video paid for was lost";
+    // At most the last second before the kill is counted again; time away uses none of it.
+    EXPECT_NEAR(again["multiplier"]["timer"].get<double>(),
+                boosted["multiplier"]["timer"].get<double>(), 1.2);
+    const Json ended = second.Play(R"([{"wait": 400}, {"dump": "ended"}])");
+    ASSERT_EQ(ended["multiplier"]["temporary"], 0);
+    killedAt = second.Now();
+    device = second.Kill();
+  }
+  GameRun third(device, killedAt + 10s);
+  const Json after = third.Play(R"([{"frames": 2}, {"dump": "after"}])");
+  EXPECT_EQ(after["multiplier"]["temporary"], 0) << "a boost that ended came back";
+}
+
 // A reward on offer when the game ends (killed, or quit) is offered again at the next start, with
 // the same amounts, and once taken it is never offered again.
 struct OfferCase {

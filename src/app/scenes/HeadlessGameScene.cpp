@@ -16,6 +16,7 @@
 #include "game/core/GameConfig.h"
 #include "game/core/GameManager.h"
 #include "game/economy/ResourceManager.h"
+#include "game/economy/StoredTemporaryMultiplier.h"
 #include "game/field/BuyTileAvailable.h"
 #include "game/field/Element.h"
 #include "game/field/ElementDataManager.h"
@@ -269,6 +270,7 @@ bool HeadlessGameScene::Build(engine::Scene& scene, const HeadlessGameSceneOptio
   out.adProvider = &scene.CreateObject("MaxAdProvider").AddComponent<MaxAdProvider>();
 
   scene.CreateObject("BuyTileAvailable").AddComponent<BuyTileAvailable>();
+  scene.CreateObject("StoredTemporaryMultiplier").AddComponent<StoredTemporaryMultiplier>();
   engine::GameObject& indicator = scene.CreateObject("TileAvailableIndicator");
   indicator.AddComponent<engine::Animator>().AddClip("Anim", [](engine::GameObject& o) {
     if (engine::Scene* s = o.scene()) {

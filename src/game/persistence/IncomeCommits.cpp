@@ -2,6 +2,7 @@
 
 #include "engine/store/KeyValueStore.h"
 #include "game/core/PlayTimeRecorder.h"
+#include "game/economy/StoredTemporaryMultiplier.h"
 #include "game/persistence/SaveLoad.h"
 
 void DeferIncomeCommits(engine::KeyValueStore& store) {
@@ -11,4 +12,6 @@ void DeferIncomeCommits(engine::KeyValueStore& store) {
   store.SetDeferrable(SaveLoad::LAST_SAVE_TIME);
   // Written with every commit and once a second, so that it travels with the income it paid.
   store.SetDeferrable(PlayTimeRecorder::kKey);
+  // The seconds left of a boost, rewritten once a second while it runs.
+  store.SetDeferrable(StoredTemporaryMultiplier::kKey);
 }
