@@ -42,42 +42,82 @@ int Refuse(const std::string& line) {
   return 2;
 }
 
-}  // namespace
-
-int RunStoreCommand(const std::string& dataDir, const std::string* importFile) {
+// A folder to read from: dataDir itself when it exists, or else its nearest existing parent,
+// must be a folder. A file in the way ("afile/sub" where afile is a file) means no folder can
+// ever be there, which is an error rather than a store with nothing in it yet.
+bool CheckFolderToRead(const std::string& dataDir, std::string& error) {
   namespace fs = std::filesystem;
+  for (fs::path at = dataDir; !at.empty(); at = at.parent_path()) {
+    std::error_code code;
+    const fs::file_status status = fs::status(at, code);
+    if (code && status.type() != fs::file_type::not_found) {
+      error = "mergegame: cannot read the store: " + at.string() + ": " + code.message();
+      return false;
+    }
+    if (fs::exists(status)) {
+      if (fs::is_directory(status)) {
+        return true;
+      }
+      error = "mergegame: cannot read the store: " +
+              (at == fs::path(dataDir)
+                   ? "the data folder " + at.string()
+                   : at.string() + ", on the way to the data folder " + dataDir + ",") +
+              " is not a folder";
+      return false;
+    }
+    if (at == at.parent_path()) {
+      break;
+    }
+  }
+  return true;
+}
+
+int DumpStoreInFolder(const std::string& dataDir) {
+  namespace fs = std::filesystem;
+  std::string error;
+  if (!CheckFolderToRead(dataDir, error)) {
+    return Refuse(error);
+  }
   std::error_code ec;
-  if (importFile != nullptr) {
-    std::string text;
-    std::string error;
-    if (!ReadFile(*importFile, text)) {
-      return Refuse("mergegame: cannot read " + *importFile);
-    }
-    if (!engine::CheckStoreJson(text, error)) {
-      return Refuse(error);
-    }
-    fs::create_directories(dataDir, ec);
-  } else if (!fs::exists(fs::path(dataDir) / "progress.db", ec) &&
-             !fs::exists(fs::path(dataDir) / "progress.db-wal", ec)) {
-    if (fs::exists(dataDir, ec) && !fs::is_directory(dataDir, ec)) {
-      return Refuse("mergegame: cannot read the store: the data folder " + dataDir +
-                    " is not a folder");
-    }
+  if (!fs::exists(fs::symlink_status(fs::path(dataDir) / "progress.db", ec))) {
     // Nothing stored yet; asking must not make the folder or the file.
     return DumpStoreCommand(*engine::KeyValueStore::InMemory());
   }
   DataFolderLock lock;
+  if (!lock.Take(dataDir, error)) {
+    return Refuse(error);
+  }
+  // A read never writes: a damaged file stays where it is, another program's file stays as it
+  // was, and the reason goes to the player instead.
+  const std::unique_ptr<engine::KeyValueStore> store =
+      engine::KeyValueStore::ReadFile(dataDir, error);
+  if (!store) {
+    return Refuse("mergegame: cannot read the store: " + error);
+  }
+  return DumpStoreCommand(*store);
+}
+
+}  // namespace
+
+int RunStoreCommand(const std::string& dataDir, const std::string* importFile) {
+  if (importFile == nullptr) {
+    return DumpStoreInFolder(dataDir);
+  }
+  std::string text;
   std::string error;
+  if (!ReadFile(*importFile, text)) {
+    return Refuse("mergegame: cannot read " + *importFile);
+  }
+  if (!engine::CheckStoreJson(text, error)) {
+    return Refuse(error);
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  DataFolderLock lock;
   if (!lock.Take(dataDir, error)) {
     return Refuse(error);
   }
   std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::OpenFile(dataDir);
-  if (importFile == nullptr) {
-    if (!store->IsPersistent() && !store->IsReadOnlyCopy()) {
-      return Refuse("mergegame: cannot read the store in " + dataDir);
-    }
-    return DumpStoreCommand(*store);
-  }
   if (!store->IsPersistent()) {
     return Refuse("mergegame: cannot import: the store in " + dataDir + " cannot be written");
   }

@@ -17,9 +17,11 @@ int ImportStoreCommand(engine::KeyValueStore& store, const std::string& file);
 
 // --dump-store or --import-store FILE on the store in dataDir, with the data folder locked.
 // A failed command leaves the disk as it was: an import file is read and checked before the
-// folder or the store is made, and a dump of a folder without a store makes neither. One line
-// and status 2 when the store cannot be read (or, for an import, written) or another game holds
-// the folder.
+// folder or the store is made. A dump only reads: it writes nothing in the data folder, makes
+// neither folder nor file where there is none (printing {}), and leaves a damaged file or
+// another program's file where and as it is. One line and status 2 when the store cannot be
+// read (a damaged file, a file in the way of the folder) or, for an import, written, or when
+// another game holds the folder.
 int RunStoreCommand(const std::string& dataDir, const std::string* importFile);
 
 // Makes `to` hold exactly the keys and values of `from` (not flushed).

@@ -1,11 +1,13 @@
 // Runs the real mergegame binary the way players and tools do.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include "app/DataFolderLock.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace {
 
@@ -277,6 +280,121 @@ TEST_F(ProcessFixture, AReadableStoreThatCannotBeWrittenIsLoadedAndDumped) {
   EXPECT_EQ(script.status, 2) << script.err;
   EXPECT_NE(script.err.find("progress of this run was not saved"), std::string::npos) << script.err;
   EXPECT_EQ(Run(Store() + " --dump-store").out, "{\"coins\":\"42\"}\n");
+}
+
+// Every file under a folder with its bytes (a folder as such), to see that nothing changed.
+std::map<std::string, std::string> Contents(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  if (!fs::exists(root)) {
+    return files;
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    std::string bytes = "<folder>";
+    if (entry.is_regular_file()) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    files[fs::relative(entry.path(), root).string()] = bytes;
+  }
+  return files;
+}
+
+void RunSql(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+// A dump only reads. What the game's own start would repair or take over (a damaged file it
+// moves aside, another program's database it adds its tables to) stays byte for byte as it was,
+// and a store that cannot be read is one line and status 2, never an empty dump.
+TEST_F(ProcessFixture, ADumpWritesNothingAndRefusesAStoreItCannotRead) {
+  struct Case {
+    const char* name;
+    std::string dataDir;  // under the test's folder
+    void (*make)(const fs::path& root);
+    int status;
+    const char* out;
+    const char* reason;  // in the error line
+  };
+  const Case cases[] = {
+      {"damaged file", "data",
+       [](const fs::path& root) {
+         fs::create_directories(root / "data");
+         std::ofstream(root / "data" / "progress.db") << "my progress, honest\n";
+       },
+       2, "", "not a database"},
+      {"another program's database", "data",
+       [](const fs::path& root) {
+         fs::create_directories(root / "data");
+         RunSql(root / "data" / "progress.db",
+                "CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('hi')");
+       },
+       0, "{}\n", nullptr},
+      {"a file in the way of the folder", "afile/sub",
+       [](const fs::path& root) { std::ofstream(root / "afile") << "not a folder"; }, 2, "",
+       "is not a folder"},
+      {"the data folder is a file", "afile",
+       [](const fs::path& root) { std::ofstream(root / "afile") << "not a folder"; }, 2, "",
+       "is not a folder"},
+      {"no folder yet", "none/data", [](const fs::path&) {}, 0, "{}\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    const fs::path root = dir / "case";
+    fs::remove_all(root);
+    fs::create_directories(root / "tmp");
+    c.make(root);
+    const auto before = Contents(root);
+    const Result r = Run("--data-dir " + (root / c.dataDir).string() + " --dump-store",
+                         "env TMPDIR=" + (root / "tmp").string());
+    EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+    EXPECT_EQ(r.out, c.out) << c.name;
+    EXPECT_TRUE(Contents(root) == before) << c.name << ": the dump changed the disk";
+    if (c.reason != nullptr) {
+      EXPECT_EQ(Lines(r.err), 1) << c.name << ": " << r.err;
+      EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.name << ": " << r.err;
+    }
+  }
+}
+
+// A game killed after a commit leaves it in the log beside the file: the dump shows it, as the
+// next start would load it, and leaves the log and its index alone.
+TEST_F(ProcessFixture, ADumpAfterAKillShowsTheLastCommitAndLeavesTheLog) {
+  ASSERT_EQ(Run(Store() + " --import-store " + Write("ok.json", R"({"coins":"1"})")).status, 0);
+  fs::create_directories(dir / "killed");
+  {
+    std::unique_ptr<engine::KeyValueStore> store =
+        engine::KeyValueStore::OpenFile((dir / "data").string());
+    store->SetString("coins", "2");
+    ASSERT_TRUE(store->Flush());
+    // Copied while the store is open: what a kill leaves on the disk.
+    for (const auto& entry : fs::directory_iterator(dir / "data")) {
+      fs::copy_file(entry.path(), dir / "killed" / entry.path().filename());
+    }
+  }
+  ASSERT_TRUE(fs::exists(dir / "killed" / "progress.db-wal"));
+  const auto before = Contents(dir / "killed");
+  const Result r = Run("--data-dir " + (dir / "killed").string() + " --dump-store");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "{\"coins\":\"2\"}\n");
+  EXPECT_TRUE(Contents(dir / "killed") == before);
+}
+
+// Bytes that are not UTF-8 in a text setting: one line and status 2, as for a malformed number,
+// not an abort, and the progress is as it was.
+TEST_F(ProcessFixture, ATextSettingThatIsNotUtf8IsRefusedInOneLine) {
+  ASSERT_EQ(Run(Store() + " --import-store " + Write("ok.json", R"({"keep":1})")).status, 0);
+  const std::string quit = Write("quit.json", R"([{"frames": 1}, {"quit": true}])");
+  for (const char* key : {"cheatCode", "serverURL", "privacyPolicyURL", "SdkKey"}) {
+    const Result r = Run(Store() + " --headless --script " + quit + " --set '" + key + "=a\xff'");
+    EXPECT_EQ(r.status, 2) << key << ": " << r.err;
+    EXPECT_EQ(Lines(r.err), 1) << key << ": " << r.err;
+    EXPECT_NE(r.err.find(std::string(key) + R"(: needs UTF-8 text, got "a\xff")"),
+              std::string::npos)
+        << r.err;
+  }
+  EXPECT_EQ(Run(Store() + " --dump-store").out, "{\"keep\":1}\n");
 }
 
 TEST_F(ProcessFixture, AScriptWithANumberBeyondTheDoubleRangeIsRefusedInOneLine) {

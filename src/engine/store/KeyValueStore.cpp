@@ -1,7 +1,11 @@
 #include "engine/store/KeyValueStore.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -100,6 +104,40 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::string& dataDi
   }
   assert(false && "the loop returns on its second attempt");
   return InMemory();
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::ReadFile(const std::string& dataDir,
+                                                       std::string& error) {
+  const std::string path = (std::filesystem::path(dataDir) / kFileName).string();
+  auto store = InMemory();
+  std::error_code code;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, code);
+  const bool exists = std::filesystem::exists(status);
+  if (code && status.type() != std::filesystem::file_type::not_found) {
+    error = "cannot read " + path + ": " + code.message();
+    return nullptr;
+  }
+  if (!exists) {
+    return store;
+  }
+  std::vector<std::pair<std::string, StoreValue>> loaded;
+  std::string reason;
+  if (!SqliteKeyValueBackend::LoadWithoutWriting(path, loaded, reason)) {
+    error = "cannot read " + path + ": " + reason;
+    return nullptr;
+  }
+  for (auto& [key, value] : loaded) {
+    store->entries_.insert_or_assign(std::move(key), Entry{std::move(value), true, false});
+  }
+  // The game needs to write the file and, for its log, the folder.
+  for (const std::string& needed : {path, dataDir}) {
+    if (access(needed.c_str(), W_OK) != 0) {
+      Log::Error("store: " + needed + " cannot be written (" + std::strerror(errno) +
+                 "); a game started on it loads its progress, but progress will not be saved");
+      break;
+    }
+  }
+  return store;
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::ReadOnlyCopy(const std::string& path,

@@ -28,6 +28,14 @@ class KeyValueStore {
   // on memory (IsPersistent() false) so the game still runs, holding what the file holds when it
   // can at least be read (IsReadOnlyCopy()). Each case logs one error line.
   static std::unique_ptr<KeyValueStore> OpenFile(const std::string& dataDir);
+  // What the store file "progress.db" in dataDir holds, copied into a store in memory, for a
+  // command that only reads (--dump-store). Unlike OpenFile it writes nothing in dataDir: no
+  // folder, no file, no table, no journal mode, no move aside (see
+  // SqliteKeyValueBackend::LoadWithoutWriting). An empty store when there is no file. Null with
+  // one line in error (no module prefix) when the file cannot be read or is not a readable
+  // database of ours. A file that can be read but not written is said in one logged line, since
+  // a game started on it would not save.
+  static std::unique_ptr<KeyValueStore> ReadFile(const std::string& dataDir, std::string& error);
   // An empty store that keeps nothing after the process ends.
   static std::unique_ptr<KeyValueStore> InMemory();
   // Loads every key from backend. Returns null and logs one line when the backend cannot be read.

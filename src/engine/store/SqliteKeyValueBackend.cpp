@@ -2,8 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <limits>
 #include <optional>
 
@@ -212,6 +217,30 @@ bool SqliteKeyValueBackend::ReadRows(sqlite3* db, sqlite3_stmt* select, const st
   return ok;
 }
 
+bool SqliteKeyValueBackend::ReadChecked(sqlite3* db, const std::string& path,
+                                        std::vector<std::pair<std::string, StoreValue>>& out,
+                                        std::string& error) {
+  if (CheckFile(db, error) != OpenFailure::kNone) {
+    return false;
+  }
+  if (!HasTable(db, "kv")) {
+    return true;  // a file with nothing stored yet
+  }
+  const char* sql = HasTable(db, "kv_sum") ? kSelectWithSums : kSelectWithoutSums;
+  sqlite3_stmt* select = nullptr;
+  bool read = sqlite3_prepare_v2(db, sql, -1, &select, nullptr) == SQLITE_OK;
+  if (!read) {
+    error = sqlite3_errmsg(db);
+  } else {
+    read = ReadRows(db, select, path, out, error);
+  }
+  sqlite3_finalize(select);
+  if (!read) {
+    out.clear();
+  }
+  return read;
+}
+
 bool SqliteKeyValueBackend::LoadReadOnly(const std::string& path,
                                          std::vector<std::pair<std::string, StoreValue>>& out,
                                          std::string& error) {
@@ -220,29 +249,112 @@ bool SqliteKeyValueBackend::LoadReadOnly(const std::string& path,
   for (const char* query : {"?mode=ro", "?immutable=1"}) {
     sqlite3* db = nullptr;
     const std::string uri = FileUri(path, query);
-    int code = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    std::string message;
-    if (code == SQLITE_OK && CheckFile(db, message) == OpenFailure::kNone) {
-      if (!HasTable(db, "kv")) {
-        sqlite3_close_v2(db);
-        return true;  // a file of ours with nothing stored yet
-      }
-      const char* sql = HasTable(db, "kv_sum") ? kSelectWithSums : kSelectWithoutSums;
-      sqlite3_stmt* select = nullptr;
-      code = sqlite3_prepare_v2(db, sql, -1, &select, nullptr);
-      const bool read = code == SQLITE_OK && ReadRows(db, select, path, out, error);
-      sqlite3_finalize(select);
-      sqlite3_close_v2(db);
-      if (read) {
-        return true;
-      }
-      out.clear();
-      continue;
+    const int code =
+        sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    bool read = false;
+    if (code == SQLITE_OK) {
+      read = ReadChecked(db, path, out, error);
+    } else {
+      error = db ? sqlite3_errmsg(db) : "out of memory";
     }
-    error = message.empty() ? std::string(db ? sqlite3_errmsg(db) : "out of memory") : message;
     sqlite3_close_v2(db);
+    if (read) {
+      return true;
+    }
   }
   return false;
+}
+
+namespace {
+
+// A folder of this process's own under the temporary folder, removed with what it holds when
+// this goes out of scope.
+class PrivateFolder {
+ public:
+  PrivateFolder() = default;
+  ~PrivateFolder() {
+    if (!path_.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(path_, ignored);
+    }
+  }
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+  bool Make(std::string& error) {
+    std::error_code code;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(code);
+    if (code) {
+      error = "no temporary folder for a copy: " + code.message();
+      return false;
+    }
+    // Only the owner may read it: the copy holds the player's progress.
+    std::string pattern = (base / "mergegame-read-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      error = "cannot make a temporary folder for a copy in " + base.string() + ": " +
+              std::strerror(errno);
+      return false;
+    }
+    path_ = std::move(pattern);
+    return true;
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_{};
+};
+
+}  // namespace
+
+bool SqliteKeyValueBackend::LoadWithoutWriting(const std::string& path,
+                                               std::vector<std::pair<std::string, StoreValue>>& out,
+                                               std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code code;
+  const fs::file_status status = fs::status(path, code);
+  if (code || !fs::is_regular_file(status)) {
+    error = code                       ? code.message()
+            : fs::is_directory(status) ? std::string("it is a folder, not a file")
+            : fs::exists(status)       ? std::string("it is not a regular file")
+                                       : std::string("it does not exist");
+    return false;
+  }
+  std::vector<std::string> companions;
+  for (const char* suffix : {"-wal", "-journal"}) {
+    if (fs::exists(path + suffix, code)) {
+      companions.push_back(suffix);
+    }
+  }
+
+  std::string readPath = path;
+  PrivateFolder copy;
+  if (!companions.empty()) {
+    if (!copy.Make(error)) {
+      return false;
+    }
+    readPath = (fs::path(copy.Path()) / fs::path(path).filename()).string();
+    companions.insert(companions.begin(), "");
+    for (const std::string& suffix : companions) {
+      if (!fs::copy_file(path + suffix, readPath + suffix, code)) {
+        error = "cannot copy " + path + suffix + " to read it: " + code.message();
+        return false;
+      }
+    }
+  }
+
+  sqlite3* db = nullptr;
+  // The copy is this process's own, so SQLite may recover the commits of its log in it.
+  const std::string uri = FileUri(readPath, companions.empty() ? "?immutable=1" : "");
+  const int flags =
+      SQLITE_OPEN_URI | (companions.empty() ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+  bool read = false;
+  if (sqlite3_open_v2(uri.c_str(), &db, flags, nullptr) == SQLITE_OK) {
+    read = ReadChecked(db, path, out, error);
+  } else {
+    error = db ? sqlite3_errmsg(db) : "out of memory";
+  }
+  sqlite3_close_v2(db);
+  return read;
 }
 
 SqliteKeyValueBackend::OpenResult SqliteKeyValueBackend::Open(const std::string& path) {

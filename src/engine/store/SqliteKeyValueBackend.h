@@ -55,6 +55,17 @@ class SqliteKeyValueBackend final : public KeyValueBackend {
                            std::vector<std::pair<std::string, StoreValue>>& out,
                            std::string& error);
 
+  // Reads every key of the file at path for a command that only reads (--dump-store), and
+  // writes nothing at all beside it: no table, no journal mode, no -wal or -shm file, no move
+  // aside. A file alone is read in place, opened immutable. Commits still in a -wal (a game that
+  // was killed) or a -journal beside it can only be read through SQLite's recovery, which writes,
+  // so then the file and its companions are read from a private copy in the temporary folder.
+  // The same checks as Open; false with one line in error when the file cannot be read or is not
+  // ours. A file of ours or another program's without our table reads as empty.
+  static bool LoadWithoutWriting(const std::string& path,
+                                 std::vector<std::pair<std::string, StoreValue>>& out,
+                                 std::string& error);
+
   // The checksum stored beside each value.
   static int64_t ValueChecksum(std::string_view key, const StoreValue& value);
 
@@ -79,6 +90,10 @@ class SqliteKeyValueBackend final : public KeyValueBackend {
   // whose checksum does not match are left out, each kind counted in one log line.
   static bool ReadRows(sqlite3* db, sqlite3_stmt* select, const std::string& path,
                        std::vector<std::pair<std::string, StoreValue>>& out, std::string& error);
+  // Checks a connection opened for reading and reads every row of it into out; path names the
+  // file in messages. False with one line in error, and out then cleared.
+  static bool ReadChecked(sqlite3* db, const std::string& path,
+                          std::vector<std::pair<std::string, StoreValue>>& out, std::string& error);
   bool Run(sqlite3_stmt* statement, std::string& error);
   void RollBackIfOpen();
   // Writes rows with the statement for many rows while enough are left, then one by one.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -43,7 +44,14 @@ struct Reader {
     if (!std::isfinite(d) || d < 0.0 || (positive && d <= 0.0)) {
       return Fail(name, positive ? "must be greater than 0" : "must not be negative");
     }
+    // Settings are floats: a larger number does not convert, and a tiny one becomes 0.
+    if (d > static_cast<double>(std::numeric_limits<float>::max())) {
+      return Fail(name, "is too large");
+    }
     out = static_cast<float>(d);
+    if (positive && out <= 0.0f) {
+      return Fail(name, "must be greater than 0");
+    }
     return true;
   }
 

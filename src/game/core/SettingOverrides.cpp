@@ -3,12 +3,43 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ControlBytes.h"
 #include "engine/core/NumberText.h"
 #include "engine/json/StrictJson.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// The settings travel as JSON, which holds UTF-8 text only: a byte sequence that is not UTF-8
+// would make writing the settings back fail. The library's own check is the one that counts.
+bool IsUtf8(const std::string& text) {
+  try {
+    (void)Json(text).dump();
+    return true;
+  } catch (const Json::type_error&) {
+    return false;
+  }
+}
+
+// What the player typed, quoted for a message: control bytes, and the bytes above ASCII of a
+// text that is not UTF-8, as \xNN, so the message stays one line and shows what was given.
+std::string Quoted(const std::string& text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const bool utf8 = IsUtf8(text);
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f || (!utf8 && byte >= 0x80)) {
+      out += "\\x";
+      out.push_back(kHex[byte >> 4]);
+      out.push_back(kHex[byte & 0xf]);
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out + "\"";
+}
 
 bool ReadValue(const Json& current, const std::string& text, Json& out, std::string& expected) {
   if (current.is_boolean()) {
@@ -31,6 +62,10 @@ bool ReadValue(const Json& current, const std::string& text, Json& out, std::str
     return true;
   }
   if (current.is_string()) {
+    expected = "UTF-8 text";
+    if (!IsUtf8(text)) {
+      return false;
+    }
     out = text;
     return true;
   }
@@ -40,8 +75,9 @@ bool ReadValue(const Json& current, const std::string& text, Json& out, std::str
   if (!engine::ParseStrictJson(text, parsed, reason) || !parsed.is_array()) {
     return false;
   }
-  out = Json::parse(parsed.dump());
-  return true;
+  // The reader has checked every string of it, so writing it out cannot fail.
+  out = Json::parse(parsed.dump(), nullptr, /*allow_exceptions=*/false);
+  return !out.is_discarded();
 }
 
 }  // namespace
@@ -56,17 +92,22 @@ bool ApplySettingOverrides(std::string& text, const std::vector<SettingOverride>
   if (!engine::ParseStrictJson(text, strict, reason) || !strict.is_object()) {
     return true;  // the settings reader reports a broken file in its own words
   }
-  Json doc = Json::parse(text);
+  // Read again in the file's order, so the settings keep their order when written back.
+  Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) {
+    return true;
+  }
   for (const auto& [key, value] : overrides) {
     auto it = doc.find(key);
     if (it == doc.end()) {
-      error = "config: --set: \"" + key + "\" is not a setting of this edition";
+      error = "config: --set: " + Quoted(key) + " is not a setting of this edition";
       return false;
     }
     Json replaced;
     std::string expected;
     if (!ReadValue(*it, value, replaced, expected)) {
-      error = "config: --set " + key + ": needs " + expected + ", got \"" + value + "\"";
+      error = "config: --set " + engine::EscapeControlBytes(key) + ": needs " + expected +
+              ", got " + Quoted(value);
       return false;
     }
     *it = std::move(replaced);

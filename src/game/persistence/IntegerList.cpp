@@ -20,18 +20,30 @@ void IntegerList::Append(std::string& out, int64_t value) {
   out.push_back(',');
 }
 
+bool IntegerList::Pieces::Next(std::string_view& piece, bool& beforeComma) {
+  if (done_) {
+    return false;
+  }
+  const size_t comma = rest_.find(',');
+  beforeComma = comma != std::string_view::npos;
+  piece = rest_.substr(0, comma);
+  if (beforeComma) {
+    rest_.remove_prefix(comma + 1);
+  } else {
+    done_ = true;
+  }
+  return true;
+}
+
 std::vector<std::string_view> IntegerList::Split(std::string_view text) {
   std::vector<std::string_view> pieces;
-  size_t start = 0;
-  while (true) {
-    const size_t comma = text.find(',', start);
-    if (comma == std::string_view::npos) {
-      pieces.push_back(text.substr(start));
-      return pieces;
-    }
-    pieces.push_back(text.substr(start, comma - start));
-    start = comma + 1;
+  Pieces reader(text);
+  std::string_view piece;
+  bool beforeComma = false;
+  while (reader.Next(piece, beforeComma)) {
+    pieces.push_back(piece);
   }
+  return pieces;
 }
 
 int32_t IntegerList::ParsePiece(std::string_view piece) {

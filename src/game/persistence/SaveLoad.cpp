@@ -39,9 +39,11 @@ namespace {
 constexpr int32_t kEmptyFieldSize = 3;
 constexpr int32_t kElementPieces = 5;
 constexpr double kTicksPerSecond = 1e7;
-// A field grows one bought cell at a time at prices that rise 6.55-fold per cell, so no stored
-// field comes near this; a text asking for more is damaged and would only exhaust memory.
-constexpr int64_t kMostStoredCells = int64_t{1} << 16;
+// The stored text shown in a log line: enough to know it again; a field of megabytes is not
+// written out whole.
+constexpr size_t kShownBytes = 40;
+constexpr const char* kNumberForText = "a number where text belongs";
+constexpr const char* kTextForNumber = "text where a number belongs";
 
 // The balances are stored under the names of the families.
 const char* FamilyKey(ElementType type) {
@@ -63,8 +65,15 @@ bool IsBoxType(int32_t value) {
   return value >= 0 && value <= static_cast<int32_t>(BoxType::CROSS_PROMO_CHEST);
 }
 
-void LogUnreadable(const char* key, const char* outcome) {
-  engine::Log::Error(std::string("save: unreadable \"") + key + "\", " + outcome);
+std::string Shown(const engine::StoreValue& value) {
+  if (const auto* number = std::get_if<int32_t>(&value)) {
+    return std::to_string(*number);
+  }
+  const std::string& text = std::get<std::string>(value);
+  if (text.size() <= kShownBytes) {
+    return "\"" + text + "\"";
+  }
+  return "\"" + text.substr(0, kShownBytes) + "...\" (" + std::to_string(text.size()) + " bytes)";
 }
 
 }  // namespace
@@ -323,6 +332,74 @@ void SaveLoad::Save() {
 
 // ---- Loading ----
 
+void SaveLoad::KeepUnreadable(const char* key, std::string_view why, std::string_view outcome,
+                              std::initializer_list<const char*> alongside) {
+  engine::KeyValueStore& kv = store();
+  const std::optional<engine::StoreValue> value = kv.Get(key);
+  if (!value) {
+    return;
+  }
+  std::string kept;
+  std::string refused;
+  auto keep = [&](const char* name) {
+    std::optional<engine::StoreValue> held = kv.Get(name);
+    if (!held) {
+      return;
+    }
+    const std::string side = std::string(name) + UNREADABLE_SUFFIX;
+    const std::optional<engine::StoreValue> earlier = kv.Get(side);
+    std::string& list = earlier && *earlier != *held ? refused : kept;
+    list += (list.empty() ? "\"" : ", \"") + side + "\"";
+    if (earlier) {
+      return;
+    }
+    if (auto* number = std::get_if<int32_t>(&*held)) {
+      kv.SetInt(side, *number);
+    } else {
+      kv.SetString(side, std::move(std::get<std::string>(*held)));
+    }
+  };
+  keep(key);
+  for (const char* name : alongside) {
+    keep(name);
+  }
+  std::string line = std::string("save: unreadable \"") + key + "\" " + Shown(*value) + " (" +
+                     std::string(why) + ")";
+  if (!kept.empty()) {
+    line += ", kept as " + kept;
+  }
+  if (!refused.empty()) {
+    line += (kept.empty() ? ", not kept: " : "; not kept: ") + refused + " holds an earlier value";
+  }
+  engine::Log::Error(line + "; " + std::string(outcome));
+}
+
+const std::string* SaveLoad::StoredText(const char* key, std::string_view outcome) {
+  const std::string* text = store().FindString(key);
+  if (text == nullptr && store().HasKey(key)) {
+    KeepUnreadable(key, kNumberForText, outcome);
+  }
+  return text;
+}
+
+int32_t SaveLoad::StoredInt(const char* key, int32_t missing, int32_t lowest, int32_t highest) {
+  const std::optional<engine::StoreValue> stored = store().Get(key);
+  if (!stored) {
+    return missing;
+  }
+  const auto* number = std::get_if<int32_t>(&*stored);
+  if (number == nullptr) {
+    KeepUnreadable(key, kTextForNumber, "read as " + std::to_string(missing));
+    return missing;
+  }
+  const int32_t held = std::clamp(*number, lowest, highest);
+  if (held != *number) {
+    KeepUnreadable(key, "outside " + std::to_string(lowest) + ".." + std::to_string(highest),
+                   "read as " + std::to_string(held));
+  }
+  return held;
+}
+
 void SaveLoad::Load() {
   loaded = true;
   LoadLastSaveTime();
@@ -337,71 +414,101 @@ void SaveLoad::Load() {
   LoadOptionAudio();
   LoadOptionVibration();
   LoadChestCounter();
+  CheckPurchaseCounts();
   eventManager->TriggerEvent(GameEvent::LOADNIG_COMPLETED);
 }
 
 void SaveLoad::LoadLastSaveTime() {
-  const std::string text = store().GetString(LAST_SAVE_TIME, "0");
-  std::optional<int64_t> packed =
-      text.empty() ? std::optional<int64_t>(0) : PackedDate::Parse(text);
-  if (packed && *packed != 0 && !PackedDate::TryUnpack(*packed, app->clock())) {
-    packed.reset();  // a number, but no moment the clock can hold
+  const std::string* text = StoredText(LAST_SAVE_TIME, "counted as now");
+  int64_t packed = 0;
+  if (text != nullptr && !text->empty()) {
+    const std::optional<int64_t> parsed = PackedDate::Parse(*text);
+    if (!parsed) {
+      KeepUnreadable(LAST_SAVE_TIME, "not a packed date", "counted as now");
+    } else if (*parsed != 0 && !PackedDate::TryUnpack(*parsed, app->clock())) {
+      KeepUnreadable(LAST_SAVE_TIME, "no moment the clock can hold", "counted as now");
+    } else {
+      packed = *parsed;
+    }
   }
-  if (!packed) {
-    LogUnreadable(LAST_SAVE_TIME, "counted as now");
-    packed = 0;
-  }
-  lastSaveTime = *packed == 0 ? Now() : *packed;
+  lastSaveTime = packed == 0 ? Now() : packed;
+}
+
+void SaveLoad::KeepStoredField(std::string_view why) {
+  KeepUnreadable(FIELD_SAVE_KEY, why, "a new field is built",
+                 {FIELD_TYPES_SAVE_KEY, ELEMENTS_SAVE_KEY});
 }
 
 void SaveLoad::LoadField() {
   if (fieldData == nullptr) {
     return;
   }
-  const std::string rowsText = store().GetString(FIELD_SAVE_KEY, "");
-  const std::vector<std::string_view> rowPieces = IntegerList::Split(rowsText);
-  // Every piece but the one after the last comma is a row; a text without a comma holds none,
-  // and a field without rows could never grow, so it counts as no field stored.
-  if (!rowsText.empty() && rowPieces.size() < 2) {
-    LogUnreadable(FIELD_SAVE_KEY, "a new field is built");
+  const std::string* storedRows = store().FindString(FIELD_SAVE_KEY);
+  bool usable = storedRows != nullptr && !storedRows->empty();
+  if (storedRows == nullptr && store().HasKey(FIELD_SAVE_KEY)) {
+    KeepStoredField(kNumberForText);
   }
-  if (rowPieces.size() < 2) {
+  // Every piece followed by a comma is a row. The shape is measured first, so a field beyond the
+  // largest is refused before any of it is built; the count stops one past the most rows.
+  int32_t rowCount = 0;
+  if (usable) {
+    IntegerList::Pieces rows(*storedRows);
+    std::string_view piece;
+    bool row = false;
+    while (rows.Next(piece, row) && row && rowCount <= stored_range::kMostFieldRows) {
+      ++rowCount;
+      if (IntegerList::ParsePiece(piece) > stored_range::kLongestFieldRow) {
+        KeepStoredField("a row longer than " + std::to_string(stored_range::kLongestFieldRow) +
+                        " cells, more than the game grows");
+        usable = false;
+        break;
+      }
+    }
+    if (usable && rowCount > stored_range::kMostFieldRows) {
+      KeepStoredField("more than " + std::to_string(stored_range::kMostFieldRows) +
+                      " rows, more than the game grows");
+      usable = false;
+    }
+    // A text without a comma holds no row, and a field without rows could never grow.
+    if (usable && rowCount == 0) {
+      KeepStoredField("no row");
+      usable = false;
+    }
+  }
+  if (!usable) {
     store().SetInt(TUTORIAL_COMPLETE, 0);
     fieldData->BuildEmpty(kEmptyFieldSize, kEmptyFieldSize);
     return;
   }
-  const std::string typesText = store().GetString(FIELD_TYPES_SAVE_KEY, "");
-  const std::vector<std::string_view> typePieces = IntegerList::Split(typesText);
+  // Copies: building puts pay-cell objects into the scene, and nothing says those never store.
+  const std::string rowsText = *storedRows;
+  // A short or missing types text leaves the remaining cells Ground.
+  const std::string* storedTypes = StoredText(FIELD_TYPES_SAVE_KEY, "every cell is Ground");
+  const std::string typesText = storedTypes != nullptr ? *storedTypes : std::string();
+  IntegerList::Pieces types(typesText);
 
   fieldData->rows.clear();
-  size_t t = 0;
-  int64_t cells = 0;
-  bool cut = false;
-  for (size_t j = 0; j + 1 < rowPieces.size(); ++j) {
+  IntegerList::Pieces rows(rowsText);
+  std::string_view piece;
+  bool row = false;
+  for (int32_t j = 0; rows.Next(piece, row) && row; ++j) {
     fieldData->AddRow();
-    int64_t n = IntegerList::ParsePiece(rowPieces[j]);
-    if (cells + n > kMostStoredCells) {
-      n = kMostStoredCells - cells;
-      cut = true;
-    }
-    FieldData::Row& row = fieldData->rows.back();
-    row.reserve(static_cast<size_t>(std::max<int64_t>(n, 0)));
-    for (int64_t k = 0; k < n; ++k) {
-      auto cell = std::make_unique<Cell>(static_cast<int32_t>(k), static_cast<int32_t>(j));
-      if (t < typePieces.size()) {
-        cell->type = StoredCellType(IntegerList::ParsePiece(typePieces[t]));
-        ++t;
+    const int32_t n = std::max(IntegerList::ParsePiece(piece), 0);
+    FieldData::Row& cells = fieldData->rows.back();
+    cells.reserve(static_cast<size_t>(n));
+    for (int32_t k = 0; k < n; ++k) {
+      auto cell = std::make_unique<Cell>(k, j);
+      std::string_view type;
+      bool more = false;
+      if (types.Next(type, more)) {
+        cell->type = StoredCellType(IntegerList::ParsePiece(type));
       }
       Cell* placed = cell.get();
-      row.push_back(std::move(cell));
+      cells.push_back(std::move(cell));
       if (placed->type == CellType::PayCell && gameManager != nullptr) {
         gameManager->CreatePayCell(placed);
       }
     }
-    cells += std::max<int64_t>(n, 0);
-  }
-  if (cut) {
-    LogUnreadable(FIELD_SAVE_KEY, "the cells beyond the largest field are left out");
   }
   store().SetInt(TUTORIAL_COMPLETE, 1);
 }
@@ -419,13 +526,23 @@ void SaveLoad::LoadResource(ElementType type) {
   if (resourceManager == nullptr) {
     return;
   }
-  const std::string text = store().GetString(FamilyKey(type), "0");
-  // An empty text holds no balance, as a missing key does.
-  const std::optional<double> value = stored_range::Balance(text.empty() ? "0" : text);
-  if (!value) {
-    // Left alone, so the stored text survives until the balance really changes.
-    LogUnreadable(FamilyKey(type), "the balance is not loaded");
+  const char* key = FamilyKey(type);
+  // Left alone when it does not read, so the stored text survives until the balance changes.
+  const std::string* text = StoredText(key, "the balance is not loaded");
+  if (text == nullptr && store().HasKey(key)) {
     return;
+  }
+  // An empty text holds no balance, as a missing key does.
+  const std::string_view stored =
+      text == nullptr || text->empty() ? std::string_view("0") : std::string_view(*text);
+  std::optional<double> value = stored_range::Balance(stored);
+  if (!value) {
+    KeepUnreadable(key, "not a finite number", "the balance is not loaded");
+    return;
+  }
+  if (*value < 0.0) {
+    KeepUnreadable(key, "below 0", "read as 0");
+    value = 0.0;
   }
   resourceManager->SetResourceValue(type, *value);
 }
@@ -436,9 +553,23 @@ void SaveLoad::LoadExperience() {
   }
   const Experience start(1, 0.0f);
   Experience loaded = start;
-  const std::string text = store().GetString(EXPERIENCE, "");
-  if (!text.empty()) {
-    loaded = StoredJson::ParseExperience(text, start).value_or(start);
+  const std::string* text = StoredText(EXPERIENCE, "level 1 with 0 experience");
+  if (text != nullptr && !text->empty()) {
+    const std::optional<Experience> read = StoredJson::ParseExperience(*text, start);
+    if (!read) {
+      KeepUnreadable(EXPERIENCE, "not a level and experience", "level 1 with 0 experience");
+    } else {
+      loaded.level = std::clamp(read->level, 1, stored_range::kHighestLevel);
+      // The game levels up as soon as the requirement is passed, so it never stores more; a
+      // stored surplus would level up the whole table with the next merge.
+      const float requirement = ExperienceManager::ExperienceToLevelUpFor(loaded.level);
+      loaded.experience = read->experience >= 0.0f ? std::min(read->experience, requirement) : 0.0f;
+      if (loaded.level != read->level || loaded.experience != read->experience) {
+        KeepUnreadable(EXPERIENCE, "outside the level table",
+                       "read as level " + std::to_string(loaded.level) + " with " +
+                           DoubleText::Format(loaded.experience) + " experience");
+      }
+    }
   }
   experienceManager->SetExperience(loaded.level, loaded.experience);
 }
@@ -447,17 +578,27 @@ void SaveLoad::LoadElements() {
   if (fieldData == nullptr || gameManager == nullptr || gameManager->elementsPool == nullptr) {
     return;
   }
-  const std::string text = store().GetString(ELEMENTS_SAVE_KEY, "");
-  const std::vector<std::string_view> pieces = IntegerList::Split(text);
-  // The empty piece after the last comma carries no value: "1,1,0,2," holds four pieces, no
-  // element. A text cut before its last comma still ends in a value.
-  const size_t values = pieces.back().empty() ? pieces.size() - 1 : pieces.size();
-  if (values < static_cast<size_t>(kElementPieces)) {
+  const std::string* stored = StoredText(ELEMENTS_SAVE_KEY, "no element is loaded");
+  if (stored == nullptr) {
     return;
   }
-  const size_t groups = values / kElementPieces;
-  for (size_t i = 0; i < groups; ++i) {
-    const std::string_view* group = &pieces[i * kElementPieces];
+  // A copy: elements taken from the pool come alive while it is read.
+  const std::string text = *stored;
+  // Five pieces a group. The empty piece after the last comma carries no value: "1,1,0,2," holds
+  // four pieces, no element; a text cut before its last comma still ends in a value. The pieces
+  // are read one group at a time: a text of millions of groups costs no memory.
+  IntegerList::Pieces pieces(text);
+  std::array<std::string_view, kElementPieces> group{};
+  while (true) {
+    size_t read = 0;
+    bool comma = false;
+    while (read < group.size() && pieces.Next(group[read], comma) &&
+           (comma || !group[read].empty())) {
+      ++read;
+    }
+    if (read < group.size()) {
+      return;
+    }
     const int32_t x = IntegerList::ParsePiece(group[0]);
     const int32_t y = IntegerList::ParsePiece(group[1]);
     const int32_t family = IntegerList::ParsePiece(group[2]);
@@ -493,12 +634,12 @@ void SaveLoad::LoadMaxUnlocked() {
   if (elementDataManager == nullptr) {
     return;
   }
-  const std::string text = store().GetString(MAX_UNLOCKED_SAVE_KEY, "");
+  const std::string* text = StoredText(MAX_UNLOCKED_SAVE_KEY, "nothing counts as unlocked");
   std::optional<std::vector<int32_t>> stored;
-  if (!text.empty()) {
-    stored = StoredJson::ParseIntArray(text);
+  if (text != nullptr && !text->empty()) {
+    stored = StoredJson::ParseIntArray(*text);
     if (!stored) {
-      LogUnreadable(MAX_UNLOCKED_SAVE_KEY, "nothing counts as unlocked");
+      KeepUnreadable(MAX_UNLOCKED_SAVE_KEY, "not a list of ranks", "nothing counts as unlocked");
     }
   }
   std::vector<ElementData>& families = elementDataManager->data;
@@ -523,15 +664,15 @@ void SaveLoad::LoadElementsPurchases() {
     return;
   }
   crystalShop->FitRegistryToCatalogue();
-  const std::string text = store().GetString(ELEMENTS_PURCHASES, "");
-  if (text.empty()) {
+  const std::string* text = StoredText(ELEMENTS_PURCHASES, "no purchases are loaded");
+  if (text == nullptr || text->empty()) {
     return;
   }
   // Counts that are negative or not whole numbers read as 0; the others are kept.
   const std::optional<std::vector<std::vector<int32_t>>> stored =
-      StoredJson::ParseCountArrays(text);
+      StoredJson::ParseCountArrays(*text);
   if (!stored) {
-    LogUnreadable(ELEMENTS_PURCHASES, "no purchases are loaded");
+    KeepUnreadable(ELEMENTS_PURCHASES, "not a list of counts", "no purchases are loaded");
     return;
   }
   std::vector<std::vector<int32_t>>& registry = crystalShop->elementsPurchaseRegistry;
@@ -548,36 +689,60 @@ void SaveLoad::LoadCoins() {
   if (coinsManager == nullptr) {
     return;
   }
-  const std::optional<double> coins = stored_range::Balance(store().GetString(COINS, ""));
-  coinsManager->SetCoins(coins.value_or(0.0));
+  const std::string* text = StoredText(COINS, "read as 0");
+  double coins = 0.0;
+  if (text != nullptr && !text->empty()) {
+    const std::optional<double> stored = stored_range::Balance(*text);
+    if (!stored) {
+      KeepUnreadable(COINS, "not a finite number", "read as 0");
+    } else if (*stored < 0.0) {
+      // Set all the same: the coins manager ignores a negative balance, and the stored text
+      // stays until the coins change.
+      KeepUnreadable(COINS, "below 0", "read as 0");
+      coins = *stored;
+    } else {
+      coins = *stored;
+    }
+  }
+  coinsManager->SetCoins(coins);
 }
 
 void SaveLoad::LoadMultiplier() {
   if (boostManager == nullptr) {
     return;
   }
-  boostManager->SetConstantMultiplier(stored_range::Count(store().GetInt(MULTIPLIER, 0)));
+  boostManager->SetConstantMultiplier(
+      StoredInt(MULTIPLIER, 0, 0, stored_range::kHighestMultiplier));
 }
 
 void SaveLoad::LoadOptionAudio() {
   if (audioManager == nullptr) {
     return;
   }
-  audioManager->enabled = store().GetInt(OPTION_AUDIO, 1) == 1;
+  // Any number is an answer here: only 1 means on.
+  audioManager->enabled = StoredInt(OPTION_AUDIO, 1, std::numeric_limits<int32_t>::min(),
+                                    std::numeric_limits<int32_t>::max()) == 1;
 }
 
 void SaveLoad::LoadOptionVibration() {
   if (vibrationManager == nullptr) {
     return;
   }
-  vibrationManager->enabled = store().GetInt(OPTION_VIBRATION, 0) == 1;
+  vibrationManager->enabled = StoredInt(OPTION_VIBRATION, 0, std::numeric_limits<int32_t>::min(),
+                                        std::numeric_limits<int32_t>::max()) == 1;
 }
 
 void SaveLoad::LoadChestCounter() {
   if (gameManager == nullptr) {
     return;
   }
-  gameManager->SetChestCounter(stored_range::Count(store().GetInt(CHEST_COUNTER, 0)));
+  gameManager->SetChestCounter(StoredInt(CHEST_COUNTER, 0, 0, std::numeric_limits<int32_t>::max()));
+}
+
+void SaveLoad::CheckPurchaseCounts() {
+  for (const char* key : {COIN_SHOP_BONUS_CHEST_PURCHASES, COIN_SHOP_MULTIPLIER_BOOST_PURCHASES}) {
+    StoredInt(key, 0, 0, std::numeric_limits<int32_t>::max());
+  }
 }
 
 double SaveLoad::GetTimeSinceLastSave() {

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/core/EventManager.h"
@@ -60,6 +62,12 @@ class SaveLoad {
   static constexpr const char* CHEST_COUNTER = "chest_counter";
   // Written by loading: 0 when a new field was built, 1 when a stored one was loaded.
   static constexpr const char* TUTORIAL_COMPLETE = "tutorial_complete";
+  // A stored value the load cannot take as it stands is kept under its key followed by this
+  // (".unreadable": "coins.unreadable"), with its kind, before the game stores its own value over
+  // the key: text that does not read, a value of the other kind, or one beyond what the game can
+  // store (stored_range). A field refused whole keeps its rows, types and elements so. A value
+  // kept there stays until someone removes it: an earlier one is never replaced.
+  static constexpr const char* UNREADABLE_SUFFIX = ".unreadable";
 
   // Subscribes the stores to the bus (see the class comment for why the order of making
   // matters). fieldDrawer is not used by any store or load. The store and the clock are the app's,
@@ -127,21 +135,28 @@ class SaveLoad {
   // (and "last_save_time" the time of the load).
   //
   // Values are read leniently, each on its own: a malformed value never stops the rest from
-  // loading. Where no rule says what a malformed value means (a balance, "last_save_time", a JSON
-  // list), it counts as missing, one error line names its key, and the stored text is left as it
-  // is until the game has a real value to store there.
+  // loading, and values are held to what the game can store (stored_range). A missing key gives
+  // its default without a word; a piece of an integer list that is not an integer counts as 0.
+  // Any other value the load cannot take as it stands (text that does not read, a value of the
+  // other kind, a number out of range, a field beyond the largest) gives one error line with the
+  // key, the value and what is loaded instead, and is kept under UNREADABLE_SUFFIX. Where no rule
+  // says what such a value means (a balance, "last_save_time", a JSON list), it counts as missing.
+  // Finally the crystal shop's stored counts are checked the same way.
   void Load();
   // lastSaveTime from "last_save_time"; now when missing, 0 or malformed.
   void LoadLastSaveTime();
   // The stored field, or a new 3 x 3 one (BuildEmpty) when "field_rows" is missing or empty;
-  // writes "tutorial_complete" 1 or 0 accordingly. Pay cells get their pay-cell object.
+  // writes "tutorial_complete" 1 or 0 accordingly. Pay cells get their pay-cell object. A field
+  // without a row, or with more rows or longer rows than the game grows (stored_range), is
+  // refused whole: it is kept aside and the new field is built.
   void LoadField();
   // LoadResource for every record of the resource manager, in its order.
   void LoadResources();
-  // The balance from its double text; 0 when missing.
+  // The balance from its double text; 0 when missing, 0 when negative, not loaded when it does
+  // not read as a finite number.
   void LoadResource(ElementType type);
-  // Level 1 with 0 experience unless "experience" holds a readable pair; repaired by the
-  // experience manager.
+  // Level 1 with 0 experience unless "experience" holds a readable pair; held to the level table
+  // (level 1 to stored_range::kHighestLevel, experience 0 to the level's requirement).
   void LoadExperience();
   // Elements from the pool onto the stored cells; groups on missing or unusable cells are skipped.
   void LoadElements();
@@ -151,6 +166,7 @@ class SaveLoad {
   void LoadElementsPurchases();
   // 0 when missing or not a number; a negative balance is ignored by the coins manager.
   void LoadCoins();
+  // 0 when missing; held to 0 .. stored_range::kHighestMultiplier.
   void LoadMultiplier();
   // Sound is on unless "option_sound" holds something other than 1.
   void LoadOptionAudio();
@@ -170,6 +186,19 @@ class SaveLoad {
   int64_t Now() const;
   // A stored rank held to the family's ladder, from lowest up.
   int32_t StoredRank(ElementType type, int32_t rank, int32_t lowest) const;
+  // The text of a string key, or null; a key that holds an integer is kept aside first.
+  const std::string* StoredText(const char* key, std::string_view outcome);
+  // An integer key held to [lowest, highest]; missing when absent. A text there, or a number
+  // outside, is kept aside.
+  int32_t StoredInt(const char* key, int32_t missing, int32_t lowest, int32_t highest);
+  // The stored field could not be used: the rows, types and elements kept aside.
+  void KeepStoredField(std::string_view why);
+  // See UNREADABLE_SUFFIX: one error line naming key, its value, why and outcome; the value of
+  // key and of every key in alongside kept aside.
+  void KeepUnreadable(const char* key, std::string_view why, std::string_view outcome,
+                      std::initializer_list<const char*> alongside = {});
+  // The crystal shop's counts, read only when it prices its goods, are checked by Load too.
+  void CheckPurchaseCounts();
 
   GameManager* gameManager = nullptr;
   FieldData* fieldData = nullptr;

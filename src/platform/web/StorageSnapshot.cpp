@@ -6,6 +6,7 @@
 #include <utility>
 #include <variant>
 
+#include "engine/core/ControlBytes.h"
 #include "engine/json/StrictJson.h"
 
 namespace platform {
@@ -204,6 +205,9 @@ std::string EncodeStorageSnapshot(const StoredValues& values) {
 }
 
 bool DecodeStorageSnapshot(std::string_view text, StoredValues& out, std::string& error) {
+  // The reasons quote the text (a key the parser found twice holds whatever its escapes say, a
+  // line break too); the line goes to the browser's console, one line as on the desktop.
+  const engine::EscapeOnExit oneLine(error);
   Json parsed;
   std::string reason;
   // A repeated key is never written; a text that has one was not written by the game.

@@ -41,6 +41,9 @@ TEST(GameConfigTest, RefusesAFaultyFileNamingTheFileAndTheField) {
       {"profitPeriod", nullptr, "\"profitPeriod\" is missing"},
       {"profitPeriod", "5", "\"profitPeriod\" must be a number"},
       {"profitPeriod", 0, "\"profitPeriod\" must be greater than 0"},
+      // Read into floats: what rounds to 0 or passes the largest float cannot be taken.
+      {"profitPeriod", 1e-300, "\"profitPeriod\" must be greater than 0"},
+      {"chestFillTime", 1e300, "\"chestFillTime\" is too large"},
       {"chestBoostOnClick", 1.5, "\"chestBoostOnClick\" must be at most 1"},
       {"adsEnabled", 1, "\"adsEnabled\" must be true or false"},
       {"SdkKey", 3, "\"SdkKey\" must be a string"},

@@ -48,6 +48,36 @@ TEST(SettingOverridesTest, RefusesUnknownKeysAndWrongTypesLeavingTheTextAlone) {
   }
 }
 
+// Settings are JSON, which holds UTF-8 only: bytes that are not are refused like a wrong type,
+// in one line that shows them, instead of failing when the settings are written back.
+TEST(SettingOverridesTest, TextThatIsNotUtf8IsRefusedInOneLineThatShowsIt) {
+  struct Case {
+    SettingOverride override;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"url", "\xff"}, R"(config: --set url: needs UTF-8 text, got "\xff")"},
+      {{"url", "caf\xc3"}, R"(config: --set url: needs UTF-8 text, got "caf\xc3")"},
+      {{"url", "\xc0\xaf"}, R"(config: --set url: needs UTF-8 text, got "\xc0\xaf")"},  // overlong
+      {{"url", "\xed\xa0\x80"}, R"(config: --set url: needs UTF-8 text, got "\xed\xa0\x80")"},
+      {{"period", "4\n5\xff"}, R"(config: --set period: needs a number, got "4\x0a5\xff")"},
+      {{"\xffurl\n", "x"}, R"(config: --set: "\xffurl\x0a" is not a setting of this edition)"},
+  };
+  for (const Case& c : cases) {
+    std::string text = kSettings;
+    std::string error;
+    EXPECT_FALSE(ApplySettingOverrides(text, {c.override}, error)) << c.error;
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(text, kSettings);
+  }
+  // UTF-8 beyond ASCII is text like any other.
+  std::string text = kSettings;
+  std::string error;
+  ASSERT_TRUE(ApplySettingOverrides(text, {{"url", "caf\xc3\xa9 \xf0\x9f\x8d\x92"}}, error))
+      << error;
+  EXPECT_NE(text.find("\"url\":\"caf\xc3\xa9 \xf0\x9f\x8d\x92\""), std::string::npos) << text;
+}
+
 TEST(SettingOverridesTest, TheShippedSettingsTakeAnOverrideAndStillCheckIt) {
   engine::Resources resources;
   resources.AddRoot(MERGEGAME_ASSET_DIR);

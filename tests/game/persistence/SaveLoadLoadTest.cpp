@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../economy/EventLog.h"
 #include "PersistenceScene.h"
 #include "game/core/PackedDate.h"
+#include "game/persistence/DoubleText.h"
 
 namespace {
 
@@ -25,6 +29,11 @@ std::vector<std::vector<CellType>> Types(const FieldData& field) {
     }
   }
   return out;
+}
+
+std::string Shown(const engine::StoreValue& value) {
+  const auto* text = std::get_if<std::string>(&value);
+  return text ? '"' + *text + '"' : std::to_string(std::get<int32_t>(value));
 }
 
 constexpr CellType G = CellType::Ground;
@@ -114,36 +123,100 @@ TEST(SaveLoadLoadTest, FieldPiecesAreReadLeniently) {
   };
   for (const Case& c : cases) {
     PersistenceScene game(Stored{{"field_rows", c.rows}, {"field_types", c.types}});
+    testing::internal::CaptureStderr();
     game.saveLoad->Load();
+    // Lenient pieces are the list's own rule, not damage: nothing is said or kept aside.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.rows << " / " << c.types;
     EXPECT_EQ(Types(*game.field), c.field) << c.rows << " / " << c.types;
     EXPECT_EQ(game.Text("field_rows"), c.rows);  // nothing is written back
+    EXPECT_FALSE(game.app.store().HasKey("field_rows.unreadable"));
   }
 }
 
 // A text without a single comma holds no row; a field without rows could never grow or take an
-// element, so it is built anew, and the stored text stays until the new field is stored.
+// element, so it is built anew, and the stored text is kept aside before the new field is stored.
 TEST(SaveLoadLoadTest, RowsWithoutAnyRowBuildANewField) {
   PersistenceScene game(Stored{{"field_rows", "3"}});
   testing::internal::CaptureStderr();
   game.saveLoad->Load();
   const std::string errors = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(errors, "save: unreadable \"field_rows\", a new field is built\n");
+  EXPECT_EQ(errors,
+            "save: unreadable \"field_rows\" \"3\" (no row), kept as \"field_rows.unreadable\"; a "
+            "new field is built\n");
   EXPECT_EQ(game.field->GetNumberOfCells(), 9);
   EXPECT_EQ(game.app.store().GetInt("tutorial_complete", -1), 0);
   EXPECT_EQ(game.Text("field_rows"), "3");
+  EXPECT_EQ(game.Text("field_rows.unreadable"), "3");
 }
 
-// No field is bought that large; a damaged count must not take all the memory there is.
-TEST(SaveLoadLoadTest, ADamagedRowCountCannotAskForAnEndlessField) {
-  PersistenceScene game(Stored{{"field_rows", "3,2000000000,2000000000,"}});
+std::string Repeated(std::string_view piece, int times) {
+  std::string text;
+  text.reserve(piece.size() * static_cast<size_t>(times));
+  for (int i = 0; i < times; ++i) {
+    text += piece;
+  }
+  return text;
+}
+
+// A field the game could never have grown (it grows one cell at a time, towards a square) is
+// text it never wrote. Building it would take the memory and every frame's time there is, and a
+// part of it would be no field the player had: it is refused whole, kept aside with its types
+// and elements, and a new field is built.
+TEST(SaveLoadLoadTest, AFieldBeyondTheLargestIsRefusedWholeAndKept) {
+  struct Case {
+    const char* name;
+    engine::StoreValue rows;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"ten megabytes of one-cell rows", Repeated("1,", 5'000'000),
+       "(more than 128 rows, more than the game grows)"},
+      {"one row too many", Repeated("1,", 129), "(more than 128 rows"},
+      {"one cell too many in a row", std::string("3,129,3,"), "(a row longer than 128 cells"},
+      {"a damaged count", std::string("3,2000000000,2000000000,"), "(a row longer than 128"},
+      {"a number where text belongs", int32_t{3}, "(a number where text belongs)"},
+  };
+  for (const Case& c : cases) {
+    const Stored stored{{"field_rows", c.rows},
+                        {"field_types", std::string("1,1,3,")},
+                        {"elements", std::string("0,0,0,2,0,")}};
+    PersistenceScene game(stored);
+    testing::internal::CaptureStderr();
+    game.saveLoad->Load();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(errors.starts_with("save: unreadable \"field_rows\" ")) << c.name << ": " << errors;
+    EXPECT_NE(errors.find(c.why), std::string::npos) << c.name << ": " << errors;
+    EXPECT_TRUE(
+        errors.ends_with(", kept as \"field_rows.unreadable\", \"field_types.unreadable\", "
+                         "\"elements.unreadable\"; a new field is built\n"))
+        << c.name << ": " << errors;
+    EXPECT_LT(errors.size(), 400u) << c.name << ": the line quotes a few bytes, not the field";
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << c.name;
+
+    EXPECT_EQ(Types(*game.field),
+              (std::vector<std::vector<CellType>>{{G, S, G}, {S, G, S}, {G, S, G}}))
+        << c.name;
+    EXPECT_EQ(game.app.store().GetInt("tutorial_complete", -1), 0) << c.name;
+    // The new field is stored over the old one at the first store; the old one stays aside.
+    game.saveLoad->Save();
+    const Stored after = game.Store();
+    EXPECT_EQ(after.at("field_rows"), engine::StoreValue("3,3,3,")) << c.name;
+    for (const char* key : {"field_rows", "field_types", "elements"}) {
+      EXPECT_TRUE(after.at(std::string(key) + ".unreadable") == stored.at(key))
+          << c.name << ": " << key;
+    }
+  }
+}
+
+// The largest field the game may hold loads as it is, without a word.
+TEST(SaveLoadLoadTest, TheLargestFieldLoadsWhole) {
+  PersistenceScene game(Stored{{"field_rows", Repeated("128,", 128)}});
   testing::internal::CaptureStderr();
   game.saveLoad->Load();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "save: unreadable \"field_rows\", the cells beyond the largest field are left out\n");
-  ASSERT_EQ(game.field->rows.size(), 3u);
-  EXPECT_EQ(game.field->GetRowLength(0), 3);
-  EXPECT_EQ(game.field->GetRowLength(1), 65536 - 3);
-  EXPECT_EQ(game.field->GetRowLength(2), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(game.field->GetNumberOfCells(), 128 * 128);
+  EXPECT_EQ(game.field->GetRowLength(127), 128);
+  EXPECT_EQ(game.app.store().GetInt("tutorial_complete", -1), 1);
 }
 
 TEST(SaveLoadLoadTest, ElementsComeFromThePoolOntoTheirCells) {
@@ -322,10 +395,14 @@ TEST(SaveLoadLoadTest, AMalformedValueIsSkippedAloneAndNotRepaired) {
   const std::string errors = testing::internal::GetCapturedStderr();
 
   EXPECT_EQ(errors,
-            "save: unreadable \"last_save_time\", counted as now\n"
-            "save: unreadable \"Inanimate\", the balance is not loaded\n"
-            "save: unreadable \"max_unlocked\", nothing counts as unlocked\n"
-            "save: unreadable \"element_purchases\", no purchases are loaded\n");
+            "save: unreadable \"last_save_time\" \"soon\" (not a packed date), kept as "
+            "\"last_save_time.unreadable\"; counted as now\n"
+            "save: unreadable \"Inanimate\" \"12,5\" (not a finite number), kept as "
+            "\"Inanimate.unreadable\"; the balance is not loaded\n"
+            "save: unreadable \"max_unlocked\" \"[1,\" (not a list of ranks), kept as "
+            "\"max_unlocked.unreadable\"; nothing counts as unlocked\n"
+            "save: unreadable \"element_purchases\" \"{\" (not a list of counts), kept as "
+            "\"element_purchases.unreadable\"; no purchases are loaded\n");
   EXPECT_EQ(game.resources->GetResourceValue(ElementType::Inanimate), 0.0);
   EXPECT_EQ(game.resources->GetResourceValue(ElementType::Life), 80.0);
   EXPECT_EQ(game.catalogue->GetMaxUnlocked(ElementType::Inanimate), -1);
@@ -341,9 +418,131 @@ TEST(SaveLoadLoadTest, AMalformedValueIsSkippedAloneAndNotRepaired) {
   // The violet balance was stored back, and with it the time of the load.
   EXPECT_EQ(game.Text("last_save_time"), kNewYearPacked);
 
-  // The first real value replaces the damaged text.
+  // The first real value replaces the damaged text, which stays recoverable aside.
   game.resources->AddResourceValue(ElementType::Inanimate, 2.5);
   EXPECT_EQ(game.Text("Inanimate"), "2.5");
+  EXPECT_EQ(game.Text("Inanimate.unreadable"), "12,5");
+  EXPECT_EQ(game.Text("last_save_time.unreadable"), "soon");
+  EXPECT_EQ(game.Text("max_unlocked.unreadable"), "[1,");
+  EXPECT_EQ(game.Text("element_purchases.unreadable"), "{");
+}
+
+// The state a load leaves, in one line, so a case can name the part it is about.
+std::string Loaded(PersistenceScene& game) {
+  std::ostringstream out;
+  out << "Inanimate="
+      << DoubleText::Format(game.resources->GetResourceValue(ElementType::Inanimate))
+      << " Life=" << DoubleText::Format(game.resources->GetResourceValue(ElementType::Life))
+      << " coins=" << DoubleText::Format(game.coins->Coins())
+      << " level=" << game.experience->Level()
+      << " experience=" << DoubleText::Format(game.experience->Experience())
+      << " multiplier=" << game.boosts->ConstantMultiplier()
+      << " chests=" << game.gameManager->ChestCounter() << " sound=" << game.audio->enabled
+      << " vibration=" << game.vibration->enabled
+      << " unlocked=" << game.catalogue->GetMaxUnlocked(ElementType::Inanimate)
+      << " bonus_chests=" << game.saveLoad->GetCrystalShopBonusChestPurchases();
+  return out.str();
+}
+
+// A value that is there but cannot be taken as it stands (text that does not read, a value of
+// the other kind, a number the game can never have stored) is said in one line with what is
+// loaded instead, and kept aside under "<key>.unreadable" before the game stores over it.
+TEST(SaveLoadLoadTest, AnUnusableValueIsSaidAndKeptAsideBeforeItIsReplaced) {
+  struct Case {
+    const char* key;
+    engine::StoreValue stored;
+    const char* line;                         // after "save: unreadable "<key>" "
+    const char* loaded;                       // in Loaded()
+    std::optional<engine::StoreValue> after;  // the key after the load; nullopt: as stored
+  };
+  using V = engine::StoreValue;
+  const Case cases[] = {
+      {"coins", V("0x10"), R"("0x10" (not a finite number), kept as "coins.unreadable"; read as 0)",
+       "coins=0 ", V("0")},
+      {"coins", V("1e400"),
+       R"("1e400" (not a finite number), kept as "coins.unreadable"; read as 0)", "coins=0 ",
+       V("0")},
+      {"coins", V(int32_t{16}),
+       R"(16 (a number where text belongs), kept as "coins.unreadable"; read as 0)", "coins=0 ",
+       V("0")},
+      {"coins", V("-5"), R"("-5" (below 0), kept as "coins.unreadable"; read as 0)", "coins=0 ",
+       std::nullopt},
+      {"Life", V("-1e300"), R"("-1e300" (below 0), kept as "Life.unreadable"; read as 0)",
+       "Life=0 ", V("0")},
+      {"Inanimate", V("abc"),
+       R"("abc" (not a finite number), kept as "Inanimate.unreadable"; the balance is not loaded)",
+       "Inanimate=0 ", std::nullopt},
+      {"Life", V(int32_t{7}),
+       R"(7 (a number where text belongs), kept as "Life.unreadable"; the balance is not loaded)",
+       "Life=0 ", std::nullopt},
+      {"multiplier", V("abc"),
+       R"("abc" (text where a number belongs), kept as "multiplier.unreadable"; read as 0)",
+       "multiplier=0 ", V(int32_t{0})},
+      {"multiplier", V(int32_t{2147483647}),
+       R"(2147483647 (outside 0..1000), kept as "multiplier.unreadable"; read as 1000)",
+       "multiplier=1000 ", V(int32_t{1000})},
+      {"multiplier", V(int32_t{-3}),
+       R"(-3 (outside 0..1000), kept as "multiplier.unreadable"; read as 0)", "multiplier=0 ",
+       V(int32_t{0})},
+      {"experience", V("abc"),
+       R"("abc" (not a level and experience), kept as "experience.unreadable"; level 1 with 0 experience)",
+       "level=1 experience=0 ", V(R"({"level":1,"experience":0.0})")},
+      {"experience", V(int32_t{3}),
+       R"(3 (a number where text belongs), kept as "experience.unreadable"; level 1 with 0 experience)",
+       "level=1 experience=0 ", V(R"({"level":1,"experience":0.0})")},
+      {"experience", V(R"({"level":2147483647,"experience":5.0})"),
+       R"("{"level":2147483647,"experience":5.0}" (outside the level table), kept as "experience.unreadable"; read as level 1677 with 5 experience)",
+       "level=1677 experience=5 ", V(R"({"level":1677,"experience":5.0})")},
+      // More experience than the level needs would level up the whole table at the next merge.
+      {"experience", V(R"({"level":1,"experience":1e30})"),
+       R"("{"level":1,"experience":1e30}" (outside the level table), kept as "experience.unreadable"; read as level 1 with 10 experience)",
+       "level=1 experience=10 ", V(R"({"level":1,"experience":10.0})")},
+      {"last_save_time", V(int32_t{5}),
+       R"(5 (a number where text belongs), kept as "last_save_time.unreadable"; counted as now)",
+       "", V(kNewYearPacked)},
+      {"chest_counter", V("x"),
+       R"("x" (text where a number belongs), kept as "chest_counter.unreadable"; read as 0)",
+       "chests=0 ", V(int32_t{0})},
+      {"chest_counter", V(int32_t{-4}),
+       R"(-4 (outside 0..2147483647), kept as "chest_counter.unreadable"; read as 0)", "chests=0 ",
+       V(int32_t{0})},
+      {"option_sound", V("0"),
+       R"("0" (text where a number belongs), kept as "option_sound.unreadable"; read as 1)",
+       "sound=1 ", std::nullopt},
+      {"max_unlocked", V(int32_t{3}),
+       R"(3 (a number where text belongs), kept as "max_unlocked.unreadable"; nothing counts as unlocked)",
+       "unlocked=-1 ", std::nullopt},
+      {"coin_shop_bonus_chest_purchases", V("2"),
+       R"("2" (text where a number belongs), kept as "coin_shop_bonus_chest_purchases.unreadable"; read as 0)",
+       "bonus_chests=0", std::nullopt},
+      {"coin_shop_bonus_chest_purchases", V(int32_t{-1}),
+       R"(-1 (outside 0..2147483647), kept as "coin_shop_bonus_chest_purchases.unreadable"; read as 0)",
+       "bonus_chests=0", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.key) + " " + Shown(c.stored);
+    PersistenceScene game(Stored{{c.key, c.stored}});
+    testing::internal::CaptureStderr();
+    game.saveLoad->Load();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors, "save: unreadable \"" + std::string(c.key) + "\" " + c.line + "\n") << name;
+    EXPECT_NE(Loaded(game).find(c.loaded), std::string::npos) << name << ": " << Loaded(game);
+    const Stored after = game.Store();
+    EXPECT_TRUE(after.at(std::string(c.key) + ".unreadable") == c.stored) << name;
+    EXPECT_TRUE(after.at(c.key) == c.after.value_or(c.stored)) << name;
+  }
+}
+
+// The first unusable value kept is never replaced by a later one, which is only said.
+TEST(SaveLoadLoadTest, AValueKeptAsideStaysThere) {
+  PersistenceScene game(Stored{{"coins", "abc"}, {"coins.unreadable", "0x10"}});
+  testing::internal::CaptureStderr();
+  game.saveLoad->Load();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "save: unreadable \"coins\" \"abc\" (not a finite number), not kept: "
+            "\"coins.unreadable\" holds an earlier value; read as 0\n");
+  EXPECT_EQ(game.Text("coins.unreadable"), "0x10");
+  EXPECT_EQ(game.Text("coins"), "0");
 }
 
 TEST(SaveLoadLoadTest, TheStoredSaveTimeIsKeptWhenReadable) {

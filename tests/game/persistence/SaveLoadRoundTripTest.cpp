@@ -51,7 +51,10 @@ TEST(SaveLoadRoundTripTest, SaveLoadSaveGivesTheSameTexts) {
   const Stored saved = first.Store();
 
   PersistenceScene second(saved);
+  testing::internal::CaptureStderr();
   second.saveLoad->Load();
+  // What the game wrote is what it reads: nothing is said or kept aside.
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(second.field->GetNumberOfCells(), 10);
   EXPECT_EQ(second.gameManager->buyCell, second.field->GetCell(3, 1));
   EXPECT_EQ(second.ActiveElements(), 3);

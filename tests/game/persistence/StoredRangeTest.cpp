@@ -5,7 +5,12 @@
 #include <string>
 
 #include "PersistenceScene.h"
+#include "engine/services/Resources.h"
+#include "game/core/SettingsInstaller.h"
+#include "game/economy/ExperienceManager.h"
 #include "game/persistence/DoubleText.h"
+#include "game/persistence/StoredRange.h"
+#include "game/shops/CommodityCatalog.h"
 
 namespace {
 
@@ -88,6 +93,34 @@ TEST(StoredRangeTest, CountersAreNeverNegativeAndNeverWrap) {
   PersistenceScene negative(Stored{{"chest_counter", kBottom}});
   negative.saveLoad->Load();
   EXPECT_EQ(negative.gameManager->ChestCounter(), 0);
+}
+
+// The caps are worked out from the game's own tables; these keep them true when a table changes,
+// since a cap below what a player can reach would take progress away at the next start.
+TEST(StoredRangeTest, TheHighestLevelIsWhereTheLevelTableEnds) {
+  EXPECT_TRUE(
+      std::isfinite(ExperienceManager::ExperienceToLevelUpFor(stored_range::kHighestLevel - 1)));
+  EXPECT_TRUE(std::isinf(ExperienceManager::ExperienceToLevelUpFor(stored_range::kHighestLevel)));
+}
+
+TEST(StoredRangeTest, NoEditionsCoinShopSellsPastTheHighestMultiplier) {
+  engine::Resources resources;
+  resources.AddRoot(MERGEGAME_ASSET_DIR);
+  // Every level-up pays at most 2 coins, and the last level is never left.
+  const double coins = 2.0 * (stored_range::kHighestLevel - 1);
+  for (const char* edition : {"lumenta", "brimvale"}) {
+    SettingsInstaller settings;
+    CommodityCatalog catalogue;
+    std::string error;
+    ASSERT_TRUE(settings.Load(resources, edition, error)) << error;
+    ASSERT_TRUE(catalogue.Load(resources, settings.config.commodities, error)) << error;
+    for (const Commodity& good : catalogue.commodities()) {
+      if (good.type == CommodityType::MULTIPLIER_FOR_COINS) {
+        EXPECT_LE(std::floor(coins / good.price) * good.value, stored_range::kHighestMultiplier)
+            << edition << ": " << good.name;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -85,6 +85,13 @@ TEST(StorageSnapshotTest, AnythingButACompleteSnapshotIsRefusedAndLoadsNothing) 
        R"({"format":"mergegame-store","version":1,"values":{"a":1},"bytes":{"61":"00"}})",
        "stored twice"},
       {"deep", std::string(200, '[') + std::string(200, ']'), "nested deeper"},
+      // The reader quotes a repeated key as it decoded it, escapes and all.
+      {"a repeated key with a line break",
+       R"({"format":"mergegame-store","version":1,"values":{"a\nb":1,"a\nb":2}})",
+       R"(key "a\x0ab" appears twice)"},
+      {"a repeated member with a carriage return",
+       R"({"format":"mergegame-store","\r\n":0,"\r\n":1,"version":1,"values":{}})",
+       R"(key "\x0d\x0a" appears twice)"},
   };
   for (const Case& c : cases) {
     StoredValues out{{"kept", int32_t{1}}};
