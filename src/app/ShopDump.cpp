@@ -7,8 +7,8 @@
 #include "engine/di/Container.h"
 #include "game/core/EnumTraits.h"
 #include "game/shops/CrystalShop.h"
-#include "game/shops/CrystalShopCommodityElement.h"
 #include "game/shops/CrystalShopItem.h"
+#include "game/shops/ICrystalShopCommodity.h"
 #include "game/shops/MessageBoxCoinShop.h"
 #include "game/shops/MessageBoxCrystalShop.h"
 #include "game/shops/ShopElementMode.h"
@@ -61,8 +61,8 @@ Json DumpShop(engine::Scene* scene) {
       Json entry = Json::object();
       entry["name"] = MessageBoxCrystalShop::RowName(*row);
       entry["mode"] = ModeName(row->mode);
-      const bool element =
-          dynamic_cast<const CrystalShopCommodityElement*>(row->commodity.get()) != nullptr;
+      const bool element = row->commodity != nullptr &&
+                           row->commodity->kind() == ICrystalShopCommodity::Kind::Element;
       if (element && model != nullptr) {
         const CrystalPrice price = model->GetElementPrice(row->elementId);
         entry["price"] = Price(price.value);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "game/core/EnumTraits.h"
+#include "game/services/Placements.h"
 
 namespace engine {
 class Screen;
@@ -33,21 +34,8 @@ class Screen;
 // set), so a target runs once per set even when it asks for another advert from inside itself.
 class AdProvider : public engine::Component {
  public:
-  // Where an advert is asked for. The member's name is the analytics "placement" value.
-  enum class Placements : int32_t {
-    CRYSTAL_SHOP_BONUS_CHEST = 0,                 // interstitial, forced; chest on dismissal
-    CRYSTAL_SHOP_COMMODITY_MULTIPLIER_BOOST = 1,  // rewarded
-    CRYSTAL_SHOP_COMMODITY_ELEMENT = 2,           // rewarded
-    MESSAGE_BOX_BONUS_CRATE = 3,                  // rewarded; interstitial on close
-    LEVEL_UP = 4,                                 // rewarded; interstitial from level 3
-    CRYSTAL_SHOP_CLOSE = 5,                       // interstitial
-    OFFLINE_EARNINGS = 6,                         // rewarded
-    MESSAGE_BOX_BUY_CELL = 7,                     // rewarded
-    IN_GAME = 8,                                  // banner
-    MESSAGE_BOX_BUY_TILE = 9,                     // interstitial
-    COIN_SHOP_CLOSE = 10,                         // interstitial
-    MESSAGE_BOX_NEW_ELEMENT = 11,                 // interstitial
-  };
+  // Where an advert is asked for (see Placements.h).
+  using Placements = ::Placements;
 
   // Names of the per-kind counter events of analytics.
   static constexpr const char* EN_BANNER_ADS_WATCH = "banner_ads_watch";
@@ -114,21 +102,4 @@ class AdProvider : public engine::Component {
   static void InvokeOnce(std::function<void()>& slot);
 
   const engine::Screen* screen = nullptr;
-};
-
-template <>
-struct EnumTraits<AdProvider::Placements> {
-  using P = AdProvider::Placements;
-  static constexpr std::array entries{ENUM_ENTRY(P, CRYSTAL_SHOP_BONUS_CHEST),
-                                      ENUM_ENTRY(P, CRYSTAL_SHOP_COMMODITY_MULTIPLIER_BOOST),
-                                      ENUM_ENTRY(P, CRYSTAL_SHOP_COMMODITY_ELEMENT),
-                                      ENUM_ENTRY(P, MESSAGE_BOX_BONUS_CRATE),
-                                      ENUM_ENTRY(P, LEVEL_UP),
-                                      ENUM_ENTRY(P, CRYSTAL_SHOP_CLOSE),
-                                      ENUM_ENTRY(P, OFFLINE_EARNINGS),
-                                      ENUM_ENTRY(P, MESSAGE_BOX_BUY_CELL),
-                                      ENUM_ENTRY(P, IN_GAME),
-                                      ENUM_ENTRY(P, MESSAGE_BOX_BUY_TILE),
-                                      ENUM_ENTRY(P, COIN_SHOP_CLOSE),
-                                      ENUM_ENTRY(P, MESSAGE_BOX_NEW_ELEMENT)};
 };

@@ -18,10 +18,10 @@ class AdProviderShopAdverts : public ShopAdverts {
   bool IsRewardedVideoLoaded() const override;
   bool IsInterstitialLoaded() const override;
   // Sets the provider's success slot to onSuccess just before asking, as the provider expects.
-  void ShowRewardedVideo(ShopPlacement placement, std::function<void()> onSuccess) override;
+  void ShowRewardedVideo(Placements placement, std::function<void()> onSuccess) override;
   // Sets the dismissal slot only when onDismissed is given, so a close-time interstitial does
   // not drop a bonus chest still waiting for its advert to close.
-  void ShowInterstitial(ShopPlacement placement, bool forceShow,
+  void ShowInterstitial(Placements placement, bool forceShow,
                         std::function<void()> onDismissed) override;
   void PauseInterstitials(double seconds) override;
 

@@ -119,7 +119,7 @@ void CrystalShopCommodityBonusChest::Buy() {
     waitToBuy = 1.0;
     // The event reports a chest bought through an interstitial, so it goes with the chest: an
     // interstitial refused or failing to show gives neither.
-    adProvider->ShowInterstitial(ShopPlacement::CRYSTAL_SHOP_BONUS_CHEST, /*forceShow=*/true,
+    adProvider->ShowInterstitial(Placements::CRYSTAL_SHOP_BONUS_CHEST, /*forceShow=*/true,
                                  [this, alive] {
                                    if (!alive.expired() && Give() && analyticsManager != nullptr) {
                                      analyticsManager->RegisterEvent("shop_chest_interstitial");

@@ -48,6 +48,7 @@ class CrystalShopCommodityBonusChest : public ICrystalShopCommodity, public engi
   // and the cooldown is open; else LOCKED.
   void UpdatePrice() override;
   bool IsInAdMode() const override;
+  Kind kind() const override { return Kind::BonusChest; }
   // Closes the cooldown, puts a bonus chest on a free cell and counts it. A field that filled up
   // meanwhile gets nothing and counts nothing (the game manager raises NO_MORE_SPACE): false.
   bool Give();

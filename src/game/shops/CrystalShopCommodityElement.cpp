@@ -186,7 +186,7 @@ void CrystalShopCommodityElement::ShowAd() {
     }
     return;
   }
-  adProvider->ShowRewardedVideo(ShopPlacement::CRYSTAL_SHOP_COMMODITY_ELEMENT,
+  adProvider->ShowRewardedVideo(Placements::CRYSTAL_SHOP_COMMODITY_ELEMENT,
                                 [this, alive = std::weak_ptr<int>(lifetime_)] {
                                   if (!alive.expired()) {
                                     OnAdSuccess();

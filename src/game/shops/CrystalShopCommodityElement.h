@@ -52,6 +52,7 @@ class CrystalShopCommodityElement : public ICrystalShopCommodity,
   void Buy() override;
   void UpdatePrice() override;
   bool IsInAdMode() const override;
+  Kind kind() const override { return Kind::Element; }
   ElementId GetElementId() const override { return elementId; }
 
   // Picture, name and price.

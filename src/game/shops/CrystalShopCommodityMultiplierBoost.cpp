@@ -96,7 +96,7 @@ void CrystalShopCommodityMultiplierBoost::Buy() {
   if (Purchases() > 0) {
     MyDebug::Log("#2");
     if (adProvider != nullptr) {
-      adProvider->ShowRewardedVideo(ShopPlacement::CRYSTAL_SHOP_COMMODITY_MULTIPLIER_BOOST,
+      adProvider->ShowRewardedVideo(Placements::CRYSTAL_SHOP_COMMODITY_MULTIPLIER_BOOST,
                                     [this, alive = std::weak_ptr<int>(lifetime_)] {
                                       if (!alive.expired()) {
                                         Give();

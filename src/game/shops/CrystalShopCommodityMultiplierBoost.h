@@ -38,6 +38,7 @@ class CrystalShopCommodityMultiplierBoost : public ICrystalShopCommodity,
   void Buy() override;
   void UpdatePrice() override;
   bool IsInAdMode() const override;
+  Kind kind() const override { return Kind::MultiplierBoost; }
   // Closes the cooldown, starts ×3 for 180 s and counts the boost.
   void Give();
 

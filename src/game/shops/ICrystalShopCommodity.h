@@ -7,8 +7,12 @@ class CrystalShopItem;
 // and Destroy when it goes, which ends everything Init subscribed.
 class ICrystalShopCommodity {
  public:
+  // What the good is, for the dialog's order of rows and the names rows go by.
+  enum class Kind { Element, BonusChest, MultiplierBoost };
+
   virtual ~ICrystalShopCommodity() = default;
 
+  virtual Kind kind() const = 0;
   virtual void Init(CrystalShopItem& item) = 0;
   virtual void Destroy() = 0;
   virtual void Buy() = 0;

@@ -198,7 +198,7 @@ void MessageBoxCoinShop::Close() {
   }
   if (experienceManager != nullptr && experienceManager->Level() >= kInterstitialLevel &&
       adProvider != nullptr) {
-    adProvider->ShowInterstitial(ShopPlacement::COIN_SHOP_CLOSE, /*forceShow=*/false, {});
+    adProvider->ShowInterstitial(Placements::COIN_SHOP_CLOSE, /*forceShow=*/false, {});
   }
   if (messageBox != nullptr) {
     messageBox->Close();

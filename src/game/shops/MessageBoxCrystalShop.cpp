@@ -41,6 +41,11 @@ namespace {
 constexpr const char* kShopTutorialCompleteKey = "tutorial05";
 constexpr const char* kShopTutorialStepKey = "tutorial04";
 
+// A row without a good (not built yet) sorts and names as an element row, as it did.
+ICrystalShopCommodity::Kind KindOf(const CrystalShopItem& row) {
+  return row.commodity != nullptr ? row.commodity->kind() : ICrystalShopCommodity::Kind::Element;
+}
+
 const char* FamilyName(ElementType type) {
   return type == ElementType::Life ? "Life" : "Inanimate";
 }
@@ -146,18 +151,20 @@ engine::Color MessageBoxCrystalShop::CurrentButtonColor() {
 }
 
 std::string MessageBoxCrystalShop::RowName(const CrystalShopItem& row) {
-  if (dynamic_cast<const CrystalShopCommodityBonusChest*>(row.commodity.get()) != nullptr) {
-    return "CrystalShopItem_BonusChest";
-  }
-  if (dynamic_cast<const CrystalShopCommodityMultiplierBoost*>(row.commodity.get()) != nullptr) {
-    return "CrystalShopItem_MultiplierBoost";
+  switch (KindOf(row)) {
+    case ICrystalShopCommodity::Kind::BonusChest:
+      return "CrystalShopItem_BonusChest";
+    case ICrystalShopCommodity::Kind::MultiplierBoost:
+      return "CrystalShopItem_MultiplierBoost";
+    case ICrystalShopCommodity::Kind::Element:
+      break;
   }
   return std::string("CrystalShopItem_") + FamilyName(row.elementId.type) + "_" +
          std::to_string(row.elementId.index);
 }
 
 bool MessageBoxCrystalShop::IsElementRow(const CrystalShopItem& row) const {
-  return dynamic_cast<const CrystalShopCommodityElement*>(row.commodity.get()) != nullptr;
+  return row.commodity != nullptr && KindOf(row) == ICrystalShopCommodity::Kind::Element;
 }
 
 template <class Commodity>
@@ -270,11 +277,10 @@ void MessageBoxCrystalShop::SortButtons() {
     buttons.insert(buttons.begin() + static_cast<std::ptrdiff_t>(at), row);
   };
   moveFirst([](const CrystalShopItem* row) {
-    return dynamic_cast<const CrystalShopCommodityBonusChest*>(row->commodity.get()) != nullptr;
+    return KindOf(*row) == ICrystalShopCommodity::Kind::BonusChest;
   });
   moveFirst([](const CrystalShopItem* row) {
-    return dynamic_cast<const CrystalShopCommodityMultiplierBoost*>(row->commodity.get()) !=
-           nullptr;
+    return KindOf(*row) == ICrystalShopCommodity::Kind::MultiplierBoost;
   });
   LayoutRows();
 }
@@ -362,7 +368,7 @@ void MessageBoxCrystalShop::Close() {
   }
   if (elementIsPurchased && !elementIsPurchasedTutShop) {
     if (adProvider != nullptr) {
-      adProvider->ShowInterstitial(ShopPlacement::CRYSTAL_SHOP_CLOSE, /*forceShow=*/false, {});
+      adProvider->ShowInterstitial(Placements::CRYSTAL_SHOP_CLOSE, /*forceShow=*/false, {});
     }
     return;
   }

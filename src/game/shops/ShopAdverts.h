@@ -2,14 +2,7 @@
 
 #include <functional>
 
-// Where a shop asks for an advert; the ad provider reports its analytics by these names.
-enum class ShopPlacement {
-  CRYSTAL_SHOP_BONUS_CHEST,
-  CRYSTAL_SHOP_COMMODITY_MULTIPLIER_BOOST,
-  CRYSTAL_SHOP_COMMODITY_ELEMENT,
-  CRYSTAL_SHOP_CLOSE,
-  COIN_SHOP_CLOSE,
-};
+#include "game/services/Placements.h"
 
 // The few advert calls the shops make, so that the goods and dialogs do not depend on how the
 // game's ad provider is built, and tests can decide every outcome. The scene binds one that
@@ -24,10 +17,10 @@ class ShopAdverts {
 
   virtual bool IsRewardedVideoLoaded() const = 0;
   virtual bool IsInterstitialLoaded() const = 0;
-  virtual void ShowRewardedVideo(ShopPlacement placement, std::function<void()> onSuccess) = 0;
+  virtual void ShowRewardedVideo(Placements placement, std::function<void()> onSuccess) = 0;
   // forceShow skips the pause between interstitials. onDismissed runs when the player closes
   // the advert; it may be empty.
-  virtual void ShowInterstitial(ShopPlacement placement, bool forceShow,
+  virtual void ShowInterstitial(Placements placement, bool forceShow,
                                 std::function<void()> onDismissed) = 0;
   // No interstitial is shown for the next seconds unless forced.
   virtual void PauseInterstitials(double seconds) = 0;

@@ -50,15 +50,15 @@ struct Fixture {
   }
 };
 
-TEST(AdProviderShopAdvertsTest, EachShopPlacementReachesTheProviderUnderItsOwnName) {
+TEST(AdProviderShopAdvertsTest, EachPlacementReachesTheProviderAsItStands) {
   Fixture f;
   AdProviderShopAdverts ads(f.scene.container());
   int rewards = 0;
-  ads.ShowRewardedVideo(ShopPlacement::CRYSTAL_SHOP_COMMODITY_ELEMENT, [&rewards] { ++rewards; });
-  ads.ShowRewardedVideo(ShopPlacement::CRYSTAL_SHOP_COMMODITY_MULTIPLIER_BOOST, [] {});
-  ads.ShowInterstitial(ShopPlacement::CRYSTAL_SHOP_BONUS_CHEST, true, [] {});
-  ads.ShowInterstitial(ShopPlacement::CRYSTAL_SHOP_CLOSE, false, {});
-  ads.ShowInterstitial(ShopPlacement::COIN_SHOP_CLOSE, false, {});
+  ads.ShowRewardedVideo(Placements::CRYSTAL_SHOP_COMMODITY_ELEMENT, [&rewards] { ++rewards; });
+  ads.ShowRewardedVideo(Placements::CRYSTAL_SHOP_COMMODITY_MULTIPLIER_BOOST, [] {});
+  ads.ShowInterstitial(Placements::CRYSTAL_SHOP_BONUS_CHEST, true, [] {});
+  ads.ShowInterstitial(Placements::CRYSTAL_SHOP_CLOSE, false, {});
+  ads.ShowInterstitial(Placements::COIN_SHOP_CLOSE, false, {});
   const std::vector<FakeProvider::Ask>& asks = f.provider->asks;
   ASSERT_EQ(asks.size(), 5u);
   EXPECT_EQ(asks[0].placement, P::CRYSTAL_SHOP_COMMODITY_ELEMENT);
@@ -79,8 +79,8 @@ TEST(AdProviderShopAdvertsTest, AnInterstitialWithoutACallbackKeepsThePendingDis
   Fixture f;
   AdProviderShopAdverts ads(f.scene.container());
   int chests = 0;
-  ads.ShowInterstitial(ShopPlacement::CRYSTAL_SHOP_BONUS_CHEST, true, [&chests] { ++chests; });
-  ads.ShowInterstitial(ShopPlacement::CRYSTAL_SHOP_CLOSE, false, {});
+  ads.ShowInterstitial(Placements::CRYSTAL_SHOP_BONUS_CHEST, true, [&chests] { ++chests; });
+  ads.ShowInterstitial(Placements::CRYSTAL_SHOP_CLOSE, false, {});
   ASSERT_TRUE(f.provider->OnInterstitialDismissed);
   f.provider->OnInterstitialDismissed();
   EXPECT_EQ(chests, 1);
@@ -106,9 +106,8 @@ TEST(AdProviderShopAdvertsTest, WithoutAProviderNothingIsReadyAndNothingIsShown)
   EXPECT_FALSE(ads.IsRewardedVideoLoaded());
   EXPECT_FALSE(ads.IsInterstitialLoaded());
   bool called = false;
-  ads.ShowRewardedVideo(ShopPlacement::CRYSTAL_SHOP_COMMODITY_ELEMENT,
-                        [&called] { called = true; });
-  ads.ShowInterstitial(ShopPlacement::CRYSTAL_SHOP_BONUS_CHEST, true, [&called] { called = true; });
+  ads.ShowRewardedVideo(Placements::CRYSTAL_SHOP_COMMODITY_ELEMENT, [&called] { called = true; });
+  ads.ShowInterstitial(Placements::CRYSTAL_SHOP_BONUS_CHEST, true, [&called] { called = true; });
   ads.PauseInterstitials(30.0);
   EXPECT_FALSE(called);
 }

@@ -159,7 +159,7 @@ TEST(CrystalShopCommodityElementTest, TheAdvertElementComesForAFullVideoAndClose
   s.ads.rewardedLoaded = true;
   good.Buy();
   ASSERT_EQ(s.ads.requests.size(), 1u);
-  EXPECT_EQ(s.ads.requests[0].placement, ShopPlacement::CRYSTAL_SHOP_COMMODITY_ELEMENT);
+  EXPECT_EQ(s.ads.requests[0].placement, Placements::CRYSTAL_SHOP_COMMODITY_ELEMENT);
   EXPECT_TRUE(s.ads.requests[0].rewarded);
   EXPECT_EQ(CountBoxed(*s.game.field, BoxType::BOX), 0);  // not before the end of the video
 
@@ -261,7 +261,7 @@ TEST(CrystalShopCommodityBonusChestTest, TheForcedInterstitialGivesTheChestAndLo
 
   chest.Buy();
   ASSERT_EQ(s.ads.requests.size(), 1u);
-  EXPECT_EQ(s.ads.requests[0].placement, ShopPlacement::CRYSTAL_SHOP_BONUS_CHEST);
+  EXPECT_EQ(s.ads.requests[0].placement, Placements::CRYSTAL_SHOP_BONUS_CHEST);
   EXPECT_FALSE(s.ads.requests[0].rewarded);
   EXPECT_TRUE(s.ads.requests[0].forced);
   EXPECT_EQ(chest.waitToBuy, 1.0);
@@ -343,7 +343,7 @@ TEST(CrystalShopCommodityMultiplierBoostTest, AfterTheFirstTheBoostComesOnlyFrom
   ASSERT_EQ(row->mode, ShopElementMode::FOR_AD);
   boost.Buy();
   ASSERT_EQ(s.ads.requests.size(), 1u);
-  EXPECT_EQ(s.ads.requests[0].placement, ShopPlacement::CRYSTAL_SHOP_COMMODITY_MULTIPLIER_BOOST);
+  EXPECT_EQ(s.ads.requests[0].placement, Placements::CRYSTAL_SHOP_COMMODITY_MULTIPLIER_BOOST);
   EXPECT_EQ(s.game.boosts->TemporaryMultiplier(), 0);
   s.ads.pending = nullptr;  // abandoned: no reward
   EXPECT_EQ(s.game.boosts->TemporaryMultiplier(), 0);

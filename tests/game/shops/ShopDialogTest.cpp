@@ -211,7 +211,7 @@ TEST(MessageBoxCrystalShopTest, ClosingAfterARealPurchaseAsksForAnInterstitial) 
     EXPECT_EQ(log.events, (std::vector<GameEvent>{GameEvent::CRYSTAL_SHOP_OPENED,
                                                   GameEvent::CRYSTAL_SHOP_CLOSED}));
     const bool asked = !s.ads.requests.empty() &&
-                       s.ads.requests.back().placement == ShopPlacement::CRYSTAL_SHOP_CLOSE;
+                       s.ads.requests.back().placement == Placements::CRYSTAL_SHOP_CLOSE;
     EXPECT_EQ(asked, c.interstitial) << c.tutorialComplete << c.buy;
     if (asked) {
       EXPECT_FALSE(s.ads.requests.back().forced);
@@ -341,7 +341,7 @@ TEST(MessageBoxCoinShopTest, ClosingAsksForAnInterstitialFromLevelTwo) {
     s.Step();
     s.coin->Close();
     const bool asked = !s.ads.requests.empty() &&
-                       s.ads.requests.back().placement == ShopPlacement::COIN_SHOP_CLOSE &&
+                       s.ads.requests.back().placement == Placements::COIN_SHOP_CLOSE &&
                        !s.ads.requests.back().forced;
     EXPECT_EQ(asked, level >= 2) << level;
   }

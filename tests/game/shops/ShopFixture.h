@@ -22,18 +22,18 @@ namespace shops_test {
 class FakeAdverts : public ShopAdverts {
  public:
   struct Request {
-    ShopPlacement placement = ShopPlacement::CRYSTAL_SHOP_CLOSE;
+    Placements placement = Placements::CRYSTAL_SHOP_CLOSE;
     bool rewarded = false;
     bool forced = false;
   };
 
   bool IsRewardedVideoLoaded() const override { return rewardedLoaded; }
   bool IsInterstitialLoaded() const override { return interstitialLoaded; }
-  void ShowRewardedVideo(ShopPlacement placement, std::function<void()> onSuccess) override {
+  void ShowRewardedVideo(Placements placement, std::function<void()> onSuccess) override {
     requests.push_back({placement, true, false});
     pending = std::move(onSuccess);
   }
-  void ShowInterstitial(ShopPlacement placement, bool forceShow,
+  void ShowInterstitial(Placements placement, bool forceShow,
                         std::function<void()> onDismissed) override {
     requests.push_back({placement, false, forceShow});
     pending = std::move(onDismissed);
