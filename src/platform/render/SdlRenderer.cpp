@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ItemGeometry.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextPlacement.h"
@@ -21,10 +22,16 @@ using engine::Color;
 using engine::ColorByte;
 using engine::DrawItem;
 using engine::DrawKind;
+using engine::OutputRect;
 using engine::UnturnedRect;
 
-constexpr int kPlainSize = 64;
-constexpr int kPlainRadius = 16;
+SDL_FRect Sdl(const OutputRect& r) {
+  return {r.x, r.y, r.w, r.h};
+}
+
+SDL_FPoint Sdl(engine::Vector2 p) {
+  return {p.x, p.y};
+}
 
 }  // namespace
 
@@ -36,8 +43,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SpriteSource& sprites, FontLibr
       panels_(renderer) {
   missing_ = std::make_shared<SpritePixels>(nullptr);
   plain_ = std::make_shared<SpritePixels>(
-      art::PaintRoundedRect(kPlainSize, static_cast<float>(kPlainRadius)).ToSurface(),
-      kPlainRadius);
+      art::PaintRoundedRect(engine::kPlainSize, static_cast<float>(engine::kPlainRadius))
+          .ToSurface(),
+      engine::kPlainRadius);
   vertices_.reserve(64);
   list_.items.reserve(1024);
   SDL_RendererInfo info;
@@ -67,14 +75,12 @@ void SdlRenderer::Render(const engine::Scene& scene, const engine::Camera* camer
 }
 
 void SdlRenderer::BeginFrame(const engine::Screen& screen) {
-  screen_ = &screen;
   ++frame_;
   int ow = 0;
   int oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  map_ = {static_cast<float>(ow) / static_cast<float>(screen.width()),
-          static_cast<float>(oh) / static_cast<float>(screen.height()), static_cast<float>(ow),
-          static_cast<float>(oh)};
+  map_ = engine::OutputMap::Of(screen.width(), screen.height(), static_cast<float>(ow),
+                               static_cast<float>(oh));
 }
 
 void SdlRenderer::Clear(Color color) {
@@ -253,27 +259,17 @@ bool SdlRenderer::EnsureFrameTexture() {
   return true;
 }
 
-SDL_FRect SdlRenderer::WorldOutputRect(const DrawItem& item, const engine::Rect& view,
-                                       float pixelsPerUnit, SDL_FPoint& pivot) const {
-  pivot = map_.ToOutput((item.position.x - view.x) * pixelsPerUnit,
-                        (item.position.y - view.y) * pixelsPerUnit);
-  const float w = item.size.x * pixelsPerUnit * map_.scaleX;
-  const float h = item.size.y * pixelsPerUnit * map_.scaleY;
-  // A mirrored picture hangs from the mirrored pivot; y counts down from the top in the output.
-  const float px = item.flipX ? 1.0f - item.pivot.x : item.pivot.x;
-  const float py = item.flipY ? item.pivot.y : 1.0f - item.pivot.y;
-  return {pivot.x - px * w, pivot.y - py * h, w, h};
-}
-
 SDL_Rect SdlRenderer::OutputBox(size_t i, const engine::Rect& view, float pixelsPerUnit) {
   const DrawItem& item = list_.items[i];
   SDL_FRect box{};
   SDL_FPoint pivot{};
   if (i < list_.uiBegin) {
-    box = WorldOutputRect(item, view, pixelsPerUnit, pivot);
+    const engine::WorldQuad quad = engine::WorldQuadOf(item, view, pixelsPerUnit, map_);
+    box = Sdl(quad.rect);
+    pivot = Sdl(quad.pivot);
   } else {
-    box = map_.ToOutput(UnturnedRect(item));
-    pivot = map_.ToOutput(item.position.x, item.position.y);
+    box = Sdl(map_.ToOutput(UnturnedRect(item)));
+    pivot = Sdl(map_.ToOutput(item.position.x, item.position.y));
     if (const TextCache::Entry* e = TextPicture(item)) {
       // A text's picture is as wide as its string, which may spill out of its rectangle.
       const auto w = static_cast<float>(e->width);
@@ -534,9 +530,9 @@ void SdlRenderer::DrawWorldItem(const DrawItem& item, const engine::Rect& view,
   if (!r.texture) {
     return;
   }
-  SDL_FPoint p{};
-  SDL_FRect dst = WorldOutputRect(item, view, pixelsPerUnit, p);
-  const SDL_FPoint turnAbout{p.x - dst.x, p.y - dst.y};
+  const engine::WorldQuad quad = engine::WorldQuadOf(item, view, pixelsPerUnit, map_);
+  SDL_FRect dst = Sdl(quad.rect);
+  const SDL_FPoint turnAbout{quad.pivot.x - dst.x, quad.pivot.y - dst.y};
   SDL_Texture* texture = r.texture;
   if (item.rotation == 0.0f && !item.flipX && !item.flipY) {
     texture = Sized(*item.sprite, texture, dst, r);
@@ -546,88 +542,43 @@ void SdlRenderer::DrawWorldItem(const DrawItem& item, const engine::Rect& view,
   ++stats_.drawn;
 }
 
-bool SdlRenderer::SetClip(bool clipped, const engine::Rect& clip, const SDL_FRect* extra) {
-  if (!clipped && !extra) {
+bool SdlRenderer::SetClip(bool clipped, const engine::Rect& clip, const OutputRect* cut) {
+  const engine::ItemClip c = engine::ClipOf(clipped, clip, cut, map_);
+  if (!c.clipped) {
     SDL_RenderSetClipRect(renderer_, inRegion_ ? &region_ : nullptr);
     return true;
   }
-  float x0 = -1e9f, y0 = -1e9f, x1 = 1e9f, y1 = 1e9f;
-  if (clipped) {
-    const SDL_FRect c = map_.ToOutput(clip);
-    x0 = c.x, y0 = c.y, x1 = c.x + c.w, y1 = c.y + c.h;
-  }
-  if (extra) {
-    x0 = std::max(x0, extra->x);
-    y0 = std::max(y0, extra->y);
-    x1 = std::min(x1, extra->x + extra->w);
-    y1 = std::min(y1, extra->y + extra->h);
-  }
-  const int ix0 = static_cast<int>(std::lround(x0));
-  const int iy0 = static_cast<int>(std::lround(y0));
-  SDL_Rect r{ix0, iy0, std::max(0, static_cast<int>(std::lround(x1)) - ix0),
-             std::max(0, static_cast<int>(std::lround(y1)) - iy0)};
-  if (r.w <= 0 || r.h <= 0 || (inRegion_ && !SDL_IntersectRect(&r, &region_, &r))) {
-    return false;  // nothing of it shows (SDL takes an empty clip rectangle for none)
+  SDL_Rect r{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
+  if (c.rect.empty() || (inRegion_ && !SDL_IntersectRect(&r, &region_, &r))) {
+    return false;  // SDL takes an empty clip rectangle for none
   }
   SDL_RenderSetClipRect(renderer_, &r);
   return true;
 }
 
-void SdlRenderer::NineSlice(const Resolved& r, const SDL_FRect& dst, float corner) {
-  const float c = std::min({corner, dst.w / 2.0f, dst.h / 2.0f});
-  const int b = std::min({r.border, r.width / 2, r.height / 2});
-  const int sx[4] = {0, b, r.width - b, r.width};
-  const int sy[4] = {0, b, r.height - b, r.height};
-  // Whole-pixel edges shared by neighbouring pieces: pieces rounded each on its own leave a
-  // one-pixel seam through a panel drawn at a fractional scale.
-  const float dx[4] = {std::round(dst.x), std::round(dst.x + c), std::round(dst.x + dst.w - c),
-                       std::round(dst.x + dst.w)};
-  const float dy[4] = {std::round(dst.y), std::round(dst.y + c), std::round(dst.y + dst.h - c),
-                       std::round(dst.y + dst.h)};
-  for (int j = 0; j < 3; ++j) {
-    for (int i = 0; i < 3; ++i) {
-      const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
-      const SDL_FRect to{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-      if (src.w > 0 && src.h > 0 && to.w > 0.0f && to.h > 0.0f) {
-        SDL_RenderCopyF(renderer_, r.texture, &src, &to);
-      }
-    }
+void SdlRenderer::NineSlice(const Resolved& r, const OutputRect& dst, float corner) {
+  const engine::NineSlicePieces slices =
+      engine::NineSliceOf(r.width, r.height, r.border, dst, corner);
+  for (int i = 0; i < slices.count; ++i) {
+    const engine::NineSlicePieces::Piece& piece = slices.pieces[static_cast<size_t>(i)];
+    const SDL_Rect src{piece.source.x, piece.source.y, piece.source.w, piece.source.h};
+    const SDL_FRect to = Sdl(piece.to);
+    SDL_RenderCopyF(renderer_, r.texture, &src, &to);
   }
 }
 
-void SdlRenderer::RadialFill(SDL_Texture* texture, const SDL_FRect& dst, float amount,
+void SdlRenderer::RadialFill(SDL_Texture* texture, const OutputRect& dst, float amount,
                              SDL_Color color) {
-  // A fan from the centre, clockwise from the top. Directions are taken in the rectangle's own
-  // normalised square, where the boundary between two corners is one straight edge, so the fan
-  // needs points only at the start, at each corner passed and at the end.
-  const float sweep = amount * 360.0f;
-  float angles[6] = {0.0f};
-  int count = 1;
-  for (float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
-    if (corner < sweep) {
-      angles[count++] = corner;
-    }
-  }
-  angles[count++] = sweep;
-  const float cx = dst.x + dst.w / 2.0f;
-  const float cy = dst.y + dst.h / 2.0f;
-  auto vertex = [&](float nx, float ny) {
-    return SDL_Vertex{{cx + nx * dst.w / 2.0f, cy + ny * dst.h / 2.0f},
-                      color,
-                      {(nx + 1.0f) / 2.0f, (ny + 1.0f) / 2.0f}};
-  };
-  auto boundary = [&](float degrees) {
-    const float a = degrees * 3.14159265f / 180.0f;
-    const float dx = std::sin(a);
-    const float dy = -std::cos(a);  // y grows downwards in the output
-    const float k = 1.0f / std::max(std::abs(dx), std::abs(dy));
-    return vertex(dx * k, dy * k);
+  const engine::RadialFan fan = engine::RadialFanOf(amount);
+  auto vertex = [&](engine::Vector2 n) {
+    const engine::Vector2 at = engine::RadialFan::At(dst, n);
+    return SDL_Vertex{{at.x, at.y}, color, {(n.x + 1.0f) / 2.0f, (n.y + 1.0f) / 2.0f}};
   };
   vertices_.clear();
-  for (int i = 0; i + 1 < count; ++i) {
-    vertices_.push_back(vertex(0.0f, 0.0f));
-    vertices_.push_back(boundary(angles[i]));
-    vertices_.push_back(boundary(angles[i + 1]));
+  for (size_t i = 0; i + 1 < static_cast<size_t>(fan.count); ++i) {
+    vertices_.push_back(vertex({0.0f, 0.0f}));
+    vertices_.push_back(vertex(fan.points[i]));
+    vertices_.push_back(vertex(fan.points[i + 1]));
   }
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
@@ -640,62 +591,34 @@ void SdlRenderer::DrawImage(const DrawItem& item) {
     return;
   }
   const auto* image = static_cast<const engine::Image*>(item.source);
-  const engine::Rect rect = UnturnedRect(item);
-  const SDL_FRect dst = map_.ToOutput(rect);
+  const OutputRect out = map_.ToOutput(UnturnedRect(item));
+  const SDL_FRect dst = Sdl(out);
   if (dst.w <= 0.0f || dst.h <= 0.0f) {
     return;
   }
   Resolved r;
-  float corner = 0.0f;
   if (item.sprite) {
     r = Resolve(*item.sprite);
-    const float ppu = item.sprite->pixelsPerUnit > 0.0f ? item.sprite->pixelsPerUnit : 100.0f;
-    corner = static_cast<float>(r.border) * (100.0f / ppu) * item.pixelScale * map_.scaleY;
   } else {
     const auto* plain = static_cast<const SpritePixels*>(plain_.get());
     r = {textures_.Get(plain, plain_), plain->border(), plain->width(), plain->height()};
-    // A plain image over the whole screen (a dimming overlay) keeps square corners.
-    const bool fullScreen = rect.x <= 0.0f && rect.y <= 0.0f &&
-                            rect.x + rect.width >= static_cast<float>(screen_->width()) &&
-                            rect.y + rect.height >= static_cast<float>(screen_->height());
-    corner = fullScreen ? 0.0f : kPlainCornerRadius * item.pixelScale * map_.scaleY;
   }
   if (!r.texture) {
     return;
   }
-
-  const bool filled = image->type == engine::ImageType::Filled;
-  const float amount = filled ? image->fillAmount() : 1.0f;
-  if (amount <= 0.0f) {
+  const engine::ImageFill fill = engine::FillOf(image, out);
+  if (fill.shape == engine::ImageFill::Shape::Hidden ||
+      !SetClip(item.clipped, item.clip, fill.cut())) {
     return;
   }
-  SDL_FRect fillClip = dst;
-  bool hasFillClip = false;
-  if (filled && amount < 1.0f) {
-    switch (image->fillMethod) {
-      case engine::FillMethod::Horizontal:
-        fillClip.w = dst.w * amount;
-        hasFillClip = true;
-        break;
-      case engine::FillMethod::Vertical:
-        fillClip.y = dst.y + dst.h * (1.0f - amount);
-        fillClip.h = dst.h * amount;
-        hasFillClip = true;
-        break;
-      case engine::FillMethod::Radial360:
-        if (!SetClip(item.clipped, item.clip, nullptr)) {
-          return;
-        }
-        RadialFill(r.texture, dst, amount,
-                   {ColorByte(item.color.r), ColorByte(item.color.g), ColorByte(item.color.b),
-                    ColorByte(item.color.a)});
-        ++stats_.drawn;
-        return;
-    }
-  }
-  if (!SetClip(item.clipped, item.clip, hasFillClip ? &fillClip : nullptr)) {
+  if (fill.shape == engine::ImageFill::Shape::Radial) {
+    RadialFill(r.texture, out, fill.amount,
+               {ColorByte(item.color.r), ColorByte(item.color.g), ColorByte(item.color.b),
+                ColorByte(item.color.a)});
+    ++stats_.drawn;
     return;
   }
+  const float corner = engine::CornerRadius(item, r.border, map_);
   if (!item.sprite && corner <= 0.0f) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, ColorByte(item.color.r), ColorByte(item.color.g),
@@ -720,7 +643,7 @@ void SdlRenderer::DrawImage(const DrawItem& item) {
                            std::round(dst.h)};
         SDL_RenderCopyF(renderer_, panel, nullptr, &to);
       } else {
-        NineSlice(r, dst, corner);
+        NineSlice(r, out, corner);
       }
     } else {
       SDL_FRect to = dst;
@@ -729,7 +652,7 @@ void SdlRenderer::DrawImage(const DrawItem& item) {
         texture = Sized(*item.sprite, texture, to, r);
         SetTint(texture, item.color);
       }
-      const SDL_FPoint pivot = map_.ToOutput(item.position.x, item.position.y);
+      const SDL_FPoint pivot = Sdl(map_.ToOutput(item.position.x, item.position.y));
       Blit(texture, to, -item.rotation, {pivot.x - to.x, pivot.y - to.y}, item.flipX, item.flipY);
     }
   }
@@ -755,11 +678,11 @@ void SdlRenderer::DrawText(const DrawItem& item) {
   }
   const auto w = static_cast<float>(e->width);
   const auto h = static_cast<float>(e->height);
-  const SDL_FRect box = map_.ToOutput(UnturnedRect(item));
+  const SDL_FRect box = Sdl(map_.ToOutput(UnturnedRect(item)));
   const auto* text = static_cast<const engine::Text*>(item.source);
   const engine::Vector2 at = engine::TextCorner(text->alignment, box.x, box.y, box.w, box.h, w, h);
   const SDL_FRect dst{at.x, at.y, w, h};
-  const SDL_FPoint pivot = map_.ToOutput(item.position.x, item.position.y);
+  const SDL_FPoint pivot = Sdl(map_.ToOutput(item.position.x, item.position.y));
   if (!SetClip(item.clipped, item.clip, nullptr)) {
     return;
   }

@@ -9,6 +9,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameDigest.h"
+#include "engine/render/ItemGeometry.h"
 #include "engine/render/Renderer.h"
 #include "platform/render/PanelCache.h"
 #include "platform/render/SpritePixels.h"
@@ -20,7 +21,9 @@ namespace platform {
 
 // Draws a scene with an SDL_Renderer: a window's accelerated renderer, or a software renderer on
 // a surface for screenshots. The world goes through the orthographic camera, then the UI over it,
-// in the order of the engine's draw list.
+// in the order of the engine's draw list. Where things land (clips, fills, corners, 9-slice
+// pieces) comes from engine/render/ItemGeometry, as in the browser's WebGlBatch; this class only
+// submits it.
 //
 // The screen's pixel size is mapped onto the renderer's output size, so a HiDPI window whose
 // drawable is larger than its window (or a screen reported in window points) is drawn at full
@@ -41,9 +44,6 @@ class SdlRenderer final : public engine::Renderer {
     int regions = 0;             // rectangles the last presented frame drew again
     int64_t redrawnPixels = 0;   // pixels the last presented frame drew again
   };
-
-  // Plain (sprite-less) images are rounded rectangles with this corner radius in canvas units.
-  static constexpr float kPlainCornerRadius = 14.0f;
 
   SdlRenderer(SDL_Renderer* renderer, SpriteSource& sprites, FontLibrary& fonts);
   SdlRenderer(const SdlRenderer&) = delete;
@@ -76,19 +76,6 @@ class SdlRenderer final : public engine::Renderer {
   SDL_Renderer* sdl() const { return renderer_; }
 
  private:
-  // Where engine pixels (lower-left origin, y up) land in the renderer's output (y down).
-  struct Mapping {
-    float scaleX = 1.0f;
-    float scaleY = 1.0f;
-    float outputWidth = 0.0f;
-    float outputHeight = 0.0f;
-    SDL_FRect ToOutput(const engine::Rect& r) const {
-      return {r.x * scaleX, outputHeight - (r.y + r.height) * scaleY, r.width * scaleX,
-              r.height * scaleY};
-    }
-    SDL_FPoint ToOutput(float x, float y) const { return {x * scaleX, outputHeight - y * scaleY}; }
-  };
-
   struct Resolved {
     SDL_Texture* texture = nullptr;
     int border = 0;
@@ -103,9 +90,6 @@ class SdlRenderer final : public engine::Renderer {
   // The kept picture at the output size (made or remade as needed); false where the renderer
   // has no render targets.
   bool EnsureFrameTexture();
-  // A world item's unturned rectangle in the output, and where its pivot lands.
-  SDL_FRect WorldOutputRect(const engine::DrawItem& item, const engine::Rect& view,
-                            float pixelsPerUnit, SDL_FPoint& pivot) const;
   // The output pixels item i of list_ may touch, widened by a margin for rounding.
   SDL_Rect OutputBox(size_t i, const engine::Rect& view, float pixelsPerUnit);
   // Works out the rectangles to draw again from the items of this frame and the last one
@@ -132,10 +116,13 @@ class SdlRenderer final : public engine::Renderer {
   // Draws only the texels that land in the output: the software renderer scales the whole
   // rectangle it is given, however much of it is off screen.
   void BlitVisible(SDL_Texture* texture, const SDL_FRect& dst);
-  void NineSlice(const Resolved& r, const SDL_FRect& dst, float corner);
-  void RadialFill(SDL_Texture* texture, const SDL_FRect& dst, float amount, SDL_Color color);
-  // False when nothing of the item can show (the clip is empty).
-  bool SetClip(bool clipped, const engine::Rect& clip, const SDL_FRect* extra);
+  void NineSlice(const Resolved& r, const engine::OutputRect& dst, float corner);
+  void RadialFill(SDL_Texture* texture, const engine::OutputRect& dst, float amount,
+                  SDL_Color color);
+  // Clips what follows to the item's mask (when `clipped`) and its cut fill (when not null), or
+  // to nothing beyond the region being drawn again. False when nothing of the item can show: the
+  // caller then draws nothing of it and does not count it.
+  bool SetClip(bool clipped, const engine::Rect& clip, const engine::OutputRect* cut);
   static void SetTint(SDL_Texture* texture, engine::Color color);
 
   SDL_Renderer* renderer_ = nullptr;
@@ -144,8 +131,7 @@ class SdlRenderer final : public engine::Renderer {
   TextCache texts_;
   PanelCache panels_;
   engine::DrawList list_{};
-  Mapping map_{};
-  const engine::Screen* screen_ = nullptr;
+  engine::OutputMap map_{};          // screen pixels onto the renderer's output
   std::shared_ptr<void> missing_{};  // the slot of sprites without pixels
   std::shared_ptr<void> plain_{};    // white rounded rectangle for plain images
   std::vector<SDL_Vertex> vertices_{};

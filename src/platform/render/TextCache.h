@@ -2,12 +2,11 @@
 
 #include <SDL.h>
 
-#include <cstdint>
-#include <list>
-#include <string>
+#include <cstddef>
 #include <string_view>
-#include <unordered_map>
 
+#include "engine/render/LruCache.h"
+#include "engine/render/TextPictureKey.h"
 #include "engine/render/TextPlacement.h"
 #include "platform/text/FontLibrary.h"
 
@@ -31,37 +30,28 @@ class TextCache {
   TextCache(SDL_Renderer* renderer, FontLibrary& fonts, size_t capacity = 256);
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
-  ~TextCache();
 
   // The texture of the text in the regular face at `rasterSize` pixels, wrapped to `wrapWidth`
   // pixels when it is wider (or has line breaks), lines aligned as asked. Null when the text
   // cannot be rendered (logged once per text).
   const Entry* Get(std::string_view text, int rasterSize, int wrapWidth, TextHAlign align);
 
-  size_t size() const { return nodes_.size(); }
-  size_t capacity() const { return capacity_; }
+  size_t size() const { return cache_.size(); }
+  size_t capacity() const { return cache_.capacity(); }
   // Renders so far (cache misses).
   size_t rendered() const { return rendered_; }
 
  private:
-  struct Node {
-    uint64_t key = 0;
-    std::string text{};
-    int rasterSize = 0;
-    int wrapWidth = 0;
-    TextHAlign align = TextHAlign::Left;
-    Entry entry{};
+  struct DestroyTexture {
+    void operator()(Entry& entry) const;
   };
 
-  static uint64_t KeyOf(std::string_view text, int rasterSize, int wrapWidth, TextHAlign align);
-  bool Render(Node& node);
-  void Evict(std::list<Node>::iterator it);
+  // The text's picture; an entry without a texture when it cannot be rendered.
+  Entry Render(const engine::TextPictureKey& key);
 
   SDL_Renderer* renderer_ = nullptr;
   FontLibrary& fonts_;
-  size_t capacity_ = 256;
-  std::list<Node> nodes_{};  // most recently used first
-  std::unordered_map<uint64_t, std::list<Node>::iterator> index_{};
+  engine::LruCache<engine::TextPictureKey, Entry, engine::TextPictureHash, DestroyTexture> cache_;
   size_t rendered_ = 0;
 };
 

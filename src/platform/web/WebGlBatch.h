@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/ItemGeometry.h"
 #include "engine/render/TextPlacement.h"
 
 namespace engine {
@@ -69,7 +70,7 @@ struct WebGlTextures {
   uint32_t atlas = 0;
   int atlasWidth = 1;
   int atlasHeight = 1;
-  uint32_t plain = 0;  // the white rounded rectangle of plain images (PlainPixels)
+  uint32_t plain = 0;  // the white rounded square of plain images (PlainPixels)
 };
 
 // Turns a frame's draw list into one vertex list and the few draw calls that show it, exactly as
@@ -77,20 +78,13 @@ struct WebGlTextures {
 // items outside its view culled, the UI in screen pixels (engine pixels have a lower-left
 // origin), tints, rotation about the pivot, flips, 9-slice images, sprite-less images as rounded
 // rectangles, horizontal, vertical and radial fills, RectMask clipping, tiles (their frame is in
-// the list) and texts. Plain C++, so the geometry is tested on the desktop.
+// the list) and texts. Where things land is engine/render/ItemGeometry's, the desktop's too; this
+// class turns it into triangles. Plain C++, so the batch is tested on the desktop.
 //
 // The vertex and draw lists keep their storage from frame to frame: a steady frame allocates
 // nothing.
 class WebGlBatch {
  public:
-  // Plain images are rounded rectangles with this corner radius in canvas units (the desktop's
-  // SdlRenderer::kPlainCornerRadius).
-  static constexpr float kPlainCornerRadius = 14.0f;
-  // The plain texture: a white rounded square of this size whose corners have this radius; it is
-  // drawn as a 9-slice picture with the radius as its border.
-  static constexpr int kPlainSize = 64;
-  static constexpr int kPlainRadius = 16;
-
   struct Stats {
     int drawn = 0;   // items drawn in the last frame
     int culled = 0;  // world items outside the camera's view
@@ -98,7 +92,8 @@ class WebGlBatch {
 
   WebGlBatch();
 
-  // The plain texture's pixels: kPlainSize² RGBA, premultiplied (white, so the same straight).
+  // The plain texture's pixels: engine::kPlainSize² RGBA with corners of engine::kPlainRadius,
+  // premultiplied (white, so the same straight).
   static std::vector<uint8_t> PlainPixels();
 
   // Builds the frame. `view` is the camera's view in world units (null: no world is drawn),
@@ -114,12 +109,6 @@ class WebGlBatch {
   const Stats& stats() const { return stats_; }
 
  private:
-  struct Quad {
-    float x = 0.0f;  // output rectangle, y down
-    float y = 0.0f;
-    float w = 0.0f;
-    float h = 0.0f;
-  };
   struct Source {
     uint32_t texture = 0;
     int x = 0;  // texels within the texture
@@ -131,18 +120,21 @@ class WebGlBatch {
     int textureHeight = 1;
   };
 
-  Quad ToOutput(const engine::Rect& r) const;
   bool Resolve(const engine::Sprite& sprite, Source& out);
   Source Plain() const;
   // Starts a run with this texture and the current scissor unless the last run has them.
   void Use(uint32_t texture);
-  void SetClip(bool clipped, const engine::Rect& clip, const Quad* extra);
+  // Scissors what follows to the item's mask (when `clipped`) and its cut fill (when not null), or
+  // not at all. False when nothing of the item can show: the caller then draws nothing of it and
+  // does not count it.
+  bool SetClip(bool clipped, const engine::Rect& clip, const engine::OutputRect* cut);
   // The texels [sx, sx + sw) × [sy, sy + sh) of the source drawn into `to`, turned by `angle`
   // degrees (clockwise on screen) about `pivot` (relative to the rectangle) and mirrored.
-  void Blit(const Source& s, float sx, float sy, float sw, float sh, const Quad& to, float angle,
-            float pivotX, float pivotY, bool flipX, bool flipY, engine::Color color);
-  void NineSlice(const Source& s, const Quad& dst, float corner, engine::Color color);
-  void RadialFill(const Source& s, const Quad& dst, float amount, engine::Color color);
+  void Blit(const Source& s, float sx, float sy, float sw, float sh, const engine::OutputRect& to,
+            float angle, float pivotX, float pivotY, bool flipX, bool flipY, engine::Color color);
+  void NineSlice(const Source& s, const engine::OutputRect& dst, float corner, engine::Color color);
+  void RadialFill(const Source& s, const engine::OutputRect& dst, float amount,
+                  engine::Color color);
   void Vertex(const Source& s, float x, float y, float tx, float ty, const uint8_t* rgba);
   void DrawWorldItem(const engine::DrawItem& item, const engine::Rect& view, float pixelsPerUnit);
   void DrawImage(const engine::DrawItem& item);
@@ -151,14 +143,9 @@ class WebGlBatch {
   std::vector<WebGlVertex> vertices_{};
   std::vector<WebGlDraw> draws_{};
   Stats stats_{};
-  float scaleX_ = 1.0f;
-  float scaleY_ = 1.0f;
-  float outputWidth_ = 0.0f;
-  float outputHeight_ = 0.0f;
-  float screenWidth_ = 0.0f;
-  float screenHeight_ = 0.0f;
+  engine::OutputMap map_{};  // screen pixels onto the output
   bool scissor_ = false;
-  int scissorRect_[4]{};                    // x, y, width, height
+  engine::PixelRect scissorRect_{};
   std::shared_ptr<AtlasRegion> missing_{};  // the slot of sprites the atlas lacks
   const AtlasArt* art_ = nullptr;
   WebGlTextures textures_{};

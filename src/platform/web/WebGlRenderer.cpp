@@ -197,8 +197,8 @@ bool WebGlRenderer::CreateResources(std::string& error) {
   GLuint plainTexture = 0;
   glGenTextures(1, &plainTexture);
   glBindTexture(GL_TEXTURE_2D, plainTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, WebGlBatch::kPlainSize, WebGlBatch::kPlainSize, 0,
-               GL_RGBA, GL_UNSIGNED_BYTE, plain.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, engine::kPlainSize, engine::kPlainSize, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, plain.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -3,8 +3,7 @@
 #include <GLES2/gl2.h>
 #include <emscripten.h>
 
-#include <algorithm>
-#include <functional>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -128,58 +127,34 @@ EM_JS(int, mergegame_text_texture, (const char* utf8, int size, int wrap, int al
 
 namespace platform {
 
-WebTextCache::WebTextCache(size_t capacity) : capacity_(std::max<size_t>(1, capacity)) {
-  index_.reserve(capacity_ * 2);
-}
+WebTextCache::WebTextCache(size_t capacity) : cache_(capacity) {}
 
-WebTextCache::~WebTextCache() {
-  Clear();
-}
+WebTextCache::~WebTextCache() = default;
 
 void WebTextCache::Clear() {
-  for (Node& n : nodes_) {
-    if (n.entry.texture != 0) {
-      const GLuint name = n.entry.texture;
-      glDeleteTextures(1, &name);
-    }
-  }
-  nodes_.clear();
-  index_.clear();
+  cache_.Clear();
 }
 
-uint64_t WebTextCache::KeyOf(std::string_view text, int rasterSize, int wrapWidth,
-                             WebTextAlign align) {
-  uint64_t h = std::hash<std::string_view>{}(text);
-  auto mix = [&h](uint64_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
-  mix(static_cast<uint64_t>(rasterSize));
-  mix(static_cast<uint64_t>(static_cast<uint32_t>(wrapWidth)));
-  mix(static_cast<uint64_t>(align));
-  return h;
-}
-
-void WebTextCache::Evict(std::list<Node>::iterator it) {
-  if (it->entry.texture != 0) {
-    const GLuint name = it->entry.texture;
+void WebTextCache::DeleteTexture::operator()(WebTextEntry& entry) const {
+  if (entry.texture != 0) {
+    const GLuint name = entry.texture;
     glDeleteTextures(1, &name);
   }
-  index_.erase(it->key);
-  nodes_.erase(it);
 }
 
-bool WebTextCache::Render(Node& node) {
+WebTextEntry WebTextCache::Render(const engine::TextPictureKey& key) {
   ++rendered_;
   int size[2] = {0, 0};
-  const int alignment = node.align == WebTextAlign::Left     ? 0
-                        : node.align == WebTextAlign::Center ? 1
-                                                             : 2;
+  const int alignment = key.align == WebTextAlign::Left     ? 0
+                        : key.align == WebTextAlign::Center ? 1
+                                                            : 2;
   const int texture =
-      mergegame_text_texture(node.text.c_str(), node.rasterSize, node.wrapWidth, alignment, size);
+      mergegame_text_texture(key.text.c_str(), key.rasterSize, key.wrapWidth, alignment, size);
   if (texture <= 0) {
-    engine::Log::Error("render: cannot draw the text '" + node.text + "' with the page's canvas");
-    return false;
+    engine::Log::Error("render: cannot draw the text '" + key.text + "' with the page's canvas");
+    return {};
   }
-  node.entry = {static_cast<uint32_t>(texture), size[0], size[1]};
-  return true;
+  return {static_cast<uint32_t>(texture), size[0], size[1]};
 }
 
 const WebTextEntry* WebTextCache::Text(std::string_view text, int rasterSize, int wrapWidth,
@@ -187,23 +162,10 @@ const WebTextEntry* WebTextCache::Text(std::string_view text, int rasterSize, in
   if (text.empty()) {
     return nullptr;
   }
-  const uint64_t key = KeyOf(text, rasterSize, wrapWidth, align);
-  if (auto it = index_.find(key); it != index_.end()) {
-    Node& n = *it->second;
-    if (n.text == text && n.rasterSize == rasterSize && n.wrapWidth == wrapWidth &&
-        n.align == align) {
-      nodes_.splice(nodes_.begin(), nodes_, it->second);
-      return n.entry.texture != 0 ? &n.entry : nullptr;
-    }
-    Evict(it->second);  // another text with the same hash gives way
-  }
-  while (nodes_.size() >= capacity_) {
-    Evict(std::prev(nodes_.end()));
-  }
-  nodes_.push_front(Node{key, std::string(text), rasterSize, wrapWidth, align, {}});
-  index_.emplace(key, nodes_.begin());
-  // A text that failed keeps its empty node, so it is not retried (and logged) every frame.
-  return Render(nodes_.front()) ? &nodes_.front().entry : nullptr;
+  const WebTextEntry& entry =
+      cache_.Get(engine::TextPictureView{text, rasterSize, wrapWidth, align},
+                 [this](const engine::TextPictureKey& key) { return Render(key); });
+  return entry.texture != 0 ? &entry : nullptr;
 }
 
 }  // namespace platform

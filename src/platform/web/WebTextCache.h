@@ -1,11 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <list>
-#include <string>
+#include <cstddef>
 #include <string_view>
-#include <unordered_map>
 
+#include "engine/render/LruCache.h"
+#include "engine/render/TextPictureKey.h"
 #include "platform/web/WebGlBatch.h"
 
 namespace platform {
@@ -37,27 +36,20 @@ class WebTextCache final : public WebTextSource {
   // none of them.
   void Clear();
 
-  size_t size() const { return nodes_.size(); }
+  size_t size() const { return cache_.size(); }
   // Rasterisations so far (cache misses).
   size_t rendered() const { return rendered_; }
 
  private:
-  struct Node {
-    uint64_t key = 0;
-    std::string text{};
-    int rasterSize = 0;
-    int wrapWidth = 0;
-    WebTextAlign align = WebTextAlign::Left;
-    WebTextEntry entry{};
+  struct DeleteTexture {
+    void operator()(WebTextEntry& entry) const;
   };
 
-  static uint64_t KeyOf(std::string_view text, int rasterSize, int wrapWidth, WebTextAlign align);
-  bool Render(Node& node);
-  void Evict(std::list<Node>::iterator it);
+  // The text's picture; an entry without a texture when the page cannot draw it.
+  WebTextEntry Render(const engine::TextPictureKey& key);
 
-  size_t capacity_ = 256;
-  std::list<Node> nodes_{};  // most recently used first
-  std::unordered_map<uint64_t, std::list<Node>::iterator> index_{};
+  engine::LruCache<engine::TextPictureKey, WebTextEntry, engine::TextPictureHash, DeleteTexture>
+      cache_;
   size_t rendered_ = 0;
 };
 

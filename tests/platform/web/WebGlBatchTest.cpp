@@ -159,8 +159,8 @@ class Raster {
                  d.texture == kAtlas   ? pictures.atlas.data()
                  : d.texture == kPlain ? plain.data()
                                        : nullptr,
-                 d.texture == kAtlas ? Pictures::kWidth : WebGlBatch::kPlainSize,
-                 d.texture == kAtlas ? Pictures::kHeight : WebGlBatch::kPlainSize);
+                 d.texture == kAtlas ? Pictures::kWidth : engine::kPlainSize,
+                 d.texture == kAtlas ? Pictures::kHeight : engine::kPlainSize);
       }
     }
   }
@@ -265,14 +265,8 @@ class WebGlBatchTest : public ::testing::Test {
     return Sprite::Make(name, 100, 100);
   }
 
-  // The frame drawn by the desktop's renderer and by the batch; the count of pixels that differ
-  // by more than a little in any channel.
-  int Differences(RenderScene& s, const char* what) {
-    s.scene.Start();
-    SoftwareTarget target{540, 960};
-    platform::SdlRenderer desktop{target.renderer, pictures, fonts_};
-    desktop.Draw(s.scene, s.camera, s.screen);
-    // The browser's sprites are separate objects: the desktop's slots hold SDL pixels.
+  // The scene's draw list with sprites of the browser's own: the desktop's slots hold SDL pixels.
+  engine::DrawList BrowserList(RenderScene& s) {
     engine::DrawList list;
     engine::BuildDrawList(s.scene, list);
     for (engine::DrawItem& item : list.items) {
@@ -281,6 +275,17 @@ class WebGlBatchTest : public ::testing::Test {
         item.sprite = browserSprites_.back().get();
       }
     }
+    return list;
+  }
+
+  // The frame drawn by the desktop's renderer and by the batch; the count of pixels that differ
+  // by more than a little in any channel.
+  int Differences(RenderScene& s, const char* what) {
+    s.scene.Start();
+    SoftwareTarget target{540, 960};
+    platform::SdlRenderer desktop{target.renderer, pictures, fonts_};
+    desktop.Draw(s.scene, s.camera, s.screen);
+    const engine::DrawList list = BrowserList(s);
     const engine::Rect view = s.camera->ViewRect(s.screen);
     const float ppu = 960.0f / view.height;
     WebGlBatch batch;
@@ -419,6 +424,39 @@ TEST_F(WebGlBatchTest, OneDrawPerTextureOrClipChange) {
   EXPECT_EQ(batch.vertices().data(), storage);
 }
 
+TEST_F(WebGlBatchTest, ItemsClippedAwayAreNeitherDrawnNorCountedByEitherRenderer) {
+  RenderScene s;
+  GameObject& canvas = s.MakeCanvas("Canvas");
+  GameObject& shown = RenderScene::MakeRect(canvas, "Shown", {0, 0}, {300, 200});
+  shown.AddComponent<engine::RectMask>();
+  AddImage(shown, "inside", {0, 0}, {200, 100}, "white");
+  // A bar filled only as far as its mask's left edge.
+  auto& bar = AddImage(shown, "bar", {-100, 0}, {200, 100}, "white");
+  bar.type = engine::ImageType::Filled;
+  bar.fillMethod = engine::FillMethod::Horizontal;
+  bar.SetFillAmount(0.2f);
+  // A list scrolled out of the screen: every row of it is masked away.
+  GameObject& away = RenderScene::MakeRect(canvas, "Away", {3000, 0}, {300, 200});
+  away.AddComponent<engine::RectMask>();
+  AddImage(away, "row", {0, 0}, {200, 100}, "white");
+  AddImage(away, "plainRow", {0, 50}, {200, 100});
+  RenderScene::MakeRect(away, "Label", {0, 0}, {200, 80})
+      .AddComponent<engine::Text>()
+      .SetText("away");
+  s.scene.Start();
+
+  SoftwareTarget target{540, 960};
+  platform::SdlRenderer desktop{target.renderer, pictures, fonts_};
+  desktop.Draw(s.scene, s.camera, s.screen);
+  EXPECT_EQ(desktop.stats().drawn, 1);
+
+  const engine::DrawList list = BrowserList(s);
+  WebGlBatch batch;
+  batch.Build(list, nullptr, 1.0f, s.screen, 540.0f, 960.0f, pictures.art.get(), textures_, texts_);
+  EXPECT_EQ(batch.stats().drawn, 1);
+  EXPECT_EQ(batch.vertices().size(), 6u);  // the one image shown, nothing under empty scissors
+}
+
 TEST_F(WebGlBatchTest, TextsAreAskedAtTheDesktopsSizesAndPlacedAsAligned) {
   struct Case {
     engine::TextAlignment alignment;
@@ -482,7 +520,7 @@ TEST_F(WebGlBatchTest, SpritesTheAtlasLacksAreSkippedAndAskedForOnce) {
 
 TEST_F(WebGlBatchTest, ThePlainPictureIsTheDesktopsRoundedSquare) {
   const std::vector<uint8_t> plain = WebGlBatch::PlainPixels();
-  const int n = WebGlBatch::kPlainSize;
+  const int n = engine::kPlainSize;
   ASSERT_EQ(plain.size(), static_cast<size_t>(n * n * 4));
   auto alpha = [&](int x, int y) { return plain[(static_cast<size_t>(y * n + x)) * 4 + 3]; };
   EXPECT_EQ(alpha(0, 0), 0);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/render/TextPlacement.h"
+
+namespace engine {
+
+// What the picture of a rasterised text depends on: its characters, its raster size, the width it
+// wraps at and how its lines align (always in the regular face; the tint is applied when drawn).
+// The renderers' text caches keep each picture under a TextPictureKey and look it up by a
+// TextPictureView, so a frame that finds its labels makes no string.
+struct TextPictureView {
+  std::string_view text{};
+  int rasterSize = 0;
+  int wrapWidth = 0;
+  TextHAlign align = TextHAlign::Left;
+};
+
+struct TextPictureKey {
+  std::string text{};
+  int rasterSize = 0;
+  int wrapWidth = 0;
+  TextHAlign align = TextHAlign::Left;
+
+  TextPictureKey() = default;
+  explicit TextPictureKey(const TextPictureView& v)
+      : text(v.text), rasterSize(v.rasterSize), wrapWidth(v.wrapWidth), align(v.align) {}
+  TextPictureView view() const { return {text, rasterSize, wrapWidth, align}; }
+  friend bool operator==(const TextPictureKey& k, const TextPictureView& v) {
+    return k.text == v.text && k.rasterSize == v.rasterSize && k.wrapWidth == v.wrapWidth &&
+           k.align == v.align;
+  }
+};
+
+// The same number for a key and for its view (an LruCache indexes by it).
+struct TextPictureHash {
+  uint64_t operator()(const TextPictureView& v) const {
+    uint64_t h = std::hash<std::string_view>{}(v.text);
+    auto mix = [&h](uint64_t x) { h ^= x + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+    mix(static_cast<uint64_t>(v.rasterSize));
+    mix(static_cast<uint64_t>(v.wrapWidth));
+    mix(static_cast<uint64_t>(v.align));
+    return h;
+  }
+  uint64_t operator()(const TextPictureKey& k) const { return (*this)(k.view()); }
+};
+
+}  // namespace engine
