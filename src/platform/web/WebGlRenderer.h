@@ -16,7 +16,7 @@ class GameArt;
 
 // Draws a scene into the page's canvas with WebGL, as the desktop's SdlRenderer draws it: the
 // world through the orthographic camera, then the UI over it, in the order of the engine's draw
-// list (WebGlBatch holds the geometry). The pictures come from the atlas the page decoded
+// list (WebGlBatch turns it into triangles). The pictures come from the atlas the page decoded
 // (`Module.mergegameAtlas`, uploaded once), the labels from the page's canvas text
 // (WebTextCache). A frame is one vertex buffer and one draw call per change of texture or
 // clipping.
