@@ -103,7 +103,18 @@ async function main() {
     const downloads = await page.evaluate(() => Promise.all(window.__downloads));
     check(downloads.length === 1 && downloads[0].name === "mergegame-progress.json", "the export downloads mergegame-progress.json");
     const exported = downloads.length ? JSON.parse(downloads[0].text) : {};
-    check(JSON.stringify(exported) === JSON.stringify(d.store), "the download is the store as --dump-store prints it");
+    // The play time moves on with every second the game runs, so it is compared apart: present
+    // in the download, and no later than the store's.
+    const withoutPlayTime = (store) => {
+      const copy = { ...store };
+      delete copy.last_play_time;
+      return copy;
+    };
+    check(JSON.stringify(withoutPlayTime(exported)) === JSON.stringify(withoutPlayTime(d.store)),
+      "the download is the store as --dump-store prints it");
+    check(typeof exported.last_play_time === "string" &&
+      BigInt(exported.last_play_time) <= BigInt(d.store.last_play_time),
+      "the download holds the play time of its moment");
     check(d.dialogs.includes("MessageBoxProgressTransfer") && d.labels["MessageBoxProgressTransfer/Detail"] === "mergegame-progress.json",
       "the options say which file the progress went to");
     check(exported.option_sound === 0, "the export holds the sound switched off");
