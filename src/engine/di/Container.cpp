@@ -1,5 +1,12 @@
 #include "engine/di/Container.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Log.h"
+
 namespace engine {
 
 Container::~Container() {
@@ -35,6 +42,17 @@ void Container::ResolveEager() {
       Obtain(b);
     }
   }
+}
+
+void Container::MissingKind(const std::type_info& kind) const {
+  int status = 0;
+  char* readable = abi::__cxa_demangle(kind.name(), nullptr, nullptr, &status);
+  const std::string name = status == 0 && readable != nullptr ? readable : kind.name();
+  std::free(readable);
+  const std::string where =
+      scene_ != nullptr ? "scene \"" + scene_->name() + "\"" : "the container";
+  Log::Error("di: " + name + " is required but " + where + " does not bind it");
+  std::abort();
 }
 
 }  // namespace engine

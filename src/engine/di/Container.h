@@ -94,16 +94,23 @@ class Container {
     return static_cast<T*>(Obtain(it->second));
   }
 
-  // As Resolve, for kinds the caller cannot do without.
+  // As Resolve, for kinds the caller cannot do without. A kind that is missing is a scene
+  // composed wrong, a programming error: one line names the kind and the scene, and the process
+  // stops there, in every build, before anything runs on a half-made scene.
   template <class T>
   T& Get() {
     T* t = Resolve<T>();
-    assert(t && "kind is not bound or not in the scene");
+    if (t == nullptr) {
+      MissingKind(typeid(T));
+    }
     return *t;
   }
 
   // Makes or finds every eager binding, in the order they were bound.
   void ResolveEager();
+
+  // Writes "di: <kind> is required but <scene> does not bind it" and aborts.
+  [[noreturn]] void MissingKind(const std::type_info& kind) const;
 
   // Hands the container's collaborators to a plain object that code has just made.
   void Inject(Injectable& object) { object.Inject(*this); }

@@ -167,3 +167,19 @@ TEST(ContainerLifetime, MadeInstancesGoInReverseOrderOfMaking) {
 }
 
 }  // namespace
+
+namespace {
+
+struct NeverBound {};
+
+// A kind the scene cannot do without and does not bind is a scene composed wrong: one line that
+// names the kind and the scene, and the process stops, in release builds too.
+TEST(ContainerDeathTest, ARequiredKindTheSceneDoesNotBindStopsWithOneLine) {
+  App app;
+  Scene scene(app, 1, "Game");
+  EXPECT_DEATH(scene.container().Get<NeverBound>(),
+               "di: \\(anonymous namespace\\)::NeverBound is required but scene \"Game\" does "
+               "not bind it");
+}
+
+}  // namespace
