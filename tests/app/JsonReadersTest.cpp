@@ -96,6 +96,8 @@ TEST(JsonReaders, ErrorsThatQuoteTheTextStayOneLine) {
       "{\"type\": \"MULTIP\\nER_FOR_COINS\", \"price\": 3}",
       "[{\"a\\u001bb\": 1}]",
       "{\"edition\": \"x\\ny\"}",
+      // A repeated key is quoted by the reader itself, with the line break its escape makes.
+      "{\"In\\nimate\": \"1\", \"In\\nimate\": \"2\"}",
   };
   for (const Reader& reader : Readers()) {
     for (const std::string& text : quoting) {

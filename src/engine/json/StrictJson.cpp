@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/ControlBytes.h"
+
 namespace engine {
 namespace {
 
@@ -113,7 +115,8 @@ bool Parse(std::string_view text, Json& out, std::string& error, bool refuseRepe
     return false;
   }
   if (!builder.repeated().empty()) {
-    error = "key \"" + builder.repeated() + "\" appears twice in one object";
+    // The key holds whatever its escapes said, a line break too: the reason stays one line.
+    error = "key \"" + EscapeControlBytes(builder.repeated()) + "\" appears twice in one object";
     return false;
   }
   out = std::move(parsed);
