@@ -60,19 +60,19 @@ float BonusChestProbability(int32_t maxUnlocked) {
 }  // namespace
 
 void GameManager::Inject(engine::Container& c) {
-  config = c.Resolve<GameConfig>();
-  fieldData = c.Resolve<FieldData>();
-  fxManager = c.Resolve<FXManager>();
-  eventManager = c.Resolve<EventManager>();
-  resourceManager = c.Resolve<ResourceManager>();
-  coinShop = c.Resolve<CoinShop>();
-  elementDataManager = c.Resolve<ElementDataManager>();
+  config = &c.Get<GameConfig>();
+  fieldData = &c.Get<FieldData>();
+  fxManager = &c.Get<FXManager>();
+  eventManager = &c.Get<EventManager>();
+  resourceManager = &c.Get<ResourceManager>();
+  coinShop = &c.Get<CoinShop>();
+  elementDataManager = &c.Get<ElementDataManager>();
   container = &c;
-  skinController = c.Resolve<SkinController>();
-  gameManager = c.Resolve<GameManager>();
-  fieldDrawer = c.Resolve<FieldDrawer>();
-  saveLoad = c.Resolve<SaveLoad>();
-  crystalShop = c.Resolve<CrystalShop>();
+  skinController = &c.Get<SkinController>();
+  gameManager = &c.Get<GameManager>();
+  fieldDrawer = &c.Get<FieldDrawer>();
+  saveLoad = &c.Get<SaveLoad>();
+  crystalShop = &c.Get<CrystalShop>();
   analyticsManager = c.Resolve<AnalyticsManager>();
   widgetSorter = c.Resolve<WidgetSorter>();
   adProvider = c.Resolve<AdProvider>();
@@ -85,35 +85,26 @@ void GameManager::Awake() {
 void GameManager::Start() {
   chestCounter = 0;
   buyCell = nullptr;
-  if (analyticsManager != nullptr && config != nullptr && config->analyticsEnabled) {
+  if (analyticsManager != nullptr && config->analyticsEnabled) {
     analyticsManager->Init();
   }
-  if (container != nullptr) {
-    if (auto* input = container->Resolve<engine::Input>()) {
-      input->multiTouchEnabled = false;
-    }
+  // A scene without input (a test's) has no touches to limit.
+  if (auto* input = container->Resolve<engine::Input>()) {
+    input->multiTouchEnabled = false;
   }
   loadingBegun_ = true;
-  if (saveLoad != nullptr) {
-    saveLoad->Load();  // builds or restores the field, then LOADNIG_COMPLETED
-  }
-  if (adProvider != nullptr && config != nullptr && config->adsEnabled) {
+  saveLoad->Load();  // builds or restores the field, then LOADNIG_COMPLETED
+  if (adProvider != nullptr && config->adsEnabled) {
     adProvider->Init();
   }
-  if (fieldData != nullptr) {
-    fieldData->motionScene = &scene();
-    fieldData->Init();
-  }
-  if (fieldDrawer != nullptr) {
-    // The camera jumps to its first framing instead of gliding in from nowhere.
-    fieldDrawer->smoothCameraMovement = false;
-    fieldDrawer->Draw();
-    fieldDrawer->smoothCameraMovement = true;
-  }
-  if (eventManager != nullptr) {
-    eventManager->StartListening(GameEvent::NO_MORE_SPACE, this, &GameManager::NoMoreSpace);
-    listening_ = true;
-  }
+  fieldData->motionScene = &scene();
+  fieldData->Init();
+  // The camera jumps to its first framing instead of gliding in from nowhere.
+  fieldDrawer->smoothCameraMovement = false;
+  fieldDrawer->Draw();
+  fieldDrawer->smoothCameraMovement = true;
+  eventManager->StartListening(GameEvent::NO_MORE_SPACE, this, &GameManager::NoMoreSpace);
+  listening_ = true;
   CountOfflineEarnings();
   // The time away is counted (and an offer made is stored); from here on every commit carries
   // the play time, so a kill never pays again for time the game ran.
@@ -123,7 +114,7 @@ void GameManager::Start() {
 void GameManager::OnDestroy() {
   recordingPlayTime_ = false;
   playTime_.Stop();
-  if (listening_ && eventManager != nullptr) {
+  if (listening_) {
     eventManager->StopListening(GameEvent::NO_MORE_SPACE, this, &GameManager::NoMoreSpace);
     listening_ = false;
   }
@@ -172,17 +163,13 @@ void GameManager::OnApplicationQuit() {
   if (!loadingBegun_) {
     return;  // nothing was loaded, so nothing is stored over what was
   }
-  if (saveLoad != nullptr) {
-    saveLoad->Save();
-  }
+  saveLoad->Save();
   storeLastPlayTime();
 }
 
 void GameManager::SetChestCounter(int32_t value) {
   chestCounter = value;
-  if (saveLoad != nullptr) {
-    saveLoad->SaveChestCounter();
-  }
+  saveLoad->SaveChestCounter();
   MyDebug::Info("ChestCounter: " + std::to_string(value));
 }
 
@@ -225,7 +212,7 @@ double GameManager::getLastPlayTime() {
 }
 
 void GameManager::CountOfflineEarnings() {
-  if (fieldData == nullptr || fieldData->rows.empty()) {
+  if (fieldData->rows.empty()) {
     return;
   }
   const bool clockRight = app().clock().InRange();
@@ -244,24 +231,20 @@ void GameManager::CountOfflineEarnings() {
   if (!earned && !offered) {
     return;
   }
-  if (resourceManager != nullptr) {
-    if (earned) {
-      resourceManager->CountOfflineEarnings(away);
-    } else {
-      resourceManager->SetResourceEarningsValue(ElementType::Inanimate, 0.0);
-      resourceManager->SetResourceEarningsValue(ElementType::Life, 0.0);
-    }
-    if (offered) {
-      const auto add = [rm = resourceManager](ElementType type, double amount) {
-        rm->SetResourceEarningsValue(type, rm->GetResourceEarningsValue(type) + amount);
-      };
-      add(ElementType::Inanimate, offered->inanimate);
-      add(ElementType::Life, offered->life);
-    }
+  if (earned) {
+    resourceManager->CountOfflineEarnings(away);
+  } else {
+    resourceManager->SetResourceEarningsValue(ElementType::Inanimate, 0.0);
+    resourceManager->SetResourceEarningsValue(ElementType::Life, 0.0);
   }
-  if (eventManager != nullptr) {
-    eventManager->TriggerEvent(GameEvent::GIVE_OFFLINE_EARNINGS);
+  if (offered) {
+    const auto add = [rm = resourceManager](ElementType type, double amount) {
+      rm->SetResourceEarningsValue(type, rm->GetResourceEarningsValue(type) + amount);
+    };
+    add(ElementType::Inanimate, offered->inanimate);
+    add(ElementType::Life, offered->life);
   }
+  eventManager->TriggerEvent(GameEvent::GIVE_OFFLINE_EARNINGS);
 }
 
 // ---- World mapping ----
@@ -289,7 +272,7 @@ bool GameManager::TakeCrossPromoRequest() {
 }
 
 int32_t GameManager::GetElementIndexForBonusChest(const Element& element) {
-  const int32_t m = elementDataManager ? elementDataManager->GetMaxUnlocked(element.Type()) : -1;
+  const int32_t m = elementDataManager->GetMaxUnlocked(element.Type());
   MyDebug::Log(std::string("GetElementIndexForBonusChest: elementType: ") +
                FamilyName(element.Type()) + "  maxUnlocked: " + std::to_string(m));
   if (m <= 4) {
@@ -302,11 +285,9 @@ int32_t GameManager::GetElementIndexForBonusChest(const Element& element) {
 }
 
 bool GameManager::NewElement(std::optional<ElementId> elementId, BoxType box) {
-  Cell* cell = fieldData ? fieldData->GetRandomFreeCell() : nullptr;
+  Cell* cell = fieldData->GetRandomFreeCell();
   if (cell == nullptr) {
-    if (eventManager != nullptr) {
-      eventManager->TriggerEvent(GameEvent::NO_MORE_SPACE);
-    }
+    eventManager->TriggerEvent(GameEvent::NO_MORE_SPACE);
     return false;
   }
   assert(elementsPool && "the scene sets the element pool");
@@ -328,7 +309,7 @@ bool GameManager::NewElement(std::optional<ElementId> elementId, BoxType box) {
     if (box == BoxType::CHEST) {
       gameManager->SetChestCounter(stored_range::PlusOne(gameManager->ChestCounter()));
     }
-    const int32_t m = elementDataManager ? elementDataManager->GetMaxUnlocked(element->Type()) : -1;
+    const int32_t m = elementDataManager->GetMaxUnlocked(element->Type());
     const float p = BonusChestProbability(m);
     if (TakeCrossPromoRequest()) {
       element->SetIndex(std::max(0, GetElementIndexForBonusChest(*element)));
@@ -348,13 +329,9 @@ bool GameManager::NewElement(std::optional<ElementId> elementId, BoxType box) {
 
   cell->element = element;
   element->startCell = cell;
-  if (eventManager != nullptr) {
-    eventManager->TriggerEvent(GameEvent::ELEMENT_CREATED);
-  }
+  eventManager->TriggerEvent(GameEvent::ELEMENT_CREATED);
   element->Fall();
-  if (saveLoad != nullptr) {
-    saveLoad->SaveElements();
-  }
+  saveLoad->SaveElements();
   return true;
 }
 
@@ -364,7 +341,7 @@ void GameManager::CreatePayCell(Cell* cell) {
   if (cell == nullptr) {
     return;
   }
-  if (!payCellElement || container == nullptr) {
+  if (!payCellElement) {
     engine::Log::Error("game: no pay cell template in the scene");
     return;
   }
@@ -384,58 +361,41 @@ void GameManager::BuyCellAndCreateNewPayCell(bool /*free*/) {
     return;  // no pay cell on the field: nothing to buy
   }
   buyCell->type = CellType::Invisible;
-  if (fieldDrawer != nullptr) {
-    fieldDrawer->Draw();
-  }
+  fieldDrawer->Draw();
   // The dialog offers the purchase only while it is affordable, so the result is not needed.
-  if (crystalShop != nullptr) {
-    crystalShop->BuyCell(buyCell->position);
-  }
+  crystalShop->BuyCell(buyCell->position);
   if (payCellInstance != nullptr) {
     scene().Destroy(*payCellInstance);
     payCellInstance = nullptr;
   }
-  if (fieldData != nullptr) {
-    fieldData->NewCell(true);
-  }
-  if (eventManager != nullptr) {
-    eventManager->TriggerEvent(GameEvent::SAVE_FIELD);
-  }
+  fieldData->NewCell(true);
+  eventManager->TriggerEvent(GameEvent::SAVE_FIELD);
 }
 
 void GameManager::GoToMainMenu() {
-  if (saveLoad != nullptr) {
-    saveLoad->Save();
-  }
+  saveLoad->Save();
   app().scenes().LoadScene(0);
 }
 
 // ---- Full field ----
 
 bool GameManager::NextCellAffordable() const {
-  // Without the shop no price is known, and an unknown price is not affordable.
-  if (crystalShop == nullptr || resourceManager == nullptr) {
-    return false;
-  }
   return resourceManager->CanAfford(crystalShop->GetNextCellPrice());
 }
 
 void GameManager::NoMoreSpace() {
-  if (eventManager == nullptr || fieldData == nullptr) {
-    return;
-  }
   const int32_t cells = fieldData->GetNumberOfCells();
   if (cells > kSmallFieldCells || NextCellAffordable()) {
     eventManager->TriggerEvent(GameEvent::SHOW_BUY_TILE_MESSAGEBOX);
     return;
   }
-  const bool defaultEdition = skinController == nullptr || skinController->skin == SKINS::LUMENTA;
+  const bool defaultEdition = skinController->skin == SKINS::LUMENTA;
   if (defaultEdition) {
     eventManager->TriggerEvent(GameEvent::SHOW_BUY_TILE_MESSAGEBOX_ADMODE);
     return;
   }
   // The second edition offers no cell here; without a word the full chest would just do nothing.
-  if (auto* message = container != nullptr ? container->Resolve<SimpleMessageBox>() : nullptr) {
+  if (auto* message = container->Resolve<SimpleMessageBox>()) {
     message->NoMoreSpaceMessage();
   }
 }

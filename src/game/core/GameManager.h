@@ -65,7 +65,8 @@ class GameManager : public engine::Component {
   // The element made by the last NewElement.
   Element* lastCreatedElement = nullptr;
 
-  // Injected. Kinds the scene does not bind stay null and their calls are skipped.
+  // Injected. Required (the game scene binds them all) and never null once injected, but for the
+  // three marked optional.
   GameConfig* config = nullptr;
   SaveLoad* saveLoad = nullptr;
   FieldData* fieldData = nullptr;
@@ -74,12 +75,12 @@ class GameManager : public engine::Component {
   EventManager* eventManager = nullptr;
   ResourceManager* resourceManager = nullptr;
   CoinShop* coinShop = nullptr;
-  AdProvider* adProvider = nullptr;
-  AnalyticsManager* analyticsManager = nullptr;
+  AdProvider* adProvider = nullptr;              // optional: a build without adverts binds none
+  AnalyticsManager* analyticsManager = nullptr;  // optional: a build without analytics binds none
   ElementDataManager* elementDataManager = nullptr;
   engine::Container* container = nullptr;
   CrystalShop* crystalShop = nullptr;
-  WidgetSorter* widgetSorter = nullptr;
+  WidgetSorter* widgetSorter = nullptr;  // optional: a build without cross-promotion binds none
   SkinController* skinController = nullptr;
   GameManager* gameManager = nullptr;  // this instance, through which the counter is kept
 

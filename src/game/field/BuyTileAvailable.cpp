@@ -19,27 +19,25 @@ constexpr GameEvent kWatched[] = {GameEvent::RESOURCE_VALUE_CHANGED, GameEvent::
 }  // namespace
 
 void BuyTileAvailable::Inject(engine::Container& c) {
-  eventManager = c.Resolve<EventManager>();
-  resourceManager = c.Resolve<ResourceManager>();
-  fieldData = c.Resolve<FieldData>();
-  crystalShop = c.Resolve<CrystalShop>();
-  fieldDrawer = c.Resolve<FieldDrawer>();
-  gameManager = c.Resolve<GameManager>();
-  skinController = c.Resolve<SkinController>();
+  eventManager = &c.Get<EventManager>();
+  resourceManager = &c.Get<ResourceManager>();
+  fieldData = &c.Get<FieldData>();
+  crystalShop = &c.Get<CrystalShop>();
+  fieldDrawer = &c.Get<FieldDrawer>();
+  gameManager = &c.Get<GameManager>();
+  skinController = &c.Get<SkinController>();
 }
 
 void BuyTileAvailable::Awake() {
   buyTileCellVisible = app().store().GetInt(kVisibleKey, 0) != 0;
-  if (eventManager != nullptr) {
-    for (GameEvent e : kWatched) {
-      eventManager->StartListening(e, this, &BuyTileAvailable::CheckAvailability);
-    }
-    listening_ = true;
+  for (GameEvent e : kWatched) {
+    eventManager->StartListening(e, this, &BuyTileAvailable::CheckAvailability);
   }
+  listening_ = true;
 }
 
 void BuyTileAvailable::OnDestroy() {
-  if (listening_ && eventManager != nullptr) {
+  if (listening_) {
     for (GameEvent e : kWatched) {
       eventManager->StopListening(e, this, &BuyTileAvailable::CheckAvailability);
     }
@@ -48,28 +46,19 @@ void BuyTileAvailable::OnDestroy() {
 }
 
 bool BuyTileAvailable::NextCellAffordable() const {
-  // Without the shop no price is known, and an unknown price is not affordable.
-  if (crystalShop == nullptr || resourceManager == nullptr) {
-    return false;
-  }
   return resourceManager->CanAfford(crystalShop->GetNextCellPrice());
 }
 
 void BuyTileAvailable::CheckAvailability() {
-  if (skinController == nullptr || skinController->skin != SKINS::BRIMVALE) {
+  if (skinController->skin != SKINS::BRIMVALE) {
     return;
   }
-  if (fieldData == nullptr || buyTileCellVisible || fieldData->HasFreeCell() ||
-      !NextCellAffordable()) {
+  if (buyTileCellVisible || fieldData->HasFreeCell() || !NextCellAffordable()) {
     return;
   }
   buyTileCellVisible = true;
   fieldData->NewCell(true);
-  if (fieldDrawer != nullptr) {
-    fieldDrawer->Draw();
-  }
+  fieldDrawer->Draw();
   app().store().SetInt(kVisibleKey, 1);
-  if (eventManager != nullptr) {
-    eventManager->TriggerEvent(GameEvent::SAVE_FIELD);
-  }
+  eventManager->TriggerEvent(GameEvent::SAVE_FIELD);
 }

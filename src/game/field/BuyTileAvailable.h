@@ -23,7 +23,7 @@ class BuyTileAvailable : public engine::Component {
 
   bool buyTileCellVisible = false;
 
-  // Injected.
+  // Injected, required: never null once injected.
   EventManager* eventManager = nullptr;
   ResourceManager* resourceManager = nullptr;
   CrystalShop* crystalShop = nullptr;

@@ -23,7 +23,7 @@ engine::Vector3 Lerp(engine::Vector3 from, engine::Vector3 to, float t) {
 }  // namespace
 
 void CameraLerp::Inject(engine::Container& c) {
-  eventManager = c.Resolve<EventManager>();
+  eventManager = &c.Get<EventManager>();
 }
 
 void CameraLerp::Awake() {
@@ -64,7 +64,7 @@ void CameraLerp::Update() {
   if (SizesDiffer(size, cameraSize) || !(camTransform.position() == position)) {
     app().RequestFrame();  // still gliding
   }
-  if (SizesDiffer(size, cameraSize) && eventManager != nullptr) {
+  if (SizesDiffer(size, cameraSize)) {
     eventManager->TriggerEvent(GameEvent::CAMERA_RESIZE);
   }
 }

@@ -30,7 +30,7 @@ class CameraLerp : public engine::Component {
   // The camera on the same object.
   engine::Camera* cam = nullptr;
 
-  // Injected.
+  // Injected, required: never null once injected.
   EventManager* eventManager = nullptr;
 
   void Inject(engine::Container& c) override;

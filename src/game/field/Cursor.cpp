@@ -29,7 +29,7 @@ engine::Vector2 Lerp(engine::Vector2 a, engine::Vector2 b, float t) {
 void Cursor::Inject(engine::Container& c) {
   gameManager = c.Resolve<GameManager>();
   fieldDrawer = c.Resolve<FieldDrawer>();
-  eventManager = c.Resolve<EventManager>();
+  eventManager = &c.Get<EventManager>();
 }
 
 void Cursor::Awake() {
@@ -67,9 +67,7 @@ void Cursor::SetTarget(engine::GameObject* value) {
     return;
   }
   _targets[_modalityLevel] = StoredTarget{value, value->lifetime()};
-  if (eventManager != nullptr) {
-    eventManager->TriggerEvent(GameEvent::UI_SELECTION_CHANGED);
-  }
+  eventManager->TriggerEvent(GameEvent::UI_SELECTION_CHANGED);
 }
 
 void Cursor::MoveToObject(engine::GameObject* newTarget, bool instant) {

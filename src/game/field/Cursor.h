@@ -43,7 +43,9 @@ class Cursor : public engine::Component {
   // The last position computed for the frame (world units of the UI, i.e. screen pixels).
   engine::Vector2 currentPosition{};
 
-  // Injected; any may be missing (the main menu has no field).
+  // Injected. The game manager and the drawer are absent where the scene has no field (a scene of
+  // the field's drawing alone has no game manager; a menu has neither); then there is no
+  // selection on the field to clear. The bus is required.
   GameManager* gameManager = nullptr;
   FieldDrawer* fieldDrawer = nullptr;
   EventManager* eventManager = nullptr;

@@ -43,26 +43,26 @@ bool IsOrdinary(CellType type) {
 
 void Element::Inject(engine::Container& c) {
   Drag::Inject(c);
-  elementDataManager = c.Resolve<ElementDataManager>();
-  resourceManager = c.Resolve<ResourceManager>();
-  gameManager = c.Resolve<GameManager>();
-  fieldData = c.Resolve<FieldData>();
-  fxManager = c.Resolve<FXManager>();
-  eventManager = c.Resolve<EventManager>();
-  vibrationManager = c.Resolve<VibrationManager>();
-  boostManager = c.Resolve<BoostManager>();
-  skinController = c.Resolve<SkinController>();
-  audioManager = c.Resolve<AudioManager>();
-  sprites = c.Resolve<engine::SpriteLibrary>();
-  fieldDrawer = c.Resolve<FieldDrawer>();
-  saveLoad = c.Resolve<SaveLoad>();
+  elementDataManager = &c.Get<ElementDataManager>();
+  resourceManager = &c.Get<ResourceManager>();
+  gameManager = &c.Get<GameManager>();
+  fieldData = &c.Get<FieldData>();
+  fxManager = &c.Get<FXManager>();
+  eventManager = &c.Get<EventManager>();
+  vibrationManager = &c.Get<VibrationManager>();
+  boostManager = &c.Get<BoostManager>();
+  skinController = &c.Get<SkinController>();
+  audioManager = &c.Get<AudioManager>();
+  sprites = &c.Get<engine::SpriteLibrary>();
+  fieldDrawer = &c.Get<FieldDrawer>();
+  saveLoad = &c.Get<SaveLoad>();
 }
 
 void Element::Awake() {
   self_ = AnimationTarget(&transform());
   spriteRenderer = gameObject().GetComponent<engine::SpriteRenderer>();
   if (auto* collider = gameObject().GetComponent<engine::BoxCollider>()) {
-    const SkinContainer* skin = skinController ? skinController->currentSkin : nullptr;
+    const SkinContainer* skin = skinController->currentSkin;
     if (skin != nullptr && skin->colliderSizeX != 0.0f) {
       collider->size = {skin->colliderSizeX, skin->colliderSizeY};
     } else {
@@ -108,7 +108,7 @@ double Element::ProfitOf(ElementId elementId) {
 }
 
 std::string_view Element::SpriteName() const {
-  const SkinContainer* skin = skinController ? skinController->currentSkin : nullptr;
+  const SkinContainer* skin = skinController->currentSkin;
   switch (box) {
     case BoxType::BOX:
       return skin ? std::string_view(skin->boxSprite) : std::string_view();
@@ -121,8 +121,7 @@ std::string_view Element::SpriteName() const {
     case BoxType::NONE:
       break;
   }
-  const ElementDataItem* item =
-      elementDataManager ? elementDataManager->GetElementData(id) : nullptr;
+  const ElementDataItem* item = elementDataManager->GetElementData(id);
   return item ? std::string_view(item->sprite) : std::string_view();
 }
 
@@ -135,7 +134,7 @@ void Element::UpdateSprite() {
     return;
   }
   shownSprite_.assign(name);
-  spriteRenderer->sprite = sprites ? sprites->Get(name) : nullptr;
+  spriteRenderer->sprite = sprites->Get(name);
 }
 
 void Element::SetSortingOrder(int order) {
@@ -145,35 +144,27 @@ void Element::SetSortingOrder(int order) {
 }
 
 void Element::Haptic(engine::HapticKind kind) {
-  if (vibrationManager != nullptr) {
-    vibrationManager->Haptic(kind);
-  }
+  vibrationManager->Haptic(kind);
 }
 
 void Element::PlaySound(SoundFX* fx) {
-  if (audioManager != nullptr) {
-    audioManager->PlaySoundFX(fx);
-  }
+  audioManager->PlaySoundFX(fx);
 }
 
 void Element::Trigger(GameEvent gameEvent) {
-  if (eventManager != nullptr) {
-    eventManager->TriggerEvent(gameEvent);
-  }
+  eventManager->TriggerEvent(gameEvent);
 }
 
 void Element::SaveElements() {
-  if (saveLoad != nullptr) {
-    saveLoad->SaveElements();
-  }
+  saveLoad->SaveElements();
 }
 
 engine::Transform* Element::DestroyIcon() const {
-  return fieldDrawer != nullptr ? fieldDrawer->destroyIconTransform : nullptr;
+  return fieldDrawer->destroyIconTransform;
 }
 
 void Element::ShowDestroyIcon(bool show) {
-  if (fieldDrawer == nullptr || fieldDrawer->destroyIconSpriteRenderer == nullptr) {
+  if (fieldDrawer->destroyIconSpriteRenderer == nullptr) {
     return;
   }
   fieldDrawer->destroyIconSpriteRenderer->SetEnabled(show);
@@ -256,48 +247,40 @@ void Element::Action() {
 
 void Element::Evolution() {
   RiseOneRank();
-  if (saveLoad != nullptr) {
-    saveLoad->SaveMaxUnlocked();
-  }
+  saveLoad->SaveMaxUnlocked();
   SaveElements();
 }
 
 void Element::RiseOneRank() {
-  const int32_t count = elementDataManager ? elementDataManager->GetElementsCount(id.type) : 0;
+  const int32_t count = elementDataManager->GetElementsCount(id.type);
   // In 64 bits: a rank at the top of the range must not wrap to the bottom.
   int64_t next = int64_t{id.index} + 1;
   if (count > 0) {
     next = std::min<int64_t>(next, count - 1);
   }
   id.index = static_cast<int32_t>(std::min<int64_t>(next, std::numeric_limits<int32_t>::max()));
-  if (elementDataManager != nullptr) {
-    elementDataManager->lastMerge = id;
-    elementDataManager->SetMaxUnlocked(id);
-  }
+  elementDataManager->lastMerge = id;
+  elementDataManager->SetMaxUnlocked(id);
   UpdateSprite();
   Play(wobbleAnimation);
 }
 
 int Element::EvolutionToMax() {
-  const Element* highest = fieldData ? fieldData->GetMaximumElementOfType(id.type) : nullptr;
+  const Element* highest = fieldData->GetMaximumElementOfType(id.type);
   if (highest == nullptr) {
     return -1;
   }
-  const int32_t count = elementDataManager ? elementDataManager->GetElementsCount(id.type) : 0;
+  const int32_t count = elementDataManager->GetElementsCount(id.type);
   int64_t next = int64_t{highest->id.index} + 1;
   if (count > 0) {
     next = std::min<int64_t>(next, count - 1);
   }
   id.index = static_cast<int32_t>(std::min<int64_t>(next, std::numeric_limits<int32_t>::max()));
-  if (elementDataManager != nullptr) {
-    elementDataManager->lastMerge = id;
-    elementDataManager->SetMaxUnlocked(id);
-  }
+  elementDataManager->lastMerge = id;
+  elementDataManager->SetMaxUnlocked(id);
   UpdateSprite();
   Play(wobbleAnimation);
-  if (saveLoad != nullptr) {
-    saveLoad->SaveMaxUnlocked();
-  }
+  saveLoad->SaveMaxUnlocked();
   SaveElements();
   return id.index;
 }
@@ -312,12 +295,10 @@ void Element::GiveProfit() {
     Play(jumpAnimation);
     return;
   }
-  const int32_t multiplier = boostManager ? boostManager->TotalMultiplier() : 1;
+  const int32_t multiplier = boostManager->TotalMultiplier();
   const double amount = Profit() * static_cast<double>(multiplier);
-  if (resourceManager != nullptr) {
-    resourceManager->AddResourceValue(id.type, amount);
-  }
-  const float rate = fieldData != nullptr ? fieldData->motionRate : FieldMotionRate::kLarge;
+  resourceManager->AddResourceValue(id.type, amount);
+  const float rate = fieldData->motionRate;
   if (profitPopUp != nullptr) {
     profitPopUp->rate = rate;
     profitPopUp->Show(id.type, amount);
@@ -339,12 +320,10 @@ Cell* Element::OwnCell() const {
     return startCell;
   }
   // Moves and swaps leave startCell where the drag began, so the element may stand elsewhere.
-  if (fieldData != nullptr) {
-    for (const FieldData::Row& row : fieldData->rows) {
-      for (const auto& cell : row) {
-        if (cell->element == this) {
-          return cell.get();
-        }
+  for (const FieldData::Row& row : fieldData->rows) {
+    for (const auto& cell : row) {
+      if (cell->element == this) {
+        return cell.get();
       }
     }
   }
@@ -352,9 +331,6 @@ Cell* Element::OwnCell() const {
 }
 
 Cell* Element::GetCellByPosition() const {
-  if (gameManager == nullptr || fieldData == nullptr) {
-    return nullptr;
-  }
   return fieldData->GetCell(FieldPositionUnder());
 }
 
@@ -369,9 +345,7 @@ void Element::DragTo(Cell* secondCell) {
     if (other->box == BoxType::NONE) {
       if (other->id == id) {
         Merge(secondCell);
-        if (fxManager != nullptr) {
-          fxManager->ShowMergeFX(secondCell->position);
-        }
+        fxManager->ShowMergeFX(secondCell->position);
       } else {
         Swap(secondCell);
       }
@@ -411,7 +385,7 @@ void Element::Swap(Cell* secondCell) {
 }
 
 void Element::AnimateMovement(Cell* destinationCell, std::function<void()> callback) {
-  if (destinationCell == nullptr || gameManager == nullptr) {
+  if (destinationCell == nullptr) {
     return;
   }
   const engine::Vector3 target = gameManager->CellWorldPosition(destinationCell->position);
@@ -464,24 +438,22 @@ void Element::ReturnToStartCell() {
 // ---- Pointer input ----
 
 void Element::OnPointerDown(const engine::PointerEventData& /*eventData*/) {
-  if (gameManager == nullptr || gameManager->lockElementClicks) {
+  if (gameManager->lockElementClicks) {
     return;
   }
   gameManager->SetSelectedElement(this);
   Play(scaleUpAnimation);
   Haptic(engine::HapticKind::Selection);
-  if (box == BoxType::NONE && fieldDrawer != nullptr) {
+  if (box == BoxType::NONE) {
     fieldDrawer->HighlightSimilarElements(OwnCell());
   }
 }
 
 void Element::OnPointerUp(const engine::PointerEventData& /*eventData*/) {
-  if (gameManager == nullptr || gameManager->lockElementClicks) {
+  if (gameManager->lockElementClicks) {
     return;
   }
-  if (fieldDrawer != nullptr) {
-    fieldDrawer->ClearSimilarHighlight();
-  }
+  fieldDrawer->ClearSimilarHighlight();
   Action();
 }
 
@@ -514,15 +486,13 @@ void Element::OnDrag(const engine::PointerEventData& eventData) {
   if (!IsDragged()) {
     return;
   }
-  if (fieldDrawer != nullptr && fieldData != nullptr && gameManager != nullptr) {
-    const engine::Vector3Int under = FieldPositionUnder();
-    if (fieldData->CellExists(under)) {
-      ShowDestroyIcon(false);
-      fieldDrawer->DrawSelection(under);
-    } else {
-      fieldDrawer->HideSelection();
-      ShowDestroyIcon(true);
-    }
+  const engine::Vector3Int under = FieldPositionUnder();
+  if (fieldData->CellExists(under)) {
+    ShowDestroyIcon(false);
+    fieldDrawer->DrawSelection(under);
+  } else {
+    fieldDrawer->HideSelection();
+    ShowDestroyIcon(true);
   }
   Drag::OnDrag(eventData);
 }
@@ -536,9 +506,7 @@ void Element::OnEndDrag(const engine::PointerEventData& eventData) {
     Drag::OnEndDrag(eventData);
     return;
   }
-  if (fieldDrawer != nullptr) {
-    fieldDrawer->HideSelection();
-  }
+  fieldDrawer->HideSelection();
   SetSortingOrder(kRestingOrder);
   Cell* target = GetCellByPosition();
   if (target != nullptr && fieldData->CellExists(target->position)) {

@@ -82,7 +82,8 @@ class Element : public Drag {
   // Taken from the object when created.
   engine::SpriteRenderer* spriteRenderer = nullptr;
 
-  // Injected. Kinds the scene does not bind stay null and their calls are skipped.
+  // Injected, all required (an element lives only in the game scene, which binds them all):
+  // never null once injected.
   ElementDataManager* elementDataManager = nullptr;
   ResourceManager* resourceManager = nullptr;
   GameManager* gameManager = nullptr;

@@ -9,18 +9,18 @@
 #include "game/ui/SkinController.h"
 
 void FXManager::Inject(engine::Container& c) {
-  gameManager = c.Resolve<GameManager>();
-  fieldDrawer = c.Resolve<FieldDrawer>();
-  skinController = c.Resolve<SkinController>();
+  gameManager = &c.Get<GameManager>();
+  fieldDrawer = &c.Get<FieldDrawer>();
+  skinController = &c.Get<SkinController>();
 }
 
 void FXManager::Start() {
-  const bool secondEdition = skinController != nullptr && skinController->skin != SKINS::LUMENTA;
+  const bool secondEdition = skinController->skin != SKINS::LUMENTA;
   tileAppearFX = secondEdition ? tileAppearFX_Brimvale : tileAppearFX_Lumenta;
 }
 
 void FXManager::ShowTileAppearFX(engine::Vector3Int position) {
-  if (tileAppearFX == nullptr || gameManager == nullptr) {
+  if (tileAppearFX == nullptr) {
     return;
   }
   tileAppearFX->transform().SetPosition(gameManager->CellWorldPosition(position) +
@@ -30,7 +30,7 @@ void FXManager::ShowTileAppearFX(engine::Vector3Int position) {
 }
 
 void FXManager::ShowMergeFX(engine::Vector3Int position) {
-  if (mergeFXPool == nullptr || gameManager == nullptr) {
+  if (mergeFXPool == nullptr) {
     return;
   }
   engine::GameObject& fx = mergeFXPool->GetObject();

@@ -28,7 +28,7 @@ class FXManager : public engine::Component {
   // The appearance effect of the scene's edition, chosen when started.
   engine::Animator* tileAppearFX = nullptr;
 
-  // Injected.
+  // Injected, required: never null once injected.
   GameManager* gameManager = nullptr;
   FieldDrawer* fieldDrawer = nullptr;
   SkinController* skinController = nullptr;

@@ -10,16 +10,16 @@
 #include "game/ui/MessageBoxBuyTile.h"
 
 void PayCell::Inject(engine::Container& c) {
-  gameManager = c.Resolve<GameManager>();
-  fieldData = c.Resolve<FieldData>();
-  fieldDrawer = c.Resolve<FieldDrawer>();
-  saveLoad = c.Resolve<SaveLoad>();
-  crystalShop = c.Resolve<CrystalShop>();
-  eventManager = c.Resolve<EventManager>();
+  gameManager = &c.Get<GameManager>();
+  fieldData = &c.Get<FieldData>();
+  fieldDrawer = &c.Get<FieldDrawer>();
+  saveLoad = &c.Get<SaveLoad>();
+  crystalShop = &c.Get<CrystalShop>();
+  eventManager = &c.Get<EventManager>();
 }
 
 void PayCell::OnPointerUp(const engine::PointerEventData& /*eventData*/) {
-  if (gameManager == nullptr || gameManager->lockElementClicks) {
+  if (gameManager->lockElementClicks) {
     return;
   }
   if (buyTileMessageBox == nullptr) {

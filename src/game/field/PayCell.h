@@ -23,7 +23,7 @@ class PayCell : public engine::Component {
   MessageBoxBuyTile* buyTileMessageBox = nullptr;
   Cell* cell = nullptr;
 
-  // Injected.
+  // Injected, required: never null once injected.
   GameManager* gameManager = nullptr;
   FieldDrawer* fieldDrawer = nullptr;
   FieldData* fieldData = nullptr;

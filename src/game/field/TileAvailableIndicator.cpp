@@ -9,9 +9,9 @@
 #include "game/shops/CrystalShop.h"
 
 void TileAvailableIndicator::Inject(engine::Container& c) {
-  resourceManager = c.Resolve<ResourceManager>();
-  fieldData = c.Resolve<FieldData>();
-  crystalShop = c.Resolve<CrystalShop>();
+  resourceManager = &c.Get<ResourceManager>();
+  fieldData = &c.Get<FieldData>();
+  crystalShop = &c.Get<CrystalShop>();
 }
 
 void TileAvailableIndicator::Awake() {
@@ -19,10 +19,6 @@ void TileAvailableIndicator::Awake() {
 }
 
 bool TileAvailableIndicator::NextCellAffordable() const {
-  // Without the shop no price is known, and an unknown price is not affordable.
-  if (crystalShop == nullptr || resourceManager == nullptr) {
-    return false;
-  }
   return resourceManager->CanAfford(crystalShop->GetNextCellPrice());
 }
 
@@ -31,7 +27,7 @@ void TileAvailableIndicator::Update() {
   if (waitTime > 0.0f) {
     return;
   }
-  if (fieldData != nullptr && NextCellAffordable() && !fieldData->HasFreeCell()) {
+  if (NextCellAffordable() && !fieldData->HasFreeCell()) {
     if (animator_ != nullptr) {
       animator_->SetTrigger("Anim");
     }

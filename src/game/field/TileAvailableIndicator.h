@@ -19,7 +19,7 @@ class TileAvailableIndicator : public engine::Component {
 
   float waitTime = 0.0f;  // seconds until the next check
 
-  // Injected.
+  // Injected, required: never null once injected.
   ResourceManager* resourceManager = nullptr;
   CrystalShop* crystalShop = nullptr;
   FieldData* fieldData = nullptr;

@@ -76,27 +76,39 @@ std::string Shown(const engine::StoreValue& value) {
   return "\"" + text.substr(0, kShownBytes) + "...\" (" + std::to_string(text.size()) + " bytes)";
 }
 
+// One of the game's managers: required in the game scene, not asked for in the main menu.
+template <class T>
+T* GameSceneKind(engine::Container& c, bool gameScene) {
+  return gameScene ? &c.Get<T>() : nullptr;
+}
+
 }  // namespace
 
 SaveLoad::SaveLoad(GameManager* gameManager, FieldData* fieldData, FieldDrawer* fieldDrawer,
-                   ResourceManager* resourceManager, ElementDataManager* elementDataManager,
+                   ResourceManager& resourceManager, ElementDataManager& elementDataManager,
                    EventManager& eventManager, CrystalShop* crystalShop,
                    ExperienceManager* experienceManager, CoinsManager* coinsManager,
                    BoostManager* boostManager, VibrationManager* vibrationManager,
-                   AudioManager* audioManager, engine::App& app)
+                   AudioManager& audioManager, engine::App& app)
     : gameManager(gameManager),
       fieldData(fieldData),
       fieldDrawer(fieldDrawer),
       resourceManager(resourceManager),
       elementDataManager(elementDataManager),
-      eventManager(&eventManager),
+      eventManager(eventManager),
       crystalShop(crystalShop),
       experienceManager(experienceManager),
       coinsManager(coinsManager),
       boostManager(boostManager),
       vibrationManager(vibrationManager),
       audioManager(audioManager),
-      app(&app) {
+      app(app),
+      gameScene_(gameManager != nullptr) {
+  assert((gameScene_ == (fieldData != nullptr) && gameScene_ == (fieldDrawer != nullptr) &&
+          gameScene_ == (crystalShop != nullptr) && gameScene_ == (experienceManager != nullptr) &&
+          gameScene_ == (coinsManager != nullptr) && gameScene_ == (boostManager != nullptr) &&
+          gameScene_ == (vibrationManager != nullptr)) &&
+         "the game's managers come all together (the game scene) or not at all (the main menu)");
   EventManager& bus = eventManager;
   listeners = {
       ScopedListener(bus, GameEvent::MERGE, this, &SaveLoad::OnMerge),
@@ -120,20 +132,23 @@ SaveLoad::~SaveLoad() = default;
 
 std::unique_ptr<SaveLoad> SaveLoad::Make(engine::Container& c) {
   assert(c.scene() && "SaveLoad belongs to a scene");
-  // Resolved one by one in constructor order, so the managers are made (and have set their
+  // The game scene is the one that binds the game manager; the main menu binds none of the
+  // game's managers, so they are not asked for there.
+  const bool gameScene = c.IsBound<GameManager>();
+  // Obtained one by one in constructor order, so the managers are made (and have set their
   // defaults) in a fixed order before SaveLoad listens.
-  GameManager* gameManager = c.Resolve<GameManager>();
-  FieldData* fieldData = c.Resolve<FieldData>();
-  FieldDrawer* fieldDrawer = c.Resolve<FieldDrawer>();
-  ResourceManager* resourceManager = c.Resolve<ResourceManager>();
-  ElementDataManager* elementDataManager = c.Resolve<ElementDataManager>();
+  GameManager* gameManager = GameSceneKind<GameManager>(c, gameScene);
+  FieldData* fieldData = GameSceneKind<FieldData>(c, gameScene);
+  FieldDrawer* fieldDrawer = GameSceneKind<FieldDrawer>(c, gameScene);
+  ResourceManager& resourceManager = c.Get<ResourceManager>();
+  ElementDataManager& elementDataManager = c.Get<ElementDataManager>();
   EventManager& eventManager = c.Get<EventManager>();
-  CrystalShop* crystalShop = c.Resolve<CrystalShop>();
-  ExperienceManager* experienceManager = c.Resolve<ExperienceManager>();
-  CoinsManager* coinsManager = c.Resolve<CoinsManager>();
-  BoostManager* boostManager = c.Resolve<BoostManager>();
-  VibrationManager* vibrationManager = c.Resolve<VibrationManager>();
-  AudioManager* audioManager = c.Resolve<AudioManager>();
+  CrystalShop* crystalShop = GameSceneKind<CrystalShop>(c, gameScene);
+  ExperienceManager* experienceManager = GameSceneKind<ExperienceManager>(c, gameScene);
+  CoinsManager* coinsManager = GameSceneKind<CoinsManager>(c, gameScene);
+  BoostManager* boostManager = GameSceneKind<BoostManager>(c, gameScene);
+  VibrationManager* vibrationManager = GameSceneKind<VibrationManager>(c, gameScene);
+  AudioManager& audioManager = c.Get<AudioManager>();
   return std::make_unique<SaveLoad>(gameManager, fieldData, fieldDrawer, resourceManager,
                                     elementDataManager, eventManager, crystalShop,
                                     experienceManager, coinsManager, boostManager, vibrationManager,
@@ -141,18 +156,16 @@ std::unique_ptr<SaveLoad> SaveLoad::Make(engine::Container& c) {
 }
 
 int32_t SaveLoad::StoredRank(ElementType type, int32_t rank, int32_t lowest) const {
-  // Without a catalogue no ladder is known and the rank is only kept off the bottom.
-  const int32_t ranks = elementDataManager != nullptr ? elementDataManager->GetElementsCount(type)
-                                                      : std::numeric_limits<int32_t>::max();
+  const int32_t ranks = elementDataManager.GetElementsCount(type);
   return stored_range::Rank(rank, ranks > 0 ? ranks : std::numeric_limits<int32_t>::max(), lowest);
 }
 
 engine::KeyValueStore& SaveLoad::store() const {
-  return app->store();
+  return app.store();
 }
 
 int64_t SaveLoad::Now() const {
-  return PackedDate::Pack(app->clock().Now());
+  return PackedDate::Pack(app.clock().Now());
 }
 
 // ---- Storing ----
@@ -163,7 +176,7 @@ void SaveLoad::OnMerge() {
 }
 
 void SaveLoad::SaveField() {
-  if (fieldData == nullptr || !loaded) {
+  if (!gameScene_ || !loaded) {
     return;
   }
   std::string rowsText;
@@ -182,7 +195,7 @@ void SaveLoad::SaveField() {
 }
 
 void SaveLoad::SaveElements() {
-  if (fieldData == nullptr || !loaded) {
+  if (!gameScene_ || !loaded) {
     return;
   }
   const std::vector<Cell*> busy = fieldData->GetBusyCells();
@@ -206,11 +219,11 @@ void SaveLoad::SaveElements() {
 void SaveLoad::SaveMaxUnlocked() {
   // A catalogue without ladders (a scene that has none) knows no unlocks, and storing its empty
   // list would wipe the stored ones.
-  if (elementDataManager == nullptr || elementDataManager->data.empty() || !loaded) {
+  if (elementDataManager.data.empty() || !loaded) {
     return;
   }
   maxUnlocked.clear();
-  for (const ElementData& family : elementDataManager->data) {
+  for (const ElementData& family : elementDataManager.data) {
     maxUnlocked.push_back(family.maxUnlocked);
   }
   store().SetString(MAX_UNLOCKED_SAVE_KEY, StoredJson::IntArray(maxUnlocked));
@@ -218,10 +231,7 @@ void SaveLoad::SaveMaxUnlocked() {
 }
 
 void SaveLoad::SaveResource(ElementType type) {
-  if (resourceManager == nullptr) {
-    return;
-  }
-  const auto balance = stored_range::WritableBalance(resourceManager->GetResourceValue(type));
+  const auto balance = stored_range::WritableBalance(resourceManager.GetResourceValue(type));
   if (!balance) {
     return;  // NaN: the stored balance is kept rather than replaced by an unreadable one
   }
@@ -242,7 +252,7 @@ void SaveLoad::UpdateSaveTime() {
 }
 
 void SaveLoad::SaveElementsPurchases() {
-  if (crystalShop == nullptr) {
+  if (!gameScene_) {
     return;
   }
   crystalShop->FitRegistryToCatalogue();
@@ -254,7 +264,7 @@ void SaveLoad::SaveElementsPurchases() {
 }
 
 void SaveLoad::SaveExperience() {
-  if (experienceManager == nullptr) {
+  if (!gameScene_) {
     return;
   }
   const Experience pair(experienceManager->Level(), experienceManager->Experience());
@@ -262,7 +272,7 @@ void SaveLoad::SaveExperience() {
 }
 
 void SaveLoad::SaveCoins() {
-  if (coinsManager == nullptr) {
+  if (!gameScene_) {
     return;
   }
   const auto coins = stored_range::WritableBalance(coinsManager->Coins());
@@ -273,7 +283,7 @@ void SaveLoad::SaveCoins() {
 }
 
 void SaveLoad::SaveMultiplier() {
-  if (boostManager == nullptr) {
+  if (!gameScene_) {
     return;
   }
   store().SetInt(MULTIPLIER, boostManager->ConstantMultiplier());
@@ -304,21 +314,18 @@ int32_t SaveLoad::GetCrystalShopMultiplierBoostPurchases() const {
 }
 
 void SaveLoad::SaveOptionVibration() {
-  if (vibrationManager == nullptr) {
+  if (!gameScene_) {
     return;
   }
   store().SetInt(OPTION_VIBRATION, vibrationManager->enabled ? 1 : 0);
 }
 
 void SaveLoad::SaveOptionAudio() {
-  if (audioManager == nullptr) {
-    return;
-  }
-  store().SetInt(OPTION_AUDIO, audioManager->enabled ? 1 : 0);
+  store().SetInt(OPTION_AUDIO, audioManager.enabled ? 1 : 0);
 }
 
 void SaveLoad::SaveChestCounter() {
-  if (gameManager == nullptr) {
+  if (!gameScene_) {
     return;
   }
   store().SetInt(CHEST_COUNTER, gameManager->ChestCounter());
@@ -415,7 +422,7 @@ void SaveLoad::Load() {
   LoadOptionVibration();
   LoadChestCounter();
   CheckPurchaseCounts();
-  eventManager->TriggerEvent(GameEvent::LOADNIG_COMPLETED);
+  eventManager.TriggerEvent(GameEvent::LOADNIG_COMPLETED);
 }
 
 void SaveLoad::LoadLastSaveTime() {
@@ -425,7 +432,7 @@ void SaveLoad::LoadLastSaveTime() {
     const std::optional<int64_t> parsed = PackedDate::Parse(*text);
     if (!parsed) {
       KeepUnreadable(LAST_SAVE_TIME, "not a packed date", "counted as now");
-    } else if (*parsed != 0 && !PackedDate::TryUnpack(*parsed, app->clock())) {
+    } else if (*parsed != 0 && !PackedDate::TryUnpack(*parsed, app.clock())) {
       KeepUnreadable(LAST_SAVE_TIME, "no moment the clock can hold", "counted as now");
     } else {
       packed = *parsed;
@@ -440,7 +447,7 @@ void SaveLoad::KeepStoredField(std::string_view why) {
 }
 
 void SaveLoad::LoadField() {
-  if (fieldData == nullptr) {
+  if (!gameScene_) {
     return;
   }
   const std::string* storedRows = store().FindString(FIELD_SAVE_KEY);
@@ -505,7 +512,7 @@ void SaveLoad::LoadField() {
       }
       Cell* placed = cell.get();
       cells.push_back(std::move(cell));
-      if (placed->type == CellType::PayCell && gameManager != nullptr) {
+      if (placed->type == CellType::PayCell) {
         gameManager->CreatePayCell(placed);
       }
     }
@@ -514,18 +521,12 @@ void SaveLoad::LoadField() {
 }
 
 void SaveLoad::LoadResources() {
-  if (resourceManager == nullptr) {
-    return;
-  }
-  for (const auto& record : resourceManager->resources) {
+  for (const auto& record : resourceManager.resources) {
     LoadResource(record->type);
   }
 }
 
 void SaveLoad::LoadResource(ElementType type) {
-  if (resourceManager == nullptr) {
-    return;
-  }
   const char* key = FamilyKey(type);
   // Left alone when it does not read, so the stored text survives until the balance changes.
   const std::string* text = StoredText(key, "the balance is not loaded");
@@ -544,11 +545,11 @@ void SaveLoad::LoadResource(ElementType type) {
     KeepUnreadable(key, "below 0", "read as 0");
     value = 0.0;
   }
-  resourceManager->SetResourceValue(type, *value);
+  resourceManager.SetResourceValue(type, *value);
 }
 
 void SaveLoad::LoadExperience() {
-  if (experienceManager == nullptr) {
+  if (!gameScene_) {
     return;
   }
   const Experience start(1, 0.0f);
@@ -575,7 +576,7 @@ void SaveLoad::LoadExperience() {
 }
 
 void SaveLoad::LoadElements() {
-  if (fieldData == nullptr || gameManager == nullptr || gameManager->elementsPool == nullptr) {
+  if (!gameScene_ || gameManager->elementsPool == nullptr) {
     return;
   }
   const std::string* stored = StoredText(ELEMENTS_SAVE_KEY, "no element is loaded");
@@ -631,9 +632,6 @@ void SaveLoad::LoadElements() {
 }
 
 void SaveLoad::LoadMaxUnlocked() {
-  if (elementDataManager == nullptr) {
-    return;
-  }
   const std::string* text = StoredText(MAX_UNLOCKED_SAVE_KEY, "nothing counts as unlocked");
   std::optional<std::vector<int32_t>> stored;
   if (text != nullptr && !text->empty()) {
@@ -642,7 +640,7 @@ void SaveLoad::LoadMaxUnlocked() {
       KeepUnreadable(MAX_UNLOCKED_SAVE_KEY, "not a list of ranks", "nothing counts as unlocked");
     }
   }
-  std::vector<ElementData>& families = elementDataManager->data;
+  std::vector<ElementData>& families = elementDataManager.data;
   if (!stored) {
     maxUnlocked.clear();
     for (ElementData& family : families) {
@@ -660,7 +658,7 @@ void SaveLoad::LoadMaxUnlocked() {
 }
 
 void SaveLoad::LoadElementsPurchases() {
-  if (crystalShop == nullptr) {
+  if (!gameScene_) {
     return;
   }
   crystalShop->FitRegistryToCatalogue();
@@ -686,7 +684,7 @@ void SaveLoad::LoadElementsPurchases() {
 }
 
 void SaveLoad::LoadCoins() {
-  if (coinsManager == nullptr) {
+  if (!gameScene_) {
     return;
   }
   const std::string* text = StoredText(COINS, "read as 0");
@@ -708,7 +706,7 @@ void SaveLoad::LoadCoins() {
 }
 
 void SaveLoad::LoadMultiplier() {
-  if (boostManager == nullptr) {
+  if (!gameScene_) {
     return;
   }
   boostManager->SetConstantMultiplier(
@@ -716,16 +714,13 @@ void SaveLoad::LoadMultiplier() {
 }
 
 void SaveLoad::LoadOptionAudio() {
-  if (audioManager == nullptr) {
-    return;
-  }
   // Any number is an answer here: only 1 means on.
-  audioManager->enabled = StoredInt(OPTION_AUDIO, 1, std::numeric_limits<int32_t>::min(),
-                                    std::numeric_limits<int32_t>::max()) == 1;
+  audioManager.enabled = StoredInt(OPTION_AUDIO, 1, std::numeric_limits<int32_t>::min(),
+                                   std::numeric_limits<int32_t>::max()) == 1;
 }
 
 void SaveLoad::LoadOptionVibration() {
-  if (vibrationManager == nullptr) {
+  if (!gameScene_) {
     return;
   }
   vibrationManager->enabled = StoredInt(OPTION_VIBRATION, 0, std::numeric_limits<int32_t>::min(),
@@ -733,7 +728,7 @@ void SaveLoad::LoadOptionVibration() {
 }
 
 void SaveLoad::LoadChestCounter() {
-  if (gameManager == nullptr) {
+  if (!gameScene_) {
     return;
   }
   gameManager->SetChestCounter(StoredInt(CHEST_COUNTER, 0, 0, std::numeric_limits<int32_t>::max()));
@@ -747,7 +742,7 @@ void SaveLoad::CheckPurchaseCounts() {
 
 double SaveLoad::GetTimeSinceLastSave() {
   LoadLastSaveTime();
-  const engine::Clock& clock = app->clock();
+  const engine::Clock& clock = app.clock();
   const engine::Clock::TimePoint now = clock.Now();
   const engine::Clock::TimePoint then = PackedDate::Unpack(lastSaveTime, clock);
   const int64_t ticks = PackedDate::LocalTicks(now, clock) - PackedDate::LocalTicks(then, clock);

@@ -37,8 +37,11 @@ class VibrationManager;
 // set (level 1, multiplier 0) are raised before it listens and never reach the store. Only Load
 // and later changes write progress.
 //
-// Every collaborator but the bus may be absent (the main menu has no field, shop or game
-// manager); what needs an absent one is skipped.
+// Required is decided per scene. The bus, the balances, the catalogue and the sound are bound in
+// both scenes and always there. The game's managers (the game manager, the field, its drawer, the
+// shop, experience, coins, boosts, vibration) are required in the game scene, which binds the game
+// manager, and absent in the main menu, which has no field, shop or game manager: there, what
+// needs them is skipped.
 //
 // The field, the elements and the unlocks are stored only once Load has begun: before it the
 // scene holds no progress yet, and a quit in the first frame (before the game manager has
@@ -72,18 +75,21 @@ class SaveLoad {
   // Subscribes the stores to the bus (see the class comment for why the order of making
   // matters). fieldDrawer is not used by any store or load. The store and the clock are the app's,
   // looked up at every use.
+  // The pointers are the game's managers: all given in the game scene, all null in the main menu.
   SaveLoad(GameManager* gameManager, FieldData* fieldData, FieldDrawer* fieldDrawer,
-           ResourceManager* resourceManager, ElementDataManager* elementDataManager,
+           ResourceManager& resourceManager, ElementDataManager& elementDataManager,
            EventManager& eventManager, CrystalShop* crystalShop,
            ExperienceManager* experienceManager, CoinsManager* coinsManager,
            BoostManager* boostManager, VibrationManager* vibrationManager,
-           AudioManager* audioManager, engine::App& app);
+           AudioManager& audioManager, engine::App& app);
   // Unsubscribes.
   ~SaveLoad();
   SaveLoad(const SaveLoad&) = delete;
   SaveLoad& operator=(const SaveLoad&) = delete;
 
-  // The container's way of making it: every collaborator the scene binds, in constructor order.
+  // The container's way of making it, in constructor order: in a scene that binds the game
+  // manager every collaborator is required (a missing one stops the composition); elsewhere the
+  // game's managers are left out.
   static std::unique_ptr<SaveLoad> Make(engine::Container& container);
 
   // The moment of the last store, packed (PackedDate).
@@ -200,19 +206,26 @@ class SaveLoad {
   // The crystal shop's counts, read only when it prices its goods, are checked by Load too.
   void CheckPurchaseCounts();
 
+  // The game's managers: null in the main menu only (see the class comment).
   GameManager* gameManager = nullptr;
   FieldData* fieldData = nullptr;
   FieldDrawer* fieldDrawer = nullptr;  // kept for the scene; no store or load draws
-  ResourceManager* resourceManager = nullptr;
-  ElementDataManager* elementDataManager = nullptr;
-  EventManager* eventManager = nullptr;
+  // Bound in both scenes.
+  ResourceManager& resourceManager;
+  ElementDataManager& elementDataManager;
+  EventManager& eventManager;
+  // The game's managers again.
   CrystalShop* crystalShop = nullptr;
   ExperienceManager* experienceManager = nullptr;
   CoinsManager* coinsManager = nullptr;
   BoostManager* boostManager = nullptr;
   VibrationManager* vibrationManager = nullptr;
-  AudioManager* audioManager = nullptr;
-  engine::App* app = nullptr;
+  // Bound in both scenes.
+  AudioManager& audioManager;
+  engine::App& app;
+  // True in the game scene, where every one of the game's managers is given; false in the main
+  // menu, where none is and every store and load that needs one is skipped.
+  const bool gameScene_ = false;
   // Set when Load begins; until then the scene's field and unlocks are not the player's.
   bool loaded = false;
   std::array<ScopedListener, 11> listeners{};

@@ -5,10 +5,16 @@
 
 #include "FieldDataTestSupport.h"
 #include "engine/di/Container.h"
+#include "game/core/DefaultInstaller.h"
+#include "game/core/GameConfig.h"
+#include "game/core/GameManager.h"
 #include "game/economy/Resource.h"
 #include "game/economy/ResourceManager.h"
-#include "game/field/Drag.h"
+#include "game/field/ElementDataManager.h"
+#include "game/field/FXManager.h"
 #include "game/field/FieldData.h"
+#include "game/field/FieldDrawer.h"
+#include "game/ui/SkinController.h"
 
 namespace {
 
@@ -93,40 +99,67 @@ TEST_F(IncomeClockTest, AFieldThatGoesTakesItsClockAndPendingPayoutsWithIt) {
 
 // Real elements paying into a real resource manager: every payment is one balance change, and
 // each element's rank makes its amount tell which one paid.
-struct ColumnPayoutTest : FieldFixtureBase, ::testing::Test {
+struct ColumnPayoutTest : ::testing::Test {
   struct Payment {
     double time;
     double amount;
   };
-  ResourceManager* resources = nullptr;
-  std::vector<Payment> payments;
-  double lastBalance = 0.0;
 
-  void SetUp() override {
+  // The game's composition, so the elements find every collaborator they require; the game
+  // manager, the drawer, the effects, the skins and the catalogue sit on an inactive object and
+  // never start, so only the field's income clock pays.
+  ColumnPayoutTest() {
+    config.profitPeriod = 5.0f;
+    app.projectContainer().BindInstance<GameConfig>(config);
+    scene.container().SetParent(&app.projectContainer());
+    engine::GameObject& idle = scene.CreateObject("Idle");
+    idle.SetActive(false);
+    idle.AddComponent<GameManager>();
+    idle.AddComponent<FieldDrawer>();
+    idle.AddComponent<FXManager>();
+    idle.AddComponent<SkinController>();
+    idle.AddComponent<ElementDataManager>();
     auto& o = scene.CreateObject("Resources");
     resources = &o.AddComponent<ResourceManager>();
     resources->resources.push_back(std::make_unique<Resource>(ElementType::Inanimate, "blue"));
     resources->resources.push_back(std::make_unique<Resource>(ElementType::Life, "violet"));
-    scene.container().BindInstance<EventManager>(bus);
-    scene.container().BindInstance<FieldData>(field);
-    scene.container().BindFromScene<ResourceManager>();
-    scene.container().BindMade<DragState>();
-    bus.StartListening(GameEvent::RESOURCE_VALUE_CHANGED, this, &ColumnPayoutTest::OnChanged);
+    DefaultInstaller::InstallBindings(scene.container());
+    bus = &scene.container().Get<EventManager>();
+    field = &scene.container().Get<FieldData>();
+    bus->StartListening(GameEvent::RESOURCE_VALUE_CHANGED, this, &ColumnPayoutTest::OnChanged);
   }
-  void TearDown() override {
-    bus.StopListening(GameEvent::RESOURCE_VALUE_CHANGED, this, &ColumnPayoutTest::OnChanged);
+  ~ColumnPayoutTest() override {
+    bus->StopListening(GameEvent::RESOURCE_VALUE_CHANGED, this, &ColumnPayoutTest::OnChanged);
   }
   void OnChanged() {
     const double balance = resources->GetResourceValue(ElementType::Inanimate);
     payments.push_back({app.time().time, balance - lastBalance});
     lastBalance = balance;
   }
+  Element* Put(int32_t x, int32_t y, ElementType type, int32_t index, BoxType box = BoxType::NONE) {
+    Cell* cell = field->GetCell(x, y);
+    auto& e = scene.CreateObject("element").AddComponent<Element>();
+    e.id = {type, index};
+    e.box = box;
+    e.startCell = cell;
+    cell->element = &e;
+    return &e;
+  }
+
+  engine::App app;
+  GameConfig config;
+  engine::Scene scene{app, 1, "elements"};
+  EventManager* bus = nullptr;
+  FieldData* field = nullptr;
+  ResourceManager* resources = nullptr;
+  std::vector<Payment> payments;
+  double lastBalance = 0.0;
 };
 
 TEST_F(ColumnPayoutTest, EachColumnPaysItsUnpackedLandedElementsOnItsTurn) {
-  field.BuildEmpty(3, 3);
-  field.NewCell(false);
-  field.NewCell(false);  // rows 4, 4, 3: column 3 is two cells high
+  field->BuildEmpty(3, 3);
+  field->NewCell(false);
+  field->NewCell(false);  // rows 4, 4, 3: column 3 is two cells high
   Put(0, 0, ElementType::Inanimate, 0);
   Put(1, 0, ElementType::Inanimate, 5, BoxType::BOX);  // packed: earns nothing
   Put(1, 1, ElementType::Inanimate, 1);
@@ -135,7 +168,7 @@ TEST_F(ColumnPayoutTest, EachColumnPaysItsUnpackedLandedElementsOnItsTurn) {
   Put(3, 0, ElementType::Inanimate, 3);
   Put(3, 1, ElementType::Inanimate, 4);
   scene.Start();
-  field.Init();
+  field->Init();
   while (app.time().time < 6.0) {
     app.Step(kStep);
   }

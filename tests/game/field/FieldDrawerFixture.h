@@ -30,6 +30,7 @@
 #include "game/field/Cursor.h"
 #include "game/field/Element.h"
 #include "game/field/ElementDataManager.h"
+#include "game/field/FXManager.h"
 #include "game/field/FieldData.h"
 #include "game/field/FieldDrawer.h"
 #include "game/ui/SkinController.h"
@@ -229,6 +230,7 @@ class FieldDrawerScene {
     // Kinds the composition needs in every game scene.
     s.CreateObject("ElementDataManager").AddComponent<ElementDataManager>();
     s.CreateObject("ResourceManager").AddComponent<ResourceManager>();
+    s.CreateObject("FXManager").AddComponent<FXManager>();  // no effects; elements require it
 
     auto& managerObject = s.CreateObject("GameManager");
     gameManager = &managerObject.AddComponent<GameManager>();

@@ -29,6 +29,7 @@
 #include "game/field/ElementDataManager.h"
 #include "game/field/FXManager.h"
 #include "game/field/FieldData.h"
+#include "game/field/FieldDrawer.h"
 #include "game/field/PayCell.h"
 #include "game/field/Pool.h"
 #include "game/field/ProfitPopUp.h"
@@ -172,6 +173,7 @@ class GameSceneFixture {
   ResourceManager* resources = nullptr;
   SkinController* skins = nullptr;
   FXManager* fx = nullptr;
+  FieldDrawer* drawer = nullptr;
   Pool* mergeFxPool = nullptr;
   int indicatorFires = 0;  // "Anim" triggers of the tile indicator
 
@@ -229,6 +231,10 @@ class GameSceneFixture {
     mergeFxPool->prefab = [] { return std::make_unique<engine::GameObject>("MergeFX"); };
     mergePool.AddChild(mergeFxPool->prefab());
     fx->mergeFXPool = mergeFxPool;
+
+    // Without layers or a grid of its own: it draws nothing and leaves the field grid's cell size
+    // alone, but the pieces that require it find it.
+    drawer = &s.CreateObject("FieldDrawer").AddComponent<FieldDrawer>();
 
     s.CreateObject("BuyTileAvailable").AddComponent<BuyTileAvailable>();
     auto& indicatorObject = s.CreateObject("TileAvailableIndicator");

@@ -25,7 +25,9 @@
 #include "game/economy/ResourceManager.h"
 #include "game/field/Element.h"
 #include "game/field/ElementDataManager.h"
+#include "game/field/FXManager.h"
 #include "game/field/FieldData.h"
+#include "game/field/FieldDrawer.h"
 #include "game/field/PayCell.h"
 #include "game/field/Pool.h"
 #include "game/persistence/SaveLoad.h"
@@ -171,6 +173,11 @@ class PersistenceScene {
     for (int i = 0; i < pooled_; ++i) {
       poolObject.AddChild(pool->prefab());
     }
+
+    // The drawer and the effects without layers, pools or a grid of their own: they draw and
+    // show nothing, but the pieces that require them find them.
+    s.CreateObject("FieldDrawer").AddComponent<FieldDrawer>();
+    s.CreateObject("FXManager").AddComponent<FXManager>();
 
     gameManager = &s.CreateObject("GameManager").AddComponent<GameManager>();
     gameManager->elementsPool = pool;

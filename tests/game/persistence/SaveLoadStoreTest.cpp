@@ -7,6 +7,7 @@
 
 #include "../economy/EventLog.h"
 #include "PersistenceScene.h"
+#include "game/core/DefaultInstaller.h"
 #include "game/core/MainMenuInstaller.h"
 #include "game/core/PackedDate.h"
 
@@ -329,6 +330,23 @@ TEST(SaveLoadStoreTest, TheMainMenusSaveLoadStoresWhatTheMenuCanChange) {
                                                              {"max_unlocked", "[5,3]"},
                                                              {"field_rows", "3,3,3,"},
                                                              {"last_save_time", kNewYearPacked}}));
+}
+
+// In the game scene every manager SaveLoad stores for is required: a scene composed without one
+// (here the field drawer) is a programming error that stops at composition with one line, where
+// it used to leave saving skipped without a word.
+TEST(SaveLoadCompositionDeathTest, AGameSceneWithoutAManagerItStoresForStopsWithOneLine) {
+  engine::App app;
+  GameConfig config;
+  app.projectContainer().BindInstance<GameConfig>(config);
+  engine::Scene scene(app, 1, "Game");
+  scene.container().SetParent(&app.projectContainer());
+  scene.CreateObject("ElementDataManager").AddComponent<ElementDataManager>();
+  scene.CreateObject("ResourceManager").AddComponent<ResourceManager>();
+  scene.CreateObject("GameManager").AddComponent<GameManager>();
+  DefaultInstaller::InstallBindings(scene.container());
+  EXPECT_DEATH(scene.container().Get<SaveLoad>(),
+               "di: FieldDrawer is required but scene \"Game\" does not bind it");
 }
 
 }  // namespace
