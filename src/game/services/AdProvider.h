@@ -101,5 +101,7 @@ class AdProvider : public engine::Component {
   // another advert without being run a second time for this set.
   static void InvokeOnce(std::function<void()>& slot);
 
+  // Injected; optional: the headless game scene of the scene tests and benchmarks binds no
+  // screen, and then no banner space is reserved.
   const engine::Screen* screen = nullptr;
 };

@@ -8,18 +8,16 @@
 #include "game/services/CheatManager.h"
 
 void CheatAction::Inject(engine::Container& c) {
-  cheatManager = c.Resolve<CheatManager>();
-  eventManager = c.Resolve<EventManager>();
+  cheatManager = &c.Get<CheatManager>();
+  eventManager = &c.Get<EventManager>();
 }
 
 void CheatAction::Start() {
   if (auto* button = gameObject().GetComponent<engine::Button>()) {
     button->onClick.AddListener([this] { Tap(); });
   }
-  if (eventManager != nullptr) {
-    cheatEnabled_ =
-        ScopedListener(*eventManager, GameEvent::CHEAT_ENABLE, this, &CheatAction::OnCheatEnable);
-  }
+  cheatEnabled_ =
+      ScopedListener(*eventManager, GameEvent::CHEAT_ENABLE, this, &CheatAction::OnCheatEnable);
 }
 
 void CheatAction::OnDestroy() {
@@ -28,9 +26,7 @@ void CheatAction::OnDestroy() {
 }
 
 void CheatAction::Tap() {
-  if (cheatManager != nullptr) {
-    cheatManager->addCheatCode(code);
-  }
+  cheatManager->addCheatCode(code);
 }
 
 void CheatAction::OnCheatEnable() {

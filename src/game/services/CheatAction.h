@@ -17,7 +17,8 @@ class CheatAction : public engine::Component {
 
   std::string code{};  // "1", "2" or "3", set in the scene
 
-  // Injected.
+  // Injected, required (the cheat buttons sit beside the cheat manager): never null once
+  // injected.
   CheatManager* cheatManager = nullptr;
   EventManager* eventManager = nullptr;
 

@@ -8,7 +8,7 @@
 #include "game/services/CheatManager.h"
 
 void CheatButton::Inject(engine::Container& c) {
-  cheatManager = c.Resolve<CheatManager>();
+  cheatManager = &c.Get<CheatManager>();
 }
 
 void CheatButton::Start() {
@@ -20,7 +20,5 @@ void CheatButton::Start() {
 }
 
 void CheatButton::GiveCoins() {
-  if (cheatManager != nullptr) {
-    cheatManager->GiveCoins();
-  }
+  cheatManager->GiveCoins();
 }

@@ -11,7 +11,8 @@ class RectTransform;
 // only when something else calls GiveCoins.
 class CheatButton : public engine::Component {
  public:
-  // Injected.
+  // Injected, required (the cheat buttons sit beside the cheat manager): never null once
+  // injected.
   CheatManager* cheatManager = nullptr;
   engine::RectTransform* rectTransform = nullptr;
 

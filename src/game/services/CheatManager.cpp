@@ -10,17 +10,15 @@
 #include "game/field/FieldData.h"
 
 void CheatManager::Inject(engine::Container& c) {
-  elementDataManager = c.Resolve<ElementDataManager>();
-  eventManager = c.Resolve<EventManager>();
-  fieldData = c.Resolve<FieldData>();
-  coinsManager = c.Resolve<CoinsManager>();
-  config = c.Resolve<GameConfig>();
+  elementDataManager = &c.Get<ElementDataManager>();
+  eventManager = &c.Get<EventManager>();
+  fieldData = &c.Get<FieldData>();
+  coinsManager = &c.Get<CoinsManager>();
+  config = &c.Get<GameConfig>();
 }
 
 void CheatManager::Start() {
-  if (config != nullptr) {
-    CHEAT_CODE = config->cheatCode;
-  }
+  CHEAT_CODE = config->cheatCode;
 }
 
 void CheatManager::addCheatCode(const std::string& code) {
@@ -35,16 +33,11 @@ void CheatManager::addCheatCode(const std::string& code) {
   MyDebug::Log(cheatCode);
   if (cheatCode == CHEAT_CODE) {
     cheatEnable = true;
-    if (eventManager != nullptr) {
-      eventManager->TriggerEvent(GameEvent::CHEAT_ENABLE);
-    }
+    eventManager->TriggerEvent(GameEvent::CHEAT_ENABLE);
   }
 }
 
 void CheatManager::Evolve(const std::string& code) {
-  if (elementDataManager == nullptr || fieldData == nullptr) {
-    return;
-  }
   // A family is complete once its last rank is reached: maxUnlocked is an index, so it reaches
   // the count less one (a stored record may even hold the count itself).
   const auto value = [this](ElementType type) {
@@ -69,7 +62,5 @@ void CheatManager::Evolve(const std::string& code) {
 }
 
 void CheatManager::GiveCoins() {
-  if (coinsManager != nullptr) {
-    coinsManager->AddValue(kGiftCoins, "", "");
-  }
+  coinsManager->AddValue(kGiftCoins, "", "");
 }

@@ -32,7 +32,7 @@ class CheatManager : public engine::Component {
   std::string cheatCode{};
   bool cheatEnable = false;
 
-  // Injected.
+  // Injected, required (the game scene binds them all): never null once injected.
   ElementDataManager* elementDataManager = nullptr;
   EventManager* eventManager = nullptr;
   FieldData* fieldData = nullptr;

@@ -13,10 +13,10 @@
 
 void MaxAdProvider::Inject(engine::Container& c) {
   AdProvider::Inject(c);
-  config = c.Resolve<GameConfig>();
-  eventManager = c.Resolve<EventManager>();
+  config = &c.Get<GameConfig>();
+  eventManager = &c.Get<EventManager>();
   analyticsManager = c.Resolve<AnalyticsManager>();
-  experienceManager = c.Resolve<ExperienceManager>();
+  experienceManager = &c.Get<ExperienceManager>();
   if (engine::Scene* scene = c.scene()) {
     network_ = &scene->app().adNetwork();
     store_ = &scene->app().store();
@@ -49,9 +49,7 @@ bool MaxAdProvider::TutorialComplete() const {
 }
 
 void MaxAdProvider::Raise(GameEvent gameEvent) {
-  if (eventManager != nullptr) {
-    eventManager->TriggerEvent(gameEvent);
-  }
+  eventManager->TriggerEvent(gameEvent);
 }
 
 void MaxAdProvider::ReportAd(std::string_view placement, const char* result, const char* adType) {
@@ -77,24 +75,20 @@ void MaxAdProvider::Init() {
   }
   MyDebug::Info("AdProvider: Init");
   ResetADTimer();
-  if (config != nullptr) {
-    interstitialAdUnitId = config->interstitialAdUnitId_And;
-    bannerAdUnitId = config->bannerAdUnitId_And;
-    rewardedAdUnitId = config->rewardedAdUnitId_And;
-  }
+  interstitialAdUnitId = config->interstitialAdUnitId_And;
+  bannerAdUnitId = config->bannerAdUnitId_And;
+  rewardedAdUnitId = config->rewardedAdUnitId_And;
   MyDebug::Info("AdProvider: interstitial \"" + interstitialAdUnitId + "\", banner \"" +
                 bannerAdUnitId + "\", rewarded \"" + rewardedAdUnitId + "\"");
-  if (eventManager != nullptr) {
-    tutorialCompleted_ = ScopedListener(*eventManager, GameEvent::TUTORIAL_COMPLETED, this,
-                                        &MaxAdProvider::EnableBanner);
-  }
+  tutorialCompleted_ = ScopedListener(*eventManager, GameEvent::TUTORIAL_COMPLETED, this,
+                                      &MaxAdProvider::EnableBanner);
   if (network_ == nullptr) {
     return;
   }
   state_ = State::WaitingForSdk;
   network_->SetListener(this);
   listening_ = true;
-  network_->SetSdkKey(config != nullptr ? config->SdkKey : std::string());
+  network_->SetSdkKey(config->SdkKey);
   network_->InitializeSdk();
 }
 
@@ -163,7 +157,7 @@ void MaxAdProvider::LoadRewardedAd() {
 }
 
 void MaxAdProvider::ShowInterstitial(Placements placement, bool forceShow) {
-  const int32_t level = experienceManager != nullptr ? experienceManager->Level() : 1;
+  const int32_t level = experienceManager->Level();
   // A refused request shows nothing, so its target goes with it: left set, it would run when
   // some unrelated interstitial closes later (a chest delivered for free). The target of an
   // interstitial on screen stays: it is that advert's.

@@ -40,9 +40,11 @@ class MaxAdProvider final : public AdProvider, private engine::AdNetworkListener
 
   enum class State { Idle, WaitingForSdk, WaitingForConsent, Serving };
 
+  // Injected, required but for analyticsManager: never null once injected.
   const GameConfig* config = nullptr;
   EventManager* eventManager = nullptr;
-  AnalyticsManager* analyticsManager = nullptr;  // may be missing: nothing is reported then
+  // optional: a build without analytics binds none; nothing is reported then.
+  AnalyticsManager* analyticsManager = nullptr;
   ExperienceManager* experienceManager = nullptr;
   std::string interstitialAdUnitId{};
   std::string bannerAdUnitId{};

@@ -52,29 +52,26 @@ std::optional<std::vector<int32_t>> ReadDayMarks(const std::string& text) {
 }  // namespace
 
 void WidgetSorter::Inject(engine::Container& c) {
-  config = c.Resolve<GameConfig>();
-  eventManager = c.Resolve<EventManager>();
-  experienceManager = c.Resolve<ExperienceManager>();
-  elementDataManager = c.Resolve<ElementDataManager>();
+  config = &c.Get<GameConfig>();
+  eventManager = &c.Get<EventManager>();
+  experienceManager = &c.Get<ExperienceManager>();
+  elementDataManager = &c.Get<ElementDataManager>();
 }
 
 bool WidgetSorter::FeatureOn() const {
-  return config != nullptr && config->crossPromoEnable && widgetSorterInfo &&
-         widgetSorterInfo->crossPromoEnable;
+  return config->crossPromoEnable && widgetSorterInfo && widgetSorterInfo->crossPromoEnable;
 }
 
 void WidgetSorter::Start() {
   needPromo = false;
   gameList.clear();
-  if (config == nullptr || !config->crossPromoEnable) {
+  if (!config->crossPromoEnable) {
     return;
   }
   widgetSorterInfo = WidgetSorterInfo{};
   downloadPending_ = true;
   downloadWait_ = 0.0f;
-  if (eventManager != nullptr) {
-    levelUp_ = ScopedListener(*eventManager, GameEvent::LEVEL_UP, this, &WidgetSorter::LevelUp);
-  }
+  levelUp_ = ScopedListener(*eventManager, GameEvent::LEVEL_UP, this, &WidgetSorter::LevelUp);
 }
 
 void WidgetSorter::OnDestroy() {
@@ -170,7 +167,7 @@ void WidgetSorter::CheckDays() {
 }
 
 void WidgetSorter::LevelUp() {
-  if (!FeatureOn() || experienceManager == nullptr) {
+  if (!FeatureOn()) {
     return;
   }
   const int32_t level = experienceManager->Level();
@@ -182,7 +179,7 @@ void WidgetSorter::LevelUp() {
 }
 
 void WidgetSorter::NewElementUnlocked(ElementId elementId) {
-  if (!FeatureOn() || elementDataManager == nullptr) {
+  if (!FeatureOn()) {
     return;
   }
   const ElementDataItem* item = elementDataManager->GetElementData(elementId);

@@ -57,7 +57,7 @@ class WidgetSorter : public engine::Component {
     std::vector<GamePromo> games{};
   };
 
-  // Injected.
+  // Injected, required (the game scene binds them all): never null once injected.
   const GameConfig* config = nullptr;
   EventManager* eventManager = nullptr;
   ExperienceManager* experienceManager = nullptr;

@@ -29,5 +29,6 @@ class AdProviderShopAdverts : public ShopAdverts {
   AdProvider* Provider() const;
 
   engine::Container* container_ = nullptr;
+  // Found on first use; optional: a build without adverts binds none, and nothing is ever ready.
   mutable AdProvider* provider_ = nullptr;
 };

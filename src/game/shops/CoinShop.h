@@ -48,6 +48,6 @@ class CoinShop {
   CoinsManager* coinsManager = nullptr;
   BoostManager* boostManager = nullptr;
   EventManager* eventManager = nullptr;
-  ShopAdverts* adProvider = nullptr;
+  ShopAdverts* adProvider = nullptr;  // optional: a build without adverts binds none
   const Commodity* lastCommodity = nullptr;
 };

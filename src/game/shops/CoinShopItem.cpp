@@ -16,10 +16,10 @@
 #include "game/shops/Commodity.h"
 
 void CoinShopItem::Inject(engine::Container& c) {
-  coinShop = c.Resolve<CoinShop>();
-  eventManager = c.Resolve<EventManager>();
-  coinsManager = c.Resolve<CoinsManager>();
-  sprites = c.Resolve<engine::SpriteLibrary>();
+  coinShop = &c.Get<CoinShop>();
+  eventManager = &c.Get<EventManager>();
+  coinsManager = &c.Get<CoinsManager>();
+  sprites = &c.Get<engine::SpriteLibrary>();
 }
 
 std::string CoinShopItem::PriceText(float price) {
@@ -32,7 +32,7 @@ void CoinShopItem::Fill() {
   }
   filled_ = true;
   const engine::Localization& texts = app().localization();
-  if (icon != nullptr && sprites != nullptr) {
+  if (icon != nullptr) {
     icon->sprite = sprites->Get(commodity->icon);
   }
   if (titleLabel != nullptr) {
@@ -48,15 +48,12 @@ void CoinShopItem::Fill() {
     buyButton->onClick.AddListener([this] { Buy(); });
   }
   UpdateButton();
-  if (eventManager != nullptr) {
-    coins_ = ScopedListener(*eventManager, GameEvent::COINS_VALUE_CHANGED, this,
-                            &CoinShopItem::UpdateButton);
-  }
+  coins_ = ScopedListener(*eventManager, GameEvent::COINS_VALUE_CHANGED, this,
+                          &CoinShopItem::UpdateButton);
 }
 
 bool CoinShopItem::Affordable() const {
-  return commodity != nullptr && coinsManager != nullptr &&
-         coinsManager->Coins() >= static_cast<double>(commodity->price);
+  return commodity != nullptr && coinsManager->Coins() >= static_cast<double>(commodity->price);
 }
 
 void CoinShopItem::UpdateButton() {
@@ -68,7 +65,7 @@ void CoinShopItem::UpdateButton() {
 }
 
 void CoinShopItem::Buy() {
-  if (coinShop != nullptr && commodity != nullptr) {
+  if (commodity != nullptr) {
     coinShop->Buy(*commodity, 1);
   }
 }

@@ -38,7 +38,7 @@ class CoinShopItem : public engine::Component {
   // The two looks' tints, for art whose two sprites read alike.
   engine::Color enabledColor = engine::Color::White();
   engine::Color disabledColor = engine::Color::White();
-  // Injected.
+  // Injected, required (the game scene binds them all): never null once injected.
   CoinShop* coinShop = nullptr;
   EventManager* eventManager = nullptr;
   CoinsManager* coinsManager = nullptr;

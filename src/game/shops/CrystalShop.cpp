@@ -44,19 +44,19 @@ CrystalShop::CrystalShop(ElementDataManager* elementDataManager)
 CrystalShop::~CrystalShop() = default;
 
 void CrystalShop::Inject(engine::Container& c) {
-  gameManager = c.Resolve<GameManager>();
-  config = c.Resolve<GameConfig>();
-  fieldData = c.Resolve<FieldData>();
-  fieldDrawer = c.Resolve<FieldDrawer>();
-  fxManager = c.Resolve<FXManager>();
-  resourceManager = c.Resolve<ResourceManager>();
-  eventManager = c.Resolve<EventManager>();
-  experienceManager = c.Resolve<ExperienceManager>();
-  vibrationManager = c.Resolve<VibrationManager>();
+  gameManager = &c.Get<GameManager>();
+  config = &c.Get<GameConfig>();
+  fieldData = &c.Get<FieldData>();
+  fieldDrawer = &c.Get<FieldDrawer>();
+  fxManager = &c.Get<FXManager>();
+  resourceManager = &c.Get<ResourceManager>();
+  eventManager = &c.Get<EventManager>();
+  experienceManager = &c.Get<ExperienceManager>();
+  vibrationManager = &c.Get<VibrationManager>();
   app = c.scene() != nullptr ? &c.scene()->app() : nullptr;
   cheatManager = c.Resolve<CheatManager>();
   // TutorialManager is not written yet; its pointer stays null.
-  if (eventManager != nullptr && app != nullptr) {
+  if (app != nullptr) {
     balanceListener_ = ScopedListener(*eventManager, GameEvent::RESOURCE_VALUE_CHANGED, this,
                                       &CrystalShop::OnBalanceChanged);
   }
@@ -159,15 +159,11 @@ void CrystalShop::BuyElement(ElementId elementId) {
   // In cheat mode an unaffordable price is refused here and so simply not taken.
   resourceManager->SubtractResourceValue(price);
   IncrementPurchases(elementId);
-  if (experienceManager != nullptr) {
-    experienceManager->AddExperience(elementId.index);
+  experienceManager->AddExperience(elementId.index);
+  if (!IsShopTutorialComplete()) {
+    eventManager->TriggerEvent(GameEvent::ELEMENT_PURCHASED_TUTORIAL_SHOP);
   }
-  if (eventManager != nullptr) {
-    if (!IsShopTutorialComplete()) {
-      eventManager->TriggerEvent(GameEvent::ELEMENT_PURCHASED_TUTORIAL_SHOP);
-    }
-    eventManager->TriggerEvent(GameEvent::ELEMENT_PURCHASED);
-  }
+  eventManager->TriggerEvent(GameEvent::ELEMENT_PURCHASED);
   const ElementDataItem* item =
       elementDataManager ? elementDataManager->GetElementData(elementId) : nullptr;
   SendSoftCurrency("item",
@@ -176,9 +172,6 @@ void CrystalShop::BuyElement(ElementId elementId) {
 }
 
 bool CrystalShop::ElementsCanPurchased() const {
-  if (resourceManager == nullptr) {
-    return false;
-  }
   return std::any_of(elementCommodities.begin(), elementCommodities.end(),
                      [this](const ElementCommodity* commodity) {
                        const CrystalPrice price = GetElementPrice(commodity->GetElementId());
@@ -189,7 +182,6 @@ bool CrystalShop::ElementsCanPurchased() const {
 // ---- Cells ----
 
 CrystalPrice CrystalShop::GetNextCellPrice() const {
-  assert(fieldData && "cell prices need the field");
   const CellType type = fieldData->GetNextCellType();
   const int32_t n = fieldData->GetNumberOfCellsOfType(type);
   const double value = kCellBase * std::pow(kCellStep, n - kCellBaseCount);
@@ -197,7 +189,6 @@ CrystalPrice CrystalShop::GetNextCellPrice() const {
 }
 
 bool CrystalShop::BuyCell(engine::Vector3Int cellPosition) {
-  assert(fieldData && resourceManager && gameManager && "cells are sold in the game scene only");
   const CrystalPrice price = GetNextCellPrice();
   if (!CheatEnabled() && !resourceManager->SubtractResourceValue(price)) {
     return false;
@@ -228,18 +219,10 @@ void CrystalShop::ProcessBuyCell() {
 }
 
 void CrystalShop::AfterCellAppeared(engine::Vector3Int position) {
-  if (fieldDrawer != nullptr) {
-    fieldDrawer->DrawTileBase(position);
-  }
-  if (fxManager != nullptr) {
-    fxManager->ShowTileAppearFX(position);
-  }
-  if (fieldDrawer != nullptr) {
-    fieldDrawer->DrawWithDelay(kRedrawDelay);
-  }
-  if (vibrationManager != nullptr) {
-    vibrationManager->Haptic(engine::HapticKind::HeavyImpact);
-  }
+  fieldDrawer->DrawTileBase(position);
+  fxManager->ShowTileAppearFX(position);
+  fieldDrawer->DrawWithDelay(kRedrawDelay);
+  vibrationManager->Haptic(engine::HapticKind::HeavyImpact);
 }
 
 // ---- Advertising cooldown ----
@@ -249,10 +232,8 @@ void CrystalShop::SetElementForAdAllowed(bool value) {
   if (value) {
     return;
   }
-  if (eventManager != nullptr) {
-    eventManager->TriggerEvent(GameEvent::ELEMENT_FOR_AD_USED);
-  }
-  if (app == nullptr || config == nullptr) {
+  eventManager->TriggerEvent(GameEvent::ELEMENT_FOR_AD_USED);
+  if (app == nullptr) {
     return;
   }
   // Real time: the recharge goes on while the game runs slowed down or sped up.
@@ -264,9 +245,7 @@ void CrystalShop::SetElementForAdAllowed(bool value) {
 
 void CrystalShop::AllowElementForAd() {
   elementForAdAllowed = true;
-  if (eventManager != nullptr) {
-    eventManager->TriggerEvent(GameEvent::ELEMENT_FOR_AD_ALLOWED);
-  }
+  eventManager->TriggerEvent(GameEvent::ELEMENT_FOR_AD_ALLOWED);
 }
 
 int32_t CrystalShop::NumOfElementsAvailableForAd() const {

@@ -82,10 +82,10 @@ class CrystalShop : public engine::Injectable, private engine::FrameEndTask {
 
   void Inject(engine::Container& c) override;
   // The shop hears every balance change and tells its registered goods at the frame's end
-  // (ElementCommodity::BalancesChanged); false in a scene without a bus or an app.
+  // (ElementCommodity::BalancesChanged); false for a shop made outside a scene.
   bool RelaysBalances() const;
 
-  // Injected. Kinds the scene does not bind stay null and their steps are skipped.
+  // Injected, required but for cheatManager and tutorialManager: never null once injected.
   GameManager* gameManager = nullptr;
   GameConfig* config = nullptr;
   FieldData* fieldData = nullptr;
@@ -96,6 +96,8 @@ class CrystalShop : public engine::Injectable, private engine::FrameEndTask {
   ElementDataManager* elementDataManager = nullptr;
   ExperienceManager* experienceManager = nullptr;
   VibrationManager* vibrationManager = nullptr;
+  // Optional: the cheat switch sits in the HUD, and a scene built without the HUD (the headless
+  // composition the benchmarks and scene tests use) has none; cheating is then off.
   CheatManager* cheatManager = nullptr;
   // Left unset: the manager destroys itself when the tutorial ends; see IsShopTutorialComplete.
   TutorialManager* tutorialManager = nullptr;

@@ -8,17 +8,15 @@
 #include "game/field/ElementDataManager.h"
 
 void CrystalShopButtonHider::Inject(engine::Container& c) {
-  elementDataManager = c.Resolve<ElementDataManager>();
-  eventManager = c.Resolve<EventManager>();
+  elementDataManager = &c.Get<ElementDataManager>();
+  eventManager = &c.Get<EventManager>();
 }
 
 void CrystalShopButtonHider::Awake() {
-  if (eventManager != nullptr) {
-    using Self = CrystalShopButtonHider;
-    unlocked_ =
-        ScopedListener(*eventManager, GameEvent::NEW_ELEMENT_UNLOCKED, this, &Self::UpdateState);
-    loaded_ = ScopedListener(*eventManager, GameEvent::LOADNIG_COMPLETED, this, &Self::UpdateState);
-  }
+  using Self = CrystalShopButtonHider;
+  unlocked_ =
+      ScopedListener(*eventManager, GameEvent::NEW_ELEMENT_UNLOCKED, this, &Self::UpdateState);
+  loaded_ = ScopedListener(*eventManager, GameEvent::LOADNIG_COMPLETED, this, &Self::UpdateState);
   // Hidden from the start: the check comes when loading completes.
   if (image != nullptr) {
     image->SetEnabled(false);
@@ -32,8 +30,7 @@ void CrystalShopButtonHider::UpdateState() {
   if (shown_) {
     return;
   }
-  const bool show = elementDataManager != nullptr &&
-                    elementDataManager->GetMaxUnlocked(ElementType::Inanimate) >= kShownFrom &&
+  const bool show = elementDataManager->GetMaxUnlocked(ElementType::Inanimate) >= kShownFrom &&
                     elementDataManager->GetMaxUnlocked(ElementType::Life) > kShownFrom - 1;
   if (image != nullptr) {
     image->SetEnabled(show);
@@ -47,8 +44,6 @@ void CrystalShopButtonHider::UpdateState() {
   shown_ = true;
   unlocked_.Reset();
   loaded_.Reset();
-  if (eventManager != nullptr) {
-    eventManager->TriggerEvent(GameEvent::CRYSTAL_SHOP_AVAILABLE);
-  }
+  eventManager->TriggerEvent(GameEvent::CRYSTAL_SHOP_AVAILABLE);
   scene().Destroy(*this);
 }

@@ -20,7 +20,7 @@ class CrystalShopButtonHider : public engine::Component {
   // Set in the scene: the button's picture and the button.
   engine::Image* image = nullptr;
   engine::Button* button = nullptr;
-  // Injected.
+  // Injected, required (the game scene binds them all): never null once injected.
   ElementDataManager* elementDataManager = nullptr;
   EventManager* eventManager = nullptr;
 

@@ -26,44 +26,38 @@ CrystalShopCommodityBonusChest::~CrystalShopCommodityBonusChest() {
 }
 
 void CrystalShopCommodityBonusChest::Inject(engine::Container& c) {
-  config = c.Resolve<GameConfig>();
-  gameManager = c.Resolve<GameManager>();
-  fieldData = c.Resolve<FieldData>();
-  eventManager = c.Resolve<EventManager>();
-  elementDataManager = c.Resolve<ElementDataManager>();
-  saveLoad = c.Resolve<SaveLoad>();
+  config = &c.Get<GameConfig>();
+  gameManager = &c.Get<GameManager>();
+  fieldData = &c.Get<FieldData>();
+  eventManager = &c.Get<EventManager>();
+  elementDataManager = &c.Get<ElementDataManager>();
+  saveLoad = &c.Get<SaveLoad>();
   adProvider = c.Resolve<ShopAdverts>();
   analyticsManager = c.Resolve<AnalyticsManager>();
-  crystalShop = c.Resolve<CrystalShop>();
-  commodities = c.Resolve<CommodityCatalog>();
-  sprites = c.Resolve<engine::SpriteLibrary>();
+  crystalShop = &c.Get<CrystalShop>();
+  commodities = &c.Get<CommodityCatalog>();
+  sprites = &c.Get<engine::SpriteLibrary>();
   app = c.scene() != nullptr ? &c.scene()->app() : nullptr;
 }
 
 void CrystalShopCommodityBonusChest::Init(CrystalShopItem& item) {
   shopItem = &item;
   item.FreeMode();
-  item.ShowCommodity(
-      commodities != nullptr ? commodities->Find(CommodityType::BONUS_CHEST_FOR_AD) : nullptr,
-      sprites);
-  if (eventManager != nullptr) {
-    using Self = CrystalShopCommodityBonusChest;
-    const GameEvent events[] = {GameEvent::REWARDED_VIDEO_LOADED,
-                                GameEvent::REWARDED_VIDEO_SUCCESS,
-                                GameEvent::MERGE,
-                                GameEvent::ELEMENT_CREATED,
-                                GameEvent::ELEMENT_DESTROYED,
-                                GameEvent::CRYSTAL_SHOP_OPENED,
-                                GameEvent::ELEMENT_FOR_AD_ALLOWED,
-                                GameEvent::ELEMENT_FOR_AD_USED};
-    for (size_t i = 0; i < std::size(events); ++i) {
-      listeners_[i] = ScopedListener(*eventManager, events[i], this, &Self::UpdatePrice);
-    }
+  item.ShowCommodity(commodities->Find(CommodityType::BONUS_CHEST_FOR_AD), sprites);
+  using Self = CrystalShopCommodityBonusChest;
+  const GameEvent events[] = {GameEvent::REWARDED_VIDEO_LOADED,
+                              GameEvent::REWARDED_VIDEO_SUCCESS,
+                              GameEvent::MERGE,
+                              GameEvent::ELEMENT_CREATED,
+                              GameEvent::ELEMENT_DESTROYED,
+                              GameEvent::CRYSTAL_SHOP_OPENED,
+                              GameEvent::ELEMENT_FOR_AD_ALLOWED,
+                              GameEvent::ELEMENT_FOR_AD_USED};
+  for (size_t i = 0; i < std::size(events); ++i) {
+    listeners_[i] = ScopedListener(*eventManager, events[i], this, &Self::UpdatePrice);
   }
   UpdatePrice();
-  if (crystalShop != nullptr) {
-    crystalShop->commodityBonusChest = this;
-  }
+  crystalShop->commodityBonusChest = this;
   waitToBuy = 0.0;
 }
 
@@ -71,14 +65,14 @@ void CrystalShopCommodityBonusChest::Destroy() {
   for (ScopedListener& listener : listeners_) {
     listener = ScopedListener();
   }
-  if (crystalShop != nullptr && crystalShop->commodityBonusChest == this) {
+  if (crystalShop->commodityBonusChest == this) {
     crystalShop->commodityBonusChest = nullptr;
   }
   shopItem = nullptr;
 }
 
 int32_t CrystalShopCommodityBonusChest::Purchases() const {
-  return saveLoad != nullptr ? std::max(0, saveLoad->GetCrystalShopBonusChestPurchases()) : 0;
+  return std::max(0, saveLoad->GetCrystalShopBonusChestPurchases());
 }
 
 void CrystalShopCommodityBonusChest::UpdatePrice() {
@@ -90,11 +84,10 @@ void CrystalShopCommodityBonusChest::UpdatePrice() {
     return;
   }
   const bool familiesGrown =
-      elementDataManager != nullptr &&
       elementDataManager->GetMaxUnlocked(ElementType::Inanimate) > kMinBestIndex &&
       elementDataManager->GetMaxUnlocked(ElementType::Life) > kMinBestIndex;
   if (adProvider != nullptr && adProvider->IsRewardedVideoLoaded() && familiesGrown &&
-      crystalShop != nullptr && crystalShop->ElementForAdAllowed()) {
+      crystalShop->ElementForAdAllowed()) {
     shopItem->AdMode();
   } else {
     shopItem->LockedMode();
@@ -106,10 +99,8 @@ bool CrystalShopCommodityBonusChest::IsInAdMode() const {
 }
 
 void CrystalShopCommodityBonusChest::Buy() {
-  if (fieldData == nullptr || !fieldData->HasFreeCell()) {
-    if (eventManager != nullptr) {
-      eventManager->TriggerEvent(GameEvent::NO_MORE_SPACE);
-    }
+  if (!fieldData->HasFreeCell()) {
+    eventManager->TriggerEvent(GameEvent::NO_MORE_SPACE);
     return;
   }
   if (Purchases() == 0) {
@@ -137,15 +128,11 @@ void CrystalShopCommodityBonusChest::Buy() {
 }
 
 bool CrystalShopCommodityBonusChest::Give() {
-  if (gameManager == nullptr || !gameManager->NewElement(std::nullopt, BoxType::BONUS_CHEST)) {
+  if (!gameManager->NewElement(std::nullopt, BoxType::BONUS_CHEST)) {
     return false;
   }
-  if (crystalShop != nullptr) {
-    crystalShop->SetElementForAdAllowed(false);
-  }
-  if (eventManager != nullptr) {
-    eventManager->TriggerEvent(GameEvent::CRYSTAL_SHOP_BONUS_CHEST_PURCHASED);
-  }
+  crystalShop->SetElementForAdAllowed(false);
+  eventManager->TriggerEvent(GameEvent::CRYSTAL_SHOP_BONUS_CHEST_PURCHASED);
   UpdatePrice();
   return true;
 }

@@ -57,15 +57,15 @@ class CrystalShopCommodityBonusChest : public ICrystalShopCommodity, public engi
   int32_t Purchases() const;
 
   CrystalShopItem* shopItem = nullptr;
-  // Injected.
+  // Injected, required but for adProvider and analyticsManager: never null once injected.
   GameConfig* config = nullptr;
   GameManager* gameManager = nullptr;
   FieldData* fieldData = nullptr;
   EventManager* eventManager = nullptr;
   ElementDataManager* elementDataManager = nullptr;
   SaveLoad* saveLoad = nullptr;
-  ShopAdverts* adProvider = nullptr;
-  AnalyticsManager* analyticsManager = nullptr;
+  ShopAdverts* adProvider = nullptr;             // optional: a build without adverts binds none
+  AnalyticsManager* analyticsManager = nullptr;  // optional: a build without analytics binds none
   CrystalShop* crystalShop = nullptr;
   CommodityCatalog* commodities = nullptr;
   engine::SpriteLibrary* sprites = nullptr;

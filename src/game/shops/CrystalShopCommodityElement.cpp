@@ -23,14 +23,14 @@ CrystalShopCommodityElement::~CrystalShopCommodityElement() {
 
 void CrystalShopCommodityElement::Inject(engine::Container& c) {
   frameEnd_ = c.scene() != nullptr ? &c.scene()->app().frameEnd() : nullptr;
-  gameManager = c.Resolve<GameManager>();
-  eventManager = c.Resolve<EventManager>();
-  crystalShop = c.Resolve<CrystalShop>();
-  resourceManager = c.Resolve<ResourceManager>();
-  elementDataManager = c.Resolve<ElementDataManager>();
+  gameManager = &c.Get<GameManager>();
+  eventManager = &c.Get<EventManager>();
+  crystalShop = &c.Get<CrystalShop>();
+  resourceManager = &c.Get<ResourceManager>();
+  elementDataManager = &c.Get<ElementDataManager>();
   adProvider = c.Resolve<ShopAdverts>();
-  fieldData = c.Resolve<FieldData>();
-  sprites = c.Resolve<engine::SpriteLibrary>();
+  fieldData = &c.Get<FieldData>();
+  sprites = &c.Get<engine::SpriteLibrary>();
   if (c.scene() != nullptr) {
     localization = &c.scene()->app().localization();
   }
@@ -38,23 +38,18 @@ void CrystalShopCommodityElement::Inject(engine::Container& c) {
 
 void CrystalShopCommodityElement::Init(CrystalShopItem& row) {
   item = &row;
-  if (eventManager != nullptr) {
-    using Self = CrystalShopCommodityElement;
-    EventManager& bus = *eventManager;
-    listeners_[0] = ScopedListener(bus, GameEvent::NEW_ELEMENT_UNLOCKED, this, &Self::UpdateAll);
-    if (crystalShop == nullptr || !crystalShop->RelaysBalances()) {
-      listeners_[1] =
-          ScopedListener(bus, GameEvent::RESOURCE_VALUE_CHANGED, this, &Self::OnBalanceChanged);
-    }
-    listeners_[2] =
-        ScopedListener(bus, GameEvent::ELEMENT_FOR_AD_ALLOWED, this, &Self::UpdatePrice);
-    listeners_[3] = ScopedListener(bus, GameEvent::ELEMENT_FOR_AD_USED, this, &Self::UpdatePrice);
+  using Self = CrystalShopCommodityElement;
+  EventManager& bus = *eventManager;
+  listeners_[0] = ScopedListener(bus, GameEvent::NEW_ELEMENT_UNLOCKED, this, &Self::UpdateAll);
+  if (!crystalShop->RelaysBalances()) {
+    listeners_[1] =
+        ScopedListener(bus, GameEvent::RESOURCE_VALUE_CHANGED, this, &Self::OnBalanceChanged);
   }
+  listeners_[2] = ScopedListener(bus, GameEvent::ELEMENT_FOR_AD_ALLOWED, this, &Self::UpdatePrice);
+  listeners_[3] = ScopedListener(bus, GameEvent::ELEMENT_FOR_AD_USED, this, &Self::UpdatePrice);
   UpdateAll();
-  if (crystalShop != nullptr) {
-    crystalShop->RegisterElementCommodity(*this);
-    registered_ = true;
-  }
+  crystalShop->RegisterElementCommodity(*this);
+  registered_ = true;
 }
 
 void CrystalShopCommodityElement::Destroy() {
@@ -63,7 +58,7 @@ void CrystalShopCommodityElement::Destroy() {
   }
   // The shop keeps its goods for the scene; one that goes first must leave, or the shop would
   // follow a dangling pointer.
-  if (registered_ && crystalShop != nullptr) {
+  if (registered_) {
     crystalShop->UnregisterElementCommodity(*this);
   }
   registered_ = false;
@@ -89,13 +84,12 @@ void CrystalShopCommodityElement::SetUnlocked(bool value) {
 }
 
 void CrystalShopCommodityElement::UpdateIcon() {
-  SetUnlocked(elementDataManager != nullptr && elementDataManager->IsUnlocked(elementId));
+  SetUnlocked(elementDataManager->IsUnlocked(elementId));
   if (item == nullptr || item->icon == nullptr) {
     return;
   }
-  const ElementDataItem* data =
-      elementDataManager != nullptr ? elementDataManager->GetElementData(elementId) : nullptr;
-  if (data != nullptr && elementDataManager->IsDiscovered(elementId) && sprites != nullptr) {
+  const ElementDataItem* data = elementDataManager->GetElementData(elementId);
+  if (data != nullptr && elementDataManager->IsDiscovered(elementId)) {
     item->icon->sprite = sprites->Get(data->sprite);
   } else {
     item->icon->sprite = item->unknownSprite;
@@ -106,8 +100,7 @@ void CrystalShopCommodityElement::UpdateLabel() {
   if (item == nullptr || item->label == nullptr) {
     return;
   }
-  const ElementDataItem* data =
-      elementDataManager != nullptr ? elementDataManager->GetElementData(elementId) : nullptr;
+  const ElementDataItem* data = elementDataManager->GetElementData(elementId);
   if (data != nullptr && elementDataManager->IsDiscovered(elementId)) {
     item->label->SetText(localization != nullptr ? localization->Get(data->key) : data->key);
   } else {
@@ -116,19 +109,15 @@ void CrystalShopCommodityElement::UpdateLabel() {
 }
 
 bool CrystalShopCommodityElement::Affordable() const {
-  if (crystalShop == nullptr || resourceManager == nullptr) {
-    return false;
-  }
   const CrystalPrice price = crystalShop->GetElementPrice(elementId);
   return std::isfinite(price.value) && resourceManager->CanAfford(price);
 }
 
 void CrystalShopCommodityElement::UpdatePrice() {
-  if (!_unlocked || item == nullptr || crystalShop == nullptr) {
+  if (!_unlocked || item == nullptr) {
     return;
   }
-  const int32_t best =
-      elementDataManager != nullptr ? elementDataManager->GetMaxUnlocked(elementId.type) : -1;
+  const int32_t best = elementDataManager->GetMaxUnlocked(elementId.type);
   // A scene without advertising never offers the element for a video: it stays for sale.
   if (adProvider != nullptr && best - kAdOffset == elementId.index &&
       elementId.index >= kFirstAdIndex && crystalShop->ElementForAdAllowed()) {
@@ -147,7 +136,7 @@ void CrystalShopCommodityElement::UpdatePrice() {
     }
     item->priceLabel->color = Affordable() ? item->availableColor : item->unavailableColor;
   }
-  if (item->priceIcon != nullptr && resourceManager != nullptr && sprites != nullptr) {
+  if (item->priceIcon != nullptr) {
     item->priceIcon->sprite = sprites->Get(resourceManager->GetResourceIcon(price.type));
   }
 }
@@ -170,7 +159,7 @@ void CrystalShopCommodityElement::Buy() {
   }
   if (item->mode == ShopElementMode::FOR_AD) {
     ShowAd();
-  } else if (item->mode == ShopElementMode::NORMAL && crystalShop != nullptr) {
+  } else if (item->mode == ShopElementMode::NORMAL) {
     crystalShop->BuyElement(elementId);
     UpdatePrice();
   }
@@ -180,10 +169,8 @@ void CrystalShopCommodityElement::ShowAd() {
   if (adProvider == nullptr || !adProvider->IsRewardedVideoLoaded()) {
     return;
   }
-  if (fieldData == nullptr || !fieldData->HasFreeCell()) {
-    if (eventManager != nullptr) {
-      eventManager->TriggerEvent(GameEvent::NO_MORE_SPACE);
-    }
+  if (!fieldData->HasFreeCell()) {
+    eventManager->TriggerEvent(GameEvent::NO_MORE_SPACE);
     return;
   }
   adProvider->ShowRewardedVideo(Placements::CRYSTAL_SHOP_COMMODITY_ELEMENT,
@@ -195,11 +182,7 @@ void CrystalShopCommodityElement::ShowAd() {
 }
 
 void CrystalShopCommodityElement::OnAdSuccess() {
-  if (crystalShop != nullptr) {
-    crystalShop->SetElementForAdAllowed(false);
-  }
+  crystalShop->SetElementForAdAllowed(false);
   UpdatePrice();
-  if (gameManager != nullptr) {
-    gameManager->NewElement(elementId, BoxType::BOX);
-  }
+  gameManager->NewElement(elementId, BoxType::BOX);
 }

@@ -76,13 +76,13 @@ class CrystalShopCommodityElement : public ICrystalShopCommodity,
 
   ElementId elementId{};
   CrystalShopItem* item = nullptr;
-  // Injected; the scene may lack the adverts (no advertising: no advert is ever ready).
+  // Injected, required but for adProvider: never null once injected.
   GameManager* gameManager = nullptr;
   EventManager* eventManager = nullptr;
   CrystalShop* crystalShop = nullptr;
   ResourceManager* resourceManager = nullptr;
   ElementDataManager* elementDataManager = nullptr;
-  ShopAdverts* adProvider = nullptr;
+  ShopAdverts* adProvider = nullptr;  // optional: a build without adverts binds none
   FieldData* fieldData = nullptr;
   engine::SpriteLibrary* sprites = nullptr;
   engine::Localization* localization = nullptr;

@@ -23,51 +23,45 @@ CrystalShopCommodityMultiplierBoost::~CrystalShopCommodityMultiplierBoost() {
 }
 
 void CrystalShopCommodityMultiplierBoost::Inject(engine::Container& c) {
-  config = c.Resolve<GameConfig>();
-  eventManager = c.Resolve<EventManager>();
-  saveLoad = c.Resolve<SaveLoad>();
-  boostManager = c.Resolve<BoostManager>();
+  config = &c.Get<GameConfig>();
+  eventManager = &c.Get<EventManager>();
+  saveLoad = &c.Get<SaveLoad>();
+  boostManager = &c.Get<BoostManager>();
   adProvider = c.Resolve<ShopAdverts>();
-  crystalShop = c.Resolve<CrystalShop>();
-  commodities = c.Resolve<CommodityCatalog>();
-  sprites = c.Resolve<engine::SpriteLibrary>();
+  crystalShop = &c.Get<CrystalShop>();
+  commodities = &c.Get<CommodityCatalog>();
+  sprites = &c.Get<engine::SpriteLibrary>();
   app = c.scene() != nullptr ? &c.scene()->app() : nullptr;
 }
 
 void CrystalShopCommodityMultiplierBoost::Init(CrystalShopItem& item) {
   shopItem = &item;
   item.FreeMode();
-  item.ShowCommodity(
-      commodities != nullptr ? commodities->Find(CommodityType::MULTIPLIER_FOR_AD) : nullptr,
-      sprites);
-  if (eventManager != nullptr) {
-    using Self = CrystalShopCommodityMultiplierBoost;
-    const GameEvent events[] = {
-        GameEvent::TEMPORARY_MULTIPLIER_ACTIVATED, GameEvent::TEMPORARY_MULTIPLIER_DEACTIVTED,
-        GameEvent::REWARDED_VIDEO_STARTED_LOADING, GameEvent::REWARDED_VIDEO_LOADED,
-        GameEvent::ELEMENT_FOR_AD_ALLOWED,         GameEvent::ELEMENT_FOR_AD_USED};
-    for (size_t i = 0; i < std::size(events); ++i) {
-      listeners_[i] = ScopedListener(*eventManager, events[i], this, &Self::UpdatePrice);
-    }
+  item.ShowCommodity(commodities->Find(CommodityType::MULTIPLIER_FOR_AD), sprites);
+  using Self = CrystalShopCommodityMultiplierBoost;
+  const GameEvent events[] = {
+      GameEvent::TEMPORARY_MULTIPLIER_ACTIVATED, GameEvent::TEMPORARY_MULTIPLIER_DEACTIVTED,
+      GameEvent::REWARDED_VIDEO_STARTED_LOADING, GameEvent::REWARDED_VIDEO_LOADED,
+      GameEvent::ELEMENT_FOR_AD_ALLOWED,         GameEvent::ELEMENT_FOR_AD_USED};
+  for (size_t i = 0; i < std::size(events); ++i) {
+    listeners_[i] = ScopedListener(*eventManager, events[i], this, &Self::UpdatePrice);
   }
   UpdatePrice();
-  if (crystalShop != nullptr) {
-    crystalShop->commodityMultiplierBoost = this;
-  }
+  crystalShop->commodityMultiplierBoost = this;
 }
 
 void CrystalShopCommodityMultiplierBoost::Destroy() {
   for (ScopedListener& listener : listeners_) {
     listener = ScopedListener();
   }
-  if (crystalShop != nullptr && crystalShop->commodityMultiplierBoost == this) {
+  if (crystalShop->commodityMultiplierBoost == this) {
     crystalShop->commodityMultiplierBoost = nullptr;
   }
   shopItem = nullptr;
 }
 
 int32_t CrystalShopCommodityMultiplierBoost::Purchases() const {
-  return saveLoad != nullptr ? std::max(0, saveLoad->GetCrystalShopMultiplierBoostPurchases()) : 0;
+  return std::max(0, saveLoad->GetCrystalShopMultiplierBoostPurchases());
 }
 
 void CrystalShopCommodityMultiplierBoost::UpdatePrice() {
@@ -78,9 +72,9 @@ void CrystalShopCommodityMultiplierBoost::UpdatePrice() {
     shopItem->FreeMode();
     return;
   }
-  const bool boostRunning = boostManager != nullptr && boostManager->TemporaryMultiplier() > 0;
+  const bool boostRunning = boostManager->TemporaryMultiplier() > 0;
   if (!boostRunning && adProvider != nullptr && adProvider->IsRewardedVideoLoaded() &&
-      crystalShop != nullptr && crystalShop->ElementForAdAllowed()) {
+      crystalShop->ElementForAdAllowed()) {
     shopItem->AdMode();
   } else {
     shopItem->LockedMode();
@@ -112,13 +106,7 @@ void CrystalShopCommodityMultiplierBoost::Buy() {
 
 void CrystalShopCommodityMultiplierBoost::Give() {
   MyDebug::Log("GIVE");
-  if (crystalShop != nullptr) {
-    crystalShop->SetElementForAdAllowed(false);
-  }
-  if (boostManager != nullptr) {
-    boostManager->ActivateTemporaryMultiplier(kMultiplier, kSeconds);
-  }
-  if (eventManager != nullptr) {
-    eventManager->TriggerEvent(GameEvent::CRYSTAL_SHOP_MULTIPLIER_BOOST_PURCHASED);
-  }
+  crystalShop->SetElementForAdAllowed(false);
+  boostManager->ActivateTemporaryMultiplier(kMultiplier, kSeconds);
+  eventManager->TriggerEvent(GameEvent::CRYSTAL_SHOP_MULTIPLIER_BOOST_PURCHASED);
 }

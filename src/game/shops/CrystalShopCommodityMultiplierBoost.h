@@ -46,12 +46,12 @@ class CrystalShopCommodityMultiplierBoost : public ICrystalShopCommodity,
   int32_t Purchases() const;
 
   CrystalShopItem* shopItem = nullptr;
-  // Injected.
+  // Injected, required but for adProvider: never null once injected.
   GameConfig* config = nullptr;
   EventManager* eventManager = nullptr;
   SaveLoad* saveLoad = nullptr;
   BoostManager* boostManager = nullptr;
-  ShopAdverts* adProvider = nullptr;
+  ShopAdverts* adProvider = nullptr;  // optional: a build without adverts binds none
   CrystalShop* crystalShop = nullptr;
   CommodityCatalog* commodities = nullptr;
   engine::SpriteLibrary* sprites = nullptr;

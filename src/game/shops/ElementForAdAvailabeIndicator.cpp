@@ -14,32 +14,29 @@
 #include "game/shops/CrystalShop.h"
 
 void ElementForAdAvailabeIndicator::Inject(engine::Container& c) {
-  eventManager = c.Resolve<EventManager>();
-  resourceManager = c.Resolve<ResourceManager>();
-  crystalShop = c.Resolve<CrystalShop>();
-  fieldData = c.Resolve<FieldData>();
-  elementDataManager = c.Resolve<ElementDataManager>();
+  eventManager = &c.Get<EventManager>();
+  resourceManager = &c.Get<ResourceManager>();
+  crystalShop = &c.Get<CrystalShop>();
+  fieldData = &c.Get<FieldData>();
+  elementDataManager = &c.Get<ElementDataManager>();
 }
 
 void ElementForAdAvailabeIndicator::Awake() {
   state = STATE::DISABLE;
   Show(false);
-  if (eventManager != nullptr) {
-    using Self = ElementForAdAvailabeIndicator;
-    EventManager& bus = *eventManager;
-    listeners_[0] =
-        ScopedListener(bus, GameEvent::NEW_ELEMENT_UNLOCKED, this, &Self::NewElementUnlocked);
-    listeners_[1] =
-        ScopedListener(bus, GameEvent::ELEMENT_FOR_AD_ALLOWED, this, &Self::CheckAvailability);
-    listeners_[2] =
-        ScopedListener(bus, GameEvent::CRYSTAL_SHOP_FILED, this, &Self::CheckAvailability);
-    listeners_[3] = ScopedListener(bus, GameEvent::CRYSTAL_SHOP_OPENED, this, &Self::ResetState);
-  }
+  using Self = ElementForAdAvailabeIndicator;
+  EventManager& bus = *eventManager;
+  listeners_[0] =
+      ScopedListener(bus, GameEvent::NEW_ELEMENT_UNLOCKED, this, &Self::NewElementUnlocked);
+  listeners_[1] =
+      ScopedListener(bus, GameEvent::ELEMENT_FOR_AD_ALLOWED, this, &Self::CheckAvailability);
+  listeners_[2] =
+      ScopedListener(bus, GameEvent::CRYSTAL_SHOP_FILED, this, &Self::CheckAvailability);
+  listeners_[3] = ScopedListener(bus, GameEvent::CRYSTAL_SHOP_OPENED, this, &Self::ResetState);
 }
 
 bool ElementForAdAvailabeIndicator::BothFamiliesGrown() const {
-  return elementDataManager != nullptr &&
-         elementDataManager->GetMaxUnlocked(ElementType::Inanimate) >= kMinBestIndex &&
+  return elementDataManager->GetMaxUnlocked(ElementType::Inanimate) >= kMinBestIndex &&
          elementDataManager->GetMaxUnlocked(ElementType::Life) >= kMinBestIndex;
 }
 

@@ -34,7 +34,7 @@ class ElementForAdAvailabeIndicator : public engine::Component {
   // Set in the scene.
   engine::GameObject* indicator = nullptr;
   engine::Image* dot = nullptr;
-  // Injected.
+  // Injected, required (the game scene binds them all): never null once injected.
   EventManager* eventManager = nullptr;
   ResourceManager* resourceManager = nullptr;
   CrystalShop* crystalShop = nullptr;

@@ -28,17 +28,17 @@
 #include "game/ui/MessageBox.h"
 
 void MessageBoxCoinShop::Inject(engine::Container& c) {
-  commodities = c.Resolve<CommodityCatalog>();
-  eventManager = c.Resolve<EventManager>();
-  audioManager = c.Resolve<AudioManager>();
-  cursor = c.Resolve<Cursor>();
-  coinShop = c.Resolve<CoinShop>();
-  coinsManager = c.Resolve<CoinsManager>();
-  experienceManager = c.Resolve<ExperienceManager>();
+  commodities = &c.Get<CommodityCatalog>();
+  eventManager = &c.Get<EventManager>();
+  audioManager = &c.Get<AudioManager>();
+  cursor = &c.Get<Cursor>();
+  coinShop = &c.Get<CoinShop>();
+  coinsManager = &c.Get<CoinsManager>();
+  experienceManager = &c.Get<ExperienceManager>();
   adProvider = c.Resolve<ShopAdverts>();
   container = &c;
-  input = c.Resolve<engine::Input>();
-  dialogStack = c.Resolve<DialogStack>();
+  input = &c.Get<engine::Input>();
+  dialogStack = &c.Get<DialogStack>();
 }
 
 void MessageBoxCoinShop::Awake() {
@@ -51,14 +51,12 @@ void MessageBoxCoinShop::Awake() {
   if (footer == nullptr) {
     footer = scene().FindObjectOfType<Footer>(/*includeInactive=*/true);
   }
-  if (eventManager != nullptr) {
-    loaded_ = ScopedListener(*eventManager, GameEvent::LOADNIG_COMPLETED, this,
-                             &MessageBoxCoinShop::CreateButtons);
-  }
+  loaded_ = ScopedListener(*eventManager, GameEvent::LOADNIG_COMPLETED, this,
+                           &MessageBoxCoinShop::CreateButtons);
 }
 
 void MessageBoxCoinShop::OnEnable() {
-  if (bound_ || eventManager == nullptr) {
+  if (bound_) {
     return;
   }
   bound_ = true;
@@ -76,8 +74,9 @@ void MessageBoxCoinShop::Update() {
   }
   // With its MessageBox the shop takes Back only when it is the dialog on top; a shop built
   // without one (a bare scene) has no place in the dialog stack and takes any Back while open.
-  const bool back = messageBox != nullptr ? BackPressedFor(messageBox, IsOpen(), input, dialogStack)
-                                          : input != nullptr && input->GetBackDown();
+  const bool back = messageBox != nullptr
+                        ? BackPressedFor(messageBox, IsOpen(), *input, *dialogStack)
+                        : input->GetBackDown();
   if (back) {
     Close();
     return;
@@ -86,9 +85,6 @@ void MessageBoxCoinShop::Update() {
 }
 
 void MessageBoxCoinShop::FollowInputSelection() {
-  if (input == nullptr || cursor == nullptr) {
-    return;
-  }
   engine::Button* selected = input->selected();
   if (selected == lastSelected_) {
     return;
@@ -106,41 +102,39 @@ void MessageBoxCoinShop::CreateButtons() {
   buttons.clear();
   coinShopItems.clear();
   colorTrigger = false;
-  if (!buttonPrefab || buttonContainer == nullptr || container == nullptr) {
+  if (!buttonPrefab || buttonContainer == nullptr) {
     engine::Log::Error("coin shop: the dialog has no row template; no rows are built");
     return;
   }
-  if (commodities != nullptr) {
-    for (const Commodity& good : commodities->commodities()) {
-      if (!IsSoldForCoins(good.type)) {
-        continue;
-      }
-      engine::GameObject& o = container->Instantiate(buttonPrefab, buttonContainer);
-      o.SetName("CoinShopItem_" + good.name);
-      o.transform().localScale = engine::Vector3::One();
-      o.transform().localPosition = {0.0f, 0.0f, 0.0f};
-      CoinShopItem* row = o.GetComponent<CoinShopItem>();
-      assert(row != nullptr && "the row template carries a CoinShopItem");
-      row->commodity = &good;
-      row->messageBoxCoinShop = this;
-      if (auto* background = o.GetComponent<engine::Image>()) {
-        background->color = colorTrigger ? color2 : color1;
-      }
-      colorTrigger = !colorTrigger;
-      if (auto* rect = o.GetComponent<engine::RectTransform>()) {
-        rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
-        rect->pivot = {0.5f, 1.0f};
-        rect->SetAnchoredPosition({0.0f, -static_cast<float>(coinShopItems.size()) * rowStep});
-      }
-      if (row->buyButton != nullptr) {
-        if (!buttons.empty()) {
-          buttons.back()->SetNeighbour(engine::MoveDirection::Down, row->buyButton);
-          row->buyButton->SetNeighbour(engine::MoveDirection::Up, buttons.back());
-        }
-        buttons.push_back(row->buyButton);
-      }
-      coinShopItems.push_back(row);
+  for (const Commodity& good : commodities->commodities()) {
+    if (!IsSoldForCoins(good.type)) {
+      continue;
     }
+    engine::GameObject& o = container->Instantiate(buttonPrefab, buttonContainer);
+    o.SetName("CoinShopItem_" + good.name);
+    o.transform().localScale = engine::Vector3::One();
+    o.transform().localPosition = {0.0f, 0.0f, 0.0f};
+    CoinShopItem* row = o.GetComponent<CoinShopItem>();
+    assert(row != nullptr && "the row template carries a CoinShopItem");
+    row->commodity = &good;
+    row->messageBoxCoinShop = this;
+    if (auto* background = o.GetComponent<engine::Image>()) {
+      background->color = colorTrigger ? color2 : color1;
+    }
+    colorTrigger = !colorTrigger;
+    if (auto* rect = o.GetComponent<engine::RectTransform>()) {
+      rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
+      rect->pivot = {0.5f, 1.0f};
+      rect->SetAnchoredPosition({0.0f, -static_cast<float>(coinShopItems.size()) * rowStep});
+    }
+    if (row->buyButton != nullptr) {
+      if (!buttons.empty()) {
+        buttons.back()->SetNeighbour(engine::MoveDirection::Down, row->buyButton);
+        row->buyButton->SetNeighbour(engine::MoveDirection::Up, buttons.back());
+      }
+      buttons.push_back(row->buyButton);
+    }
+    coinShopItems.push_back(row);
   }
   if (contentRectTransform != nullptr) {
     contentRectTransform->sizeDelta.y = static_cast<float>(coinShopItems.size()) * rowStep;
@@ -167,25 +161,21 @@ void MessageBoxCoinShop::Show() {
   if (messageBox != nullptr && messageBox->window != nullptr) {
     app().tweens().KillTweensOf(messageBox->window);
   }
-  if (eventManager != nullptr) {
-    selection_ = ScopedListener(*eventManager, GameEvent::UI_SELECTION_CHANGED, this,
-                                &MessageBoxCoinShop::ScrollToSelected);
-  }
+  selection_ = ScopedListener(*eventManager, GameEvent::UI_SELECTION_CHANGED, this,
+                              &MessageBoxCoinShop::ScrollToSelected);
   if (messageBox != nullptr) {
     messageBox->Show();
   } else if (canvas != nullptr) {
     canvas->SetEnabled(true);
   }
-  if (cursor != nullptr && target != nullptr) {
+  if (target != nullptr) {
     cursor->MoveToObject(target, true);
   }
-  if (input != nullptr && target != nullptr) {
+  if (target != nullptr) {
     input->Select(target->GetComponent<engine::Button>());
     lastSelected_ = input->selected();
   }
-  if (eventManager != nullptr) {
-    eventManager->TriggerEvent(GameEvent::COIN_SHOP_OPENED);
-  }
+  eventManager->TriggerEvent(GameEvent::COIN_SHOP_OPENED);
 }
 
 void MessageBoxCoinShop::Close() {
@@ -196,8 +186,7 @@ void MessageBoxCoinShop::Close() {
   if (footer != nullptr) {
     footer->Show();
   }
-  if (experienceManager != nullptr && experienceManager->Level() >= kInterstitialLevel &&
-      adProvider != nullptr) {
+  if (experienceManager->Level() >= kInterstitialLevel && adProvider != nullptr) {
     adProvider->ShowInterstitial(Placements::COIN_SHOP_CLOSE, /*forceShow=*/false, {});
   }
   if (messageBox != nullptr) {
@@ -211,7 +200,7 @@ void MessageBoxCoinShop::ScrollToSelected() {
   if (!IsOpen()) {
     return;
   }
-  if (cursor != nullptr && cursor->Target() != nullptr) {
+  if (cursor->Target() != nullptr) {
     selectedButton = cursor->Target();
   }
   if (selectedButton == nullptr || scrollRect == nullptr || contentRectTransform == nullptr) {
@@ -232,8 +221,6 @@ void MessageBoxCoinShop::ScrollToSelected() {
 }
 
 void MessageBoxCoinShop::OnItemPurchased() {
-  if (audioManager != nullptr) {
-    audioManager->PlaySoundFX(ItemPurchasedFX);
-  }
+  audioManager->PlaySoundFX(ItemPurchasedFX);
   Close();
 }

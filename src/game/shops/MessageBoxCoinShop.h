@@ -56,7 +56,7 @@ class MessageBoxCoinShop : public engine::Component, public IMessageBox {
   // Row height plus the gap between two rows, in canvas units.
   float rowStep = 230.0f;
 
-  // Injected.
+  // Injected, required but for adProvider: never null once injected.
   CommodityCatalog* commodities = nullptr;
   EventManager* eventManager = nullptr;
   AudioManager* audioManager = nullptr;
@@ -64,7 +64,7 @@ class MessageBoxCoinShop : public engine::Component, public IMessageBox {
   CoinShop* coinShop = nullptr;
   CoinsManager* coinsManager = nullptr;
   ExperienceManager* experienceManager = nullptr;
-  ShopAdverts* adProvider = nullptr;
+  ShopAdverts* adProvider = nullptr;  // optional: a build without adverts binds none
   engine::Container* container = nullptr;
   engine::Input* input = nullptr;
   // Which dialog a Back press belongs to: only the one on top closes.

@@ -53,18 +53,18 @@ const char* FamilyName(ElementType type) {
 }  // namespace
 
 void MessageBoxCrystalShop::Inject(engine::Container& c) {
-  config = c.Resolve<GameConfig>();
-  gameManager = c.Resolve<GameManager>();
-  eventManager = c.Resolve<EventManager>();
-  elementDataManager = c.Resolve<ElementDataManager>();
-  crystalShop = c.Resolve<CrystalShop>();
-  cursor = c.Resolve<Cursor>();
+  config = &c.Get<GameConfig>();
+  gameManager = &c.Get<GameManager>();
+  eventManager = &c.Get<EventManager>();
+  elementDataManager = &c.Get<ElementDataManager>();
+  crystalShop = &c.Get<CrystalShop>();
+  cursor = &c.Get<Cursor>();
   container = &c;
   adProvider = c.Resolve<ShopAdverts>();
-  resourceManager = c.Resolve<ResourceManager>();
-  commodities = c.Resolve<CommodityCatalog>();
-  input = c.Resolve<engine::Input>();
-  dialogStack = c.Resolve<DialogStack>();
+  resourceManager = &c.Get<ResourceManager>();
+  commodities = &c.Get<CommodityCatalog>();
+  input = &c.Get<engine::Input>();
+  dialogStack = &c.Get<DialogStack>();
 }
 
 void MessageBoxCrystalShop::Awake() {
@@ -78,17 +78,15 @@ void MessageBoxCrystalShop::Awake() {
   if (footer == nullptr) {
     footer = scene().FindObjectOfType<Footer>(/*includeInactive=*/true);
   }
-  if (eventManager != nullptr) {
-    using Self = MessageBoxCrystalShop;
-    EventManager& bus = *eventManager;
-    listeners_[0] = ScopedListener(bus, GameEvent::LOADNIG_COMPLETED, this, &Self::CreateButtons);
-    listeners_[1] =
-        ScopedListener(bus, GameEvent::ELEMENT_PURCHASED, this, &Self::OnElementPurchased);
-    listeners_[2] = ScopedListener(bus, GameEvent::ELEMENT_PURCHASED_TUTORIAL_SHOP, this,
-                                   &Self::OnElementPurchasedTutorial);
-    listeners_[3] =
-        ScopedListener(bus, GameEvent::NEW_ELEMENT_UNLOCKED, this, &Self::StoreNewElementEvent);
-  }
+  using Self = MessageBoxCrystalShop;
+  EventManager& bus = *eventManager;
+  listeners_[0] = ScopedListener(bus, GameEvent::LOADNIG_COMPLETED, this, &Self::CreateButtons);
+  listeners_[1] =
+      ScopedListener(bus, GameEvent::ELEMENT_PURCHASED, this, &Self::OnElementPurchased);
+  listeners_[2] = ScopedListener(bus, GameEvent::ELEMENT_PURCHASED_TUTORIAL_SHOP, this,
+                                 &Self::OnElementPurchasedTutorial);
+  listeners_[3] =
+      ScopedListener(bus, GameEvent::NEW_ELEMENT_UNLOCKED, this, &Self::StoreNewElementEvent);
   lastOpenedPos = 0.0f;
   newElementOpened = false;
   needScroll = 0;
@@ -110,8 +108,9 @@ void MessageBoxCrystalShop::Update() {
   }
   // With its MessageBox the shop takes Back only when it is the dialog on top; a shop built
   // without one (a bare scene) has no place in the dialog stack and takes any Back while open.
-  const bool back = messageBox != nullptr ? BackPressedFor(messageBox, IsOpen(), input, dialogStack)
-                                          : input != nullptr && input->GetBackDown();
+  const bool back = messageBox != nullptr
+                        ? BackPressedFor(messageBox, IsOpen(), *input, *dialogStack)
+                        : input->GetBackDown();
   if (back) {
     Close();
     return;
@@ -124,9 +123,6 @@ void MessageBoxCrystalShop::Update() {
 }
 
 void MessageBoxCrystalShop::FollowInputSelection() {
-  if (input == nullptr || cursor == nullptr) {
-    return;
-  }
   engine::Button* selected = input->selected();
   if (selected == lastSelected_) {
     return;
@@ -198,42 +194,38 @@ void MessageBoxCrystalShop::CreateButtons() {
   }
   buttons.clear();
   colorTrigger = false;
-  if (!buttonPrefab || buttonContainer == nullptr || container == nullptr) {
+  if (!buttonPrefab || buttonContainer == nullptr) {
     engine::Log::Error("crystal shop: the dialog has no row template; no rows are built");
     return;
   }
-  if (commodities != nullptr && commodities->Find(CommodityType::BONUS_CHEST_FOR_AD) != nullptr) {
+  if (commodities->Find(CommodityType::BONUS_CHEST_FOR_AD) != nullptr) {
     CreateNewButton(std::make_unique<CrystalShopCommodityBonusChest>(),
                     "CrystalShopItem_BonusChest");
   }
-  if (commodities != nullptr && commodities->Find(CommodityType::MULTIPLIER_FOR_AD) != nullptr) {
+  if (commodities->Find(CommodityType::MULTIPLIER_FOR_AD) != nullptr) {
     CreateNewButton(std::make_unique<CrystalShopCommodityMultiplierBoost>(),
                     "CrystalShopItem_MultiplierBoost");
   }
-  if (elementDataManager != nullptr) {
-    for (int32_t index = 1;; ++index) {
-      bool any = false;
-      for (const ElementData& family : elementDataManager->data) {
-        const ElementId id{family.type, index};
-        if (elementDataManager->GetElementData(id) == nullptr) {
-          continue;
-        }
-        any = true;
-        CreateNewButton(std::make_unique<CrystalShopCommodityElement>(id),
-                        std::string("CrystalShopItem_") + FamilyName(family.type) + "_" +
-                            std::to_string(index));
-        buttons.back()->elementId = id;
+  for (int32_t index = 1;; ++index) {
+    bool any = false;
+    for (const ElementData& family : elementDataManager->data) {
+      const ElementId id{family.type, index};
+      if (elementDataManager->GetElementData(id) == nullptr) {
+        continue;
       }
-      if (!any) {
-        break;
-      }
+      any = true;
+      CreateNewButton(
+          std::make_unique<CrystalShopCommodityElement>(id),
+          std::string("CrystalShopItem_") + FamilyName(family.type) + "_" + std::to_string(index));
+      buttons.back()->elementId = id;
+    }
+    if (!any) {
+      break;
     }
   }
   LayoutRows();
   selectedButton = buttons.empty() ? nullptr : &buttons.front()->gameObject();
-  if (eventManager != nullptr) {
-    eventManager->TriggerEvent(GameEvent::CRYSTAL_SHOP_FILED);
-  }
+  eventManager->TriggerEvent(GameEvent::CRYSTAL_SHOP_FILED);
 }
 
 void MessageBoxCrystalShop::LayoutRows() {
@@ -253,9 +245,6 @@ void MessageBoxCrystalShop::LayoutRows() {
 }
 
 int32_t MessageBoxCrystalShop::GetMaxLocked() const {
-  if (elementDataManager == nullptr) {
-    return 0;
-  }
   const int32_t life = elementDataManager->GetMaxUnlocked(ElementType::Life) - 3;
   const int32_t inanimate = elementDataManager->GetMaxUnlocked(ElementType::Inanimate) - 3;
   return std::max({life, inanimate, 0});
@@ -305,10 +294,8 @@ void MessageBoxCrystalShop::Show() {
   if (footer != nullptr) {
     footer->Hide();
   }
-  if (eventManager != nullptr) {
-    selection_ = ScopedListener(*eventManager, GameEvent::UI_SELECTION_CHANGED, this,
-                                &MessageBoxCrystalShop::ScrollToSelected);
-  }
+  selection_ = ScopedListener(*eventManager, GameEvent::UI_SELECTION_CHANGED, this,
+                              &MessageBoxCrystalShop::ScrollToSelected);
   // Taken before the box opens: opening selects its default control, which the selection
   // listener above would otherwise take for the player's choice.
   engine::GameObject* target = selectedButton != nullptr
@@ -323,19 +310,15 @@ void MessageBoxCrystalShop::Show() {
     canvas->SetEnabled(true);
   }
   // The field stays playable beside the shop.
-  if (gameManager != nullptr) {
-    gameManager->lockElementClicks = false;
-  }
-  if (cursor != nullptr && target != nullptr) {
+  gameManager->lockElementClicks = false;
+  if (target != nullptr) {
     cursor->MoveToObject(target, true);
   }
-  if (input != nullptr && target != nullptr) {
+  if (target != nullptr) {
     input->Select(target->GetComponent<engine::Button>());
     lastSelected_ = input->selected();
   }
-  if (eventManager != nullptr) {
-    eventManager->TriggerEvent(GameEvent::CRYSTAL_SHOP_OPENED);
-  }
+  eventManager->TriggerEvent(GameEvent::CRYSTAL_SHOP_OPENED);
   SortButtons();
   // The rows' positions settle in this frame's layout; the scroll waits for the next one.
   pendingScroll_ = true;
@@ -344,7 +327,7 @@ void MessageBoxCrystalShop::Show() {
 void MessageBoxCrystalShop::DeferredScroll() {
   if (newElementOpened) {
     ScrollToMaxItem();
-  } else if (crystalShop == nullptr || crystalShop->NumOfElementsAvailableForAd() <= 0) {
+  } else if (crystalShop->NumOfElementsAvailableForAd() <= 0) {
     ScrollToLastItem();
   } else {
     ScrollToAdItem();
@@ -353,9 +336,7 @@ void MessageBoxCrystalShop::DeferredScroll() {
 }
 
 void MessageBoxCrystalShop::Close() {
-  if (eventManager != nullptr) {
-    eventManager->TriggerEvent(GameEvent::CRYSTAL_SHOP_CLOSED);
-  }
+  eventManager->TriggerEvent(GameEvent::CRYSTAL_SHOP_CLOSED);
   selection_.Reset();
   pendingScroll_ = false;
   if (footer != nullptr) {
@@ -402,7 +383,7 @@ void MessageBoxCrystalShop::ScrollToSelected() {
   if (!IsOpen()) {
     return;
   }
-  if (cursor != nullptr && cursor->Target() != nullptr) {
+  if (cursor->Target() != nullptr) {
     selectedButton = cursor->Target();
   }
   if (selectedButton == nullptr || scrollRect == nullptr) {
@@ -427,7 +408,7 @@ void MessageBoxCrystalShop::ScrollToMaxItem() {
       break;
     }
   }
-  if (cursor != nullptr && target != nullptr) {
+  if (target != nullptr) {
     cursor->SetTarget(target);
   }
   selectedButton = target != nullptr ? target : selectedButton;
@@ -448,9 +429,7 @@ void MessageBoxCrystalShop::ScrollToAdItem() {
   // The row after the advert one is aimed at, so the advert row shows with its neighbour.
   if (found + 1 < buttons.size()) {
     selectedButton = &buttons[found + 1]->gameObject();
-    if (cursor != nullptr) {
-      cursor->SetTarget(selectedButton);
-    }
+    cursor->SetTarget(selectedButton);
   }
   MyDebug::Log("index: " + std::to_string(found < buttons.size() ? found + 1 : found) +
                "  buttons: " + std::to_string(buttons.size()));
@@ -458,9 +437,6 @@ void MessageBoxCrystalShop::ScrollToAdItem() {
 }
 
 int MessageBoxCrystalShop::FirstAffordableElementRow() const {
-  if (crystalShop == nullptr || resourceManager == nullptr) {
-    return -1;
-  }
   for (size_t i = 0; i < buttons.size(); ++i) {
     const CrystalShopItem& row = *buttons[i];
     if (row.mode != ShopElementMode::NORMAL || !IsElementRow(row)) {
@@ -481,9 +457,7 @@ void MessageBoxCrystalShop::ScrollToAvailableItem() {
   const int found = FirstAffordableElementRow();
   if (found >= 0) {
     selectedButton = &buttons[static_cast<size_t>(found)]->gameObject();
-    if (cursor != nullptr) {
-      cursor->SetTarget(selectedButton);
-    }
+    cursor->SetTarget(selectedButton);
   }
   ScrollToSelected();
 }
@@ -497,7 +471,7 @@ void MessageBoxCrystalShop::ScrollToLastItem() {
 
 void MessageBoxCrystalShop::StoreNewElementEvent() {
   newElementOpened = true;
-  if (IsOpen() && crystalShop != nullptr && crystalShop->NumOfElementsAvailableForAd() > 0) {
+  if (IsOpen() && crystalShop->NumOfElementsAvailableForAd() > 0) {
     ScrollToAdItem();
   }
 }

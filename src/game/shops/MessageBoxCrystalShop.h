@@ -64,7 +64,7 @@ class MessageBoxCrystalShop : public engine::Component {
   // Row width plus the gap between two rows, in canvas units.
   float rowStep = 300.0f;
 
-  // Injected.
+  // Injected, required but for adProvider: never null once injected.
   GameConfig* config = nullptr;
   GameManager* gameManager = nullptr;
   EventManager* eventManager = nullptr;
@@ -72,7 +72,7 @@ class MessageBoxCrystalShop : public engine::Component {
   CrystalShop* crystalShop = nullptr;
   Cursor* cursor = nullptr;
   engine::Container* container = nullptr;
-  ShopAdverts* adProvider = nullptr;
+  ShopAdverts* adProvider = nullptr;  // optional: a build without adverts binds none
   ResourceManager* resourceManager = nullptr;
   CommodityCatalog* commodities = nullptr;
   engine::Input* input = nullptr;

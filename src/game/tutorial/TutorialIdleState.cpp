@@ -6,9 +6,7 @@
 void TutorialIdleState::Enter() {
   TutorialManager& m = tutorialManager();
   m.SetChestButtonInteractable(true);
-  if (m.config != nullptr) {
-    m.config->noChestFill = false;
-  }
+  m.config->noChestFill = false;
   // A shop lesson left between its steps (step 4 ended by something other than the shop) would
   // otherwise keep the chest button from filling for good.
   if (ChestButton* chest = m.chestButtonComponent()) {

@@ -24,14 +24,14 @@
 #include "game/ui/MessageBoxNewElement.h"
 
 void TutorialManager::Inject(engine::Container& c) {
-  eventManager = c.Resolve<EventManager>();
-  gameManager = c.Resolve<GameManager>();
-  config = c.Resolve<GameConfig>();
-  fieldData = c.Resolve<FieldData>();
-  fieldDrawer = c.Resolve<FieldDrawer>();
-  crystalShop = c.Resolve<CrystalShop>();
-  elementDataManager = c.Resolve<ElementDataManager>();
-  resourceManager = c.Resolve<ResourceManager>();
+  eventManager = &c.Get<EventManager>();
+  gameManager = &c.Get<GameManager>();
+  config = &c.Get<GameConfig>();
+  fieldData = &c.Get<FieldData>();
+  fieldDrawer = &c.Get<FieldDrawer>();
+  crystalShop = &c.Get<CrystalShop>();
+  elementDataManager = &c.Get<ElementDataManager>();
+  resourceManager = &c.Get<ResourceManager>();
 }
 
 void TutorialManager::Awake() {
@@ -40,9 +40,6 @@ void TutorialManager::Awake() {
   messageBoxNewElement = scene().FindObjectOfType<MessageBoxNewElement>(/*includeInactive=*/true);
   messageBoxLevelUp = scene().FindObjectOfType<MessageBoxLevelUp>(/*includeInactive=*/true);
   messageBoxCrystalShop = scene().FindObjectOfType<MessageBoxCrystalShop>(/*includeInactive=*/true);
-  if (eventManager == nullptr) {
-    return;
-  }
   emptyLevelBuilt_ = ScopedListener(*eventManager, GameEvent::EMPTY_LEVEL_BUILT, this,
                                     &TutorialManager::OnEmptyLevelBuilt);
   shopAvailable_ = ScopedListener(*eventManager, GameEvent::CRYSTAL_SHOP_AVAILABLE, this,
@@ -127,11 +124,10 @@ void TutorialManager::TutorialStep_04() {
   if (StoredInt(kShopLessonStartedKey) == 1) {
     return;
   }
-  if (fieldData == nullptr || !fieldData->HasFreeCell()) {
+  if (!fieldData->HasFreeCell()) {
     return;
   }
-  if (elementDataManager == nullptr ||
-      elementDataManager->GetMaxUnlocked(ElementType::Inanimate) <= kShopLessonRank ||
+  if (elementDataManager->GetMaxUnlocked(ElementType::Inanimate) <= kShopLessonRank ||
       elementDataManager->GetMaxUnlocked(ElementType::Life) <= kShopLessonRank) {
     return;
   }
@@ -139,7 +135,7 @@ void TutorialManager::TutorialStep_04() {
       (messageBoxLevelUp != nullptr && messageBoxLevelUp->isShow)) {
     return;
   }
-  if (crystalShop == nullptr || !crystalShop->ElementsCanPurchased()) {
+  if (!crystalShop->ElementsCanPurchased()) {
     return;
   }
   if (IsInState<TutorialStep04>()) {
@@ -234,7 +230,5 @@ void TutorialManager::StoreInt(const char* key, int32_t value) {
 }
 
 void TutorialManager::Raise(GameEvent gameEvent) {
-  if (eventManager != nullptr) {
-    eventManager->TriggerEvent(gameEvent);
-  }
+  eventManager->TriggerEvent(gameEvent);
 }

@@ -85,7 +85,7 @@ class TutorialManager : public engine::StateMachineComponent, private engine::Fr
   Element* element1 = nullptr;
   Element* element2 = nullptr;
 
-  // Injected.
+  // Injected, required (the game scene binds them all): never null once injected.
   EventManager* eventManager = nullptr;
   GameManager* gameManager = nullptr;
   GameConfig* config = nullptr;

@@ -5,9 +5,7 @@
 void TutorialStep01::Enter() {
   TutorialManager& m = tutorialManager();
   m.SetCanvasEnabled(true);
-  if (m.config != nullptr) {
-    m.config->noChestFill = true;
-  }
+  m.config->noChestFill = true;
   m.SetButtonsEnabled(false);
   m.SetChestButtonInteractable(true);
 

@@ -44,11 +44,8 @@ void TutorialStep02::Exit() {
 
 void TutorialStep02::PutPointer() {
   TutorialManager& m = tutorialManager();
-  if (m.gameManager == nullptr || m.fieldDrawer == nullptr) {
-    return;
-  }
   const Element* target = m.gameManager->lastCreatedElement;
-  if (!IsPackedOnField(target) && m.fieldData != nullptr) {
+  if (!IsPackedOnField(target)) {
     // The last chest has gone (opened and merged away, or its object went back to the pool):
     // point at a packed element that is still there, so the hand never points at nothing.
     target = nullptr;
@@ -69,9 +66,6 @@ void TutorialStep02::PutPointer() {
 
 void TutorialStep02::CheckPair() {
   TutorialManager& m = tutorialManager();
-  if (m.fieldData == nullptr) {
-    return;
-  }
   const std::vector<Element*> unboxed = m.fieldData->GetElements();
   // Families in the order they were first met, with their elements in walking order.
   std::vector<ElementType> order;

@@ -54,8 +54,7 @@ void TutorialStep03::Exit() {
 void TutorialStep03::StartMergeSequence() {
   KillSequence();
   TutorialManager& m = tutorialManager();
-  if (m.pointer == nullptr || m.fieldDrawer == nullptr || m.element1 == nullptr ||
-      m.element2 == nullptr) {
+  if (m.pointer == nullptr || m.element1 == nullptr || m.element2 == nullptr) {
     return;
   }
   const Cell* c1 = m.element1->GetCellByPosition();

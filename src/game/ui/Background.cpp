@@ -12,7 +12,7 @@
 
 void Background::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
-  screen_ = c.Resolve<engine::Screen>();
+  screen_ = &c.Get<engine::Screen>();
 }
 
 void Background::Awake() {
@@ -31,7 +31,7 @@ void Background::Fit() {
   const engine::Vector2 size =
       spriteRenderer->sprite ? spriteRenderer->sprite->worldSize() : engine::Vector2{};
   // Without a camera, a screen or a picture there is no view to fit; the sprite keeps scale 1.
-  if (camera == nullptr || screen_ == nullptr || size.x <= 0.0f || size.y <= 0.0f) {
+  if (camera == nullptr || size.x <= 0.0f || size.y <= 0.0f) {
     return;
   }
   const float v = camera->orthographicSize;
@@ -62,7 +62,7 @@ void Background::LateUpdate() {
     camera_ = engine::Camera::Main(scene());
   }
   const engine::Camera* camera = camera_;
-  if (camera == nullptr || screen_ == nullptr) {
+  if (camera == nullptr) {
     return;
   }
   if (camera->orthographicSize != fittedSize_ || screen_->width() != fittedWidth_ ||

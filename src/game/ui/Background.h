@@ -23,7 +23,7 @@ class Background : public engine::Component {
  public:
   FitType fitType = FitType::height;
   engine::SpriteRenderer* spriteRenderer = nullptr;  // its own, taken when created
-  EventManager* eventManager = nullptr;
+  EventManager* eventManager = nullptr;              // injected, required
 
   void Inject(engine::Container& c) override;
   void Awake() override;
@@ -34,7 +34,7 @@ class Background : public engine::Component {
   void LateUpdate() override;
 
  private:
-  const engine::Screen* screen_ = nullptr;
+  const engine::Screen* screen_ = nullptr;  // injected, required: every front end binds one
   const engine::Camera* camera_ = nullptr;
   float fittedSize_ = 0.0f;
   int fittedWidth_ = 0;

@@ -28,7 +28,7 @@ void ChestButton::Inject(engine::Container& c) {
   config = &c.Get<GameConfig>();
   gameManager = &c.Get<GameManager>();
   fieldData = &c.Get<FieldData>();
-  audioManager = c.Resolve<AudioManager>();
+  audioManager = &c.Get<AudioManager>();
   eventManager = &c.Get<EventManager>();
 }
 
@@ -79,9 +79,7 @@ void ChestButton::OnPointerDown(const engine::PointerEventData& /*e*/) {
     if (wobbleAnimation != nullptr) {
       wobbleAnimation->Play(&transform());
     }
-    if (audioManager != nullptr) {
-      audioManager->PlaySoundFX(clickSound);
-    }
+    audioManager->PlaySoundFX(clickSound);
   } else if (!fieldData->HasFreeCell()) {
     eventManager->TriggerEvent(GameEvent::NO_MORE_SPACE);
   }

@@ -40,7 +40,7 @@ class ChestButton : public engine::Component {
 
   engine::Button* button = nullptr;  // on its own object, taken when it starts
 
-  // Injected.
+  // Injected, required (the game scene binds them all): never null once injected.
   GameConfig* config = nullptr;
   GameManager* gameManager = nullptr;
   FieldData* fieldData = nullptr;

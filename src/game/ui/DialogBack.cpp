@@ -4,14 +4,14 @@
 #include "game/ui/DialogStack.h"
 #include "game/ui/MessageBox.h"
 
-bool BackPressedFor(const MessageBox* box, bool open, const engine::Input* input,
-                    const DialogStack* stack) {
-  if (box == nullptr || !open || input == nullptr || !input->GetBackDown() || !box->isVisible()) {
+bool BackPressedFor(const MessageBox* box, bool open, const engine::Input& input,
+                    const DialogStack& stack) {
+  if (box == nullptr || !open || !input.GetBackDown() || !box->isVisible()) {
     return false;
   }
-  return stack == nullptr || (!stack->open().empty() && stack->open().back() == box);
+  return !stack.open().empty() && stack.open().back() == box;
 }
 
-bool NoDialogOpen(const DialogStack* stack) {
-  return stack == nullptr || stack->open().empty();
+bool NoDialogOpen(const DialogStack& stack) {
+  return stack.open().empty();
 }

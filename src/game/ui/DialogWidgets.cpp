@@ -41,7 +41,7 @@ void FollowAlpha::LateUpdate() {
 }
 
 void DialogSafeArea::Inject(engine::Container& c) {
-  screen_ = c.Resolve<engine::Screen>();
+  screen_ = &c.Get<engine::Screen>();
 }
 
 void DialogSafeArea::Update() {
@@ -55,7 +55,7 @@ void DialogSafeArea::Update() {
   float right = 0.0f;
   float top = 0.0f;
   float bottom = 0.0f;
-  if (screen_ != nullptr && screen_->height() > 0) {
+  if (screen_->height() > 0) {
     const float units = canvasSize.y / static_cast<float>(screen_->height());
     const engine::Rect safe = screen_->safeArea();
     left = safe.x * units;
@@ -75,7 +75,7 @@ void DialogSafeArea::Update() {
   const float freeWidth = canvasSize.x - left - right - 2.0f * kMargin;
   const float freeHeight = canvasSize.y - top - bottom - 2.0f * kMargin;
   const engine::Vector2 size = window->sizeDelta;
-  const bool landscape = screen_ != nullptr && screen_->width() > screen_->height();
+  const bool landscape = screen_->width() > screen_->height();
   const float largest = landscape ? kLandscapeScale : 1.0f;
   float scale = 1.0f;
   if (size.x > 0.0f && size.y > 0.0f) {

@@ -61,5 +61,5 @@ class DialogSafeArea : public engine::Component {
   void Update() override;
 
  private:
-  const engine::Screen* screen_ = nullptr;
+  const engine::Screen* screen_ = nullptr;  // injected, required: every front end binds one
 };

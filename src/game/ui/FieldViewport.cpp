@@ -8,14 +8,11 @@
 #include "game/ui/SafeAreaLayout.h"
 
 void FieldViewport::Inject(engine::Container& c) {
-  eventManager = c.Resolve<EventManager>();
-  screen_ = c.Resolve<engine::Screen>();
+  eventManager = &c.Get<EventManager>();
+  screen_ = &c.Get<engine::Screen>();
 }
 
 void FieldViewport::Start() {
-  if (eventManager == nullptr) {
-    return;
-  }
   bannerShown_ =
       ScopedListener(*eventManager, GameEvent::BANNER_SHOWN, this, &FieldViewport::Reframe);
   bannerHidden_ =
@@ -35,7 +32,7 @@ void FieldViewport::Reframe() {
 }
 
 bool FieldViewport::FreeArea(engine::Rect& area) const {
-  if (screen_ == nullptr || canvas == nullptr) {
+  if (canvas == nullptr) {
     return false;
   }
   const float pixels = canvas->scaleFactor(*screen_);  // per canvas unit

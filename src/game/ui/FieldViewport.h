@@ -33,8 +33,7 @@ class FieldViewport : public engine::Component {
   const HeaderFitter* header = nullptr;  // tells whether a banner shows, and how high
   FieldDrawer* fieldDrawer = nullptr;    // reframed, without a glide, when the banner comes or goes
 
-  // Injected.
-  EventManager* eventManager = nullptr;
+  EventManager* eventManager = nullptr;  // injected, required
 
   void Inject(engine::Container& c) override;
   // Listens for the banner after every fitter has woken, so the header has taken the banner
@@ -48,7 +47,7 @@ class FieldViewport : public engine::Component {
  private:
   void Reframe();
 
-  const engine::Screen* screen_ = nullptr;
+  const engine::Screen* screen_ = nullptr;  // injected, required: every front end binds one
   ScopedListener bannerShown_{};
   ScopedListener bannerHidden_{};
 };

@@ -9,13 +9,13 @@
 #include "game/ui/SafeAreaLayout.h"
 
 void Footer::Inject(engine::Container& c) {
-  screen_ = c.Resolve<engine::Screen>();
+  screen_ = &c.Get<engine::Screen>();
 }
 
 void Footer::Show() {
   if (auto* slide = dynamic_cast<RectTransformVerticalAnimation*>(appearAnimation)) {
     const engine::Canvas* canvas = engine::Canvas::Of(gameObject());
-    if (canvas != nullptr && screen_ != nullptr) {
+    if (canvas != nullptr) {
       slide->targetPosition = safe_area::FooterY(*screen_, safe_area::CanvasHeight(*canvas));
     }
   }

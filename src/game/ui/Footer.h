@@ -23,5 +23,5 @@ class Footer : public engine::Component {
   void Hide();
 
  private:
-  const engine::Screen* screen_ = nullptr;
+  const engine::Screen* screen_ = nullptr;  // injected, required: every front end binds one
 };

@@ -4,7 +4,6 @@
 
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/di/Container.h"
 #include "engine/render/Screen.h"
 #include "engine/tween/TweenManager.h"
@@ -14,24 +13,18 @@
 
 void FooterFitter::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
-  screen_ = c.Resolve<engine::Screen>();
+  screen_ = &c.Get<engine::Screen>();
 }
 
 void FooterFitter::Awake() {
   rectTransform = gameObject().GetComponent<engine::RectTransform>();
   m_mainCanvas = engine::Canvas::Of(gameObject());
   assert(rectTransform && m_mainCanvas && "FooterFitter needs a rectangle inside a canvas");
-  if (screen_ == nullptr) {
-    engine::Log::Error("layout: no screen is bound; the footer stays where it is");
-  }
   resized_ = ScopedListener(*eventManager, GameEvent::SCREEN_RESIZED, this, &FooterFitter::Fit);
   Fit();
 }
 
 void FooterFitter::Fit() {
-  if (screen_ == nullptr) {
-    return;
-  }
   engine::TweenManager& tweens = app().tweens();
   tweens.KillTweensOf(rectTransform);
   tweens.KillTweensOf(&rectTransform->transform());

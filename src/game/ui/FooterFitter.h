@@ -15,7 +15,7 @@ class FooterFitter : public engine::Component {
  public:
   engine::RectTransform* rectTransform = nullptr;  // its own
   engine::Canvas* m_mainCanvas = nullptr;          // the canvas it belongs to
-  EventManager* eventManager = nullptr;
+  EventManager* eventManager = nullptr;            // injected, required
 
   void Inject(engine::Container& c) override;
   // Takes its rectangle and canvas, listens for SCREEN_RESIZED and fits.
@@ -25,6 +25,6 @@ class FooterFitter : public engine::Component {
   void Fit();
 
  private:
-  const engine::Screen* screen_ = nullptr;
+  const engine::Screen* screen_ = nullptr;  // injected, required: every front end binds one
   ScopedListener resized_{};
 };

@@ -16,7 +16,7 @@
 
 void HeaderFitter::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
-  screen_ = c.Resolve<engine::Screen>();
+  screen_ = &c.Get<engine::Screen>();
   adProvider = c.Resolve<AdProvider>();
 }
 
@@ -26,9 +26,6 @@ void HeaderFitter::Awake() {
   assert(rectTransform && m_mainCanvas && "HeaderFitter needs a rectangle inside a canvas");
   m_canvasRectTransform =
       m_mainCanvas->rootCanvas()->gameObject().GetComponent<engine::RectTransform>();
-  if (screen_ == nullptr) {
-    engine::Log::Error("layout: no screen is bound; the header stays where it is");
-  }
   resized_ = ScopedListener(*eventManager, GameEvent::SCREEN_RESIZED, this, &HeaderFitter::Fit);
   bannerShown_ =
       ScopedListener(*eventManager, GameEvent::BANNER_SHOWN, this, &HeaderFitter::OnBannerShown);
@@ -52,9 +49,6 @@ void HeaderFitter::OnBannerHidden() {
 
 void HeaderFitter::Fit() {
   MyDebug::Log("Banner fit");
-  if (screen_ == nullptr) {
-    return;
-  }
   const float canvasHeight = m_canvasRectTransform != nullptr
                                  ? m_canvasRectTransform->height()
                                  : safe_area::CanvasHeight(*m_mainCanvas);

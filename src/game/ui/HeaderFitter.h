@@ -25,7 +25,8 @@ class HeaderFitter : public engine::Component {
 
   engine::RectTransform* rectTransform = nullptr;  // its own
   bool useBannerOffset = false;
-  EventManager* eventManager = nullptr;
+  EventManager* eventManager = nullptr;  // injected, required
+  // Injected; optional: a build without adverts binds none, and no banner space is kept.
   AdProvider* adProvider = nullptr;
   BannerHeightSource bannerHeight{};
   engine::Canvas* m_mainCanvas = nullptr;                  // the canvas it belongs to
@@ -44,7 +45,7 @@ class HeaderFitter : public engine::Component {
   float BannerPixels() const;
 
  private:
-  const engine::Screen* screen_ = nullptr;
+  const engine::Screen* screen_ = nullptr;  // injected, required: every front end binds one
   ScopedListener resized_{};
   ScopedListener bannerShown_{};
   ScopedListener bannerHidden_{};

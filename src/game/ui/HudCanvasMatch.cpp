@@ -9,7 +9,7 @@
 
 void HudCanvasMatch::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
-  screen_ = c.Resolve<engine::Screen>();
+  screen_ = &c.Get<engine::Screen>();
 }
 
 void HudCanvasMatch::Awake() {
@@ -29,9 +29,6 @@ float HudCanvasMatch::MatchFor(float width, float height, float referenceWidth,
 }
 
 void HudCanvasMatch::Apply() {
-  if (screen_ == nullptr) {
-    return;
-  }
   engine::CanvasScaler& scaler = canvas->scaler;
   scaler.matchShorterSide = false;
   scaler.match =

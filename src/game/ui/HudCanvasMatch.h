@@ -21,8 +21,8 @@ class HudCanvasMatch : public engine::Component {
  public:
   static constexpr float kSquatPortraitMatch = 0.5f;
 
-  engine::Canvas* canvas = nullptr;  // on its own object, taken when created
-  EventManager* eventManager = nullptr;
+  engine::Canvas* canvas = nullptr;      // on its own object, taken when created
+  EventManager* eventManager = nullptr;  // injected, required
 
   void Inject(engine::Container& c) override;
   void Awake() override;
@@ -33,6 +33,6 @@ class HudCanvasMatch : public engine::Component {
   static float MatchFor(float width, float height, float referenceWidth, float referenceHeight);
 
  private:
-  const engine::Screen* screen_ = nullptr;
+  const engine::Screen* screen_ = nullptr;  // injected, required: every front end binds one
   ScopedListener resized_{};
 };

@@ -17,11 +17,11 @@
 #include "game/ui/SkeletonGraphic.h"
 
 void MessageBox::Inject(engine::Container& c) {
-  gameManager = c.Resolve<GameManager>();
-  audioManager = c.Resolve<AudioManager>();
-  vibrationManager = c.Resolve<VibrationManager>();
-  cursor = c.Resolve<Cursor>();
-  dialogStack = c.Resolve<DialogStack>();
+  gameManager = &c.Get<GameManager>();
+  audioManager = &c.Get<AudioManager>();
+  vibrationManager = &c.Get<VibrationManager>();
+  cursor = &c.Get<Cursor>();
+  dialogStack = &c.Get<DialogStack>();
 }
 
 void MessageBox::Awake() {
@@ -33,9 +33,7 @@ void MessageBox::Awake() {
 }
 
 void MessageBox::OnDestroy() {
-  if (dialogStack != nullptr) {
-    dialogStack->Closed(this);
-  }
+  dialogStack->Closed(this);
 }
 
 bool MessageBox::isVisible() const {
@@ -46,7 +44,7 @@ void MessageBox::Show() {
   if (spineAnimation != nullptr) {
     spineAnimation->SetAnimation(0, spineAnimationName, spineLoop);
   }
-  if (canvas != nullptr && !canvas->enabled() && dialogStack != nullptr) {
+  if (canvas != nullptr && !canvas->enabled()) {
     int order = baseSortOrder_;
     for (const MessageBox* other : dialogStack->open()) {
       if (other != this && other->canvas != nullptr) {
@@ -59,13 +57,9 @@ void MessageBox::Show() {
     canvas->SetEnabled(true);
   }
   open_ = true;
-  if (dialogStack != nullptr) {
-    dialogStack->Opened(this);
-  }
-  if (cursor != nullptr) {
-    cursor->ModalityLevelUp();
-    cursor->MoveToObject(defaultButton, /*instant=*/true);
-  }
+  dialogStack->Opened(this);
+  cursor->ModalityLevelUp();
+  cursor->MoveToObject(defaultButton, /*instant=*/true);
   if (window != nullptr) {
     // A disappearance still running would hide the dialog just shown again when it ends.
     app().tweens().KillTweensOf(window);
@@ -73,28 +67,16 @@ void MessageBox::Show() {
   if (appearAnimation != nullptr && window != nullptr) {
     appearAnimation->Play(window);
   }
-  if (gameManager != nullptr) {
-    gameManager->lockElementClicks = true;
-  }
-  if (vibrationManager != nullptr) {
-    vibrationManager->Haptic(engine::HapticKind::LightImpact);
-  }
-  if (audioManager != nullptr) {
-    audioManager->PlaySoundFX(appearSound);
-  }
+  gameManager->lockElementClicks = true;
+  vibrationManager->Haptic(engine::HapticKind::LightImpact);
+  audioManager->PlaySoundFX(appearSound);
 }
 
 void MessageBox::Close() {
   open_ = false;
-  if (vibrationManager != nullptr) {
-    vibrationManager->Haptic(engine::HapticKind::LightImpact);
-  }
-  if (audioManager != nullptr) {
-    audioManager->PlaySoundFX(disappearSound);
-  }
-  if (cursor != nullptr) {
-    cursor->ModalityLevelDown();
-  }
+  vibrationManager->Haptic(engine::HapticKind::LightImpact);
+  audioManager->PlaySoundFX(disappearSound);
+  cursor->ModalityLevelDown();
   if (disappearAnimation == nullptr || window == nullptr) {
     OnDisappearAnimationEnd();
     return;
@@ -109,16 +91,12 @@ void MessageBox::Close() {
 }
 
 void MessageBox::OnDisappearAnimationEnd() {
-  if (gameManager != nullptr) {
-    gameManager->lockElementClicks = false;
-  }
+  gameManager->lockElementClicks = false;
   if (canvas != nullptr) {
     canvas->SetEnabled(false);
     canvas->sortOrder = baseSortOrder_;
   }
-  if (dialogStack != nullptr) {
-    dialogStack->Closed(this);
-  }
+  dialogStack->Closed(this);
   if (spineAnimation != nullptr) {
     spineAnimation->ClearTrack(0);
   }

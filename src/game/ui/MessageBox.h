@@ -55,7 +55,8 @@ class MessageBox : public engine::Component {
   // Taken from this object when the component wakes. Enabled: open or still disappearing.
   engine::Canvas* canvas = nullptr;
 
-  // Injected; any may be missing.
+  // Injected, all required (a dialog lives in the game scene, which binds them all): never null
+  // once injected.
   GameManager* gameManager = nullptr;
   AudioManager* audioManager = nullptr;
   VibrationManager* vibrationManager = nullptr;

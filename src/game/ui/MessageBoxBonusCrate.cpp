@@ -19,19 +19,17 @@
 
 void MessageBoxBonusCrate::Inject(engine::Container& c) {
   adProvider = c.Resolve<AdProvider>();
-  gameManager = c.Resolve<GameManager>();
-  eventManager = c.Resolve<EventManager>();
-  elementDataManager = c.Resolve<ElementDataManager>();
-  sprites = c.Resolve<engine::SpriteLibrary>();
-  saveLoad = c.Resolve<SaveLoad>();
+  gameManager = &c.Get<GameManager>();
+  eventManager = &c.Get<EventManager>();
+  elementDataManager = &c.Get<ElementDataManager>();
+  sprites = &c.Get<engine::SpriteLibrary>();
+  saveLoad = &c.Get<SaveLoad>();
 }
 
 void MessageBoxBonusCrate::Awake() {
   messageBox = gameObject().GetComponent<MessageBox>();
-  if (eventManager != nullptr) {
-    opened_ = ScopedListener(*eventManager, GameEvent::BONUS_CHEST_OPENED, this,
-                             &MessageBoxBonusCrate::Show);
-  }
+  opened_ = ScopedListener(*eventManager, GameEvent::BONUS_CHEST_OPENED, this,
+                           &MessageBoxBonusCrate::Show);
 }
 
 void MessageBoxBonusCrate::Update() {
@@ -45,7 +43,7 @@ void MessageBoxBonusCrate::Show() {
     buttonClose->Init();
   }
   // Read before the dialog opens: closing any dialog clears the selection.
-  element = gameManager != nullptr ? gameManager->SelectedElement() : nullptr;
+  element = gameManager->SelectedElement();
   if (elementJumpAnimation != nullptr && elementIcon != nullptr) {
     elementJumpAnimation->Play(&elementIcon->transform());
   }
@@ -53,23 +51,20 @@ void MessageBoxBonusCrate::Show() {
   if (messageBox != nullptr) {
     messageBox->Show();
   }
-  const ElementDataItem* item = element != nullptr && elementDataManager != nullptr
-                                    ? elementDataManager->GetElementData(element->id)
-                                    : nullptr;
+  const ElementDataItem* item =
+      element != nullptr ? elementDataManager->GetElementData(element->id) : nullptr;
   if (item != nullptr) {
     if (elementIcon != nullptr) {
-      elementIcon->sprite = sprites != nullptr ? sprites->Get(item->sprite) : nullptr;
+      elementIcon->sprite = sprites->Get(item->sprite);
     }
     if (elementName != nullptr) {
       elementName->SetText(app().localization().Get(item->key));
     }
   }
-  if (eventManager != nullptr) {
-    videoLoaded_ = ScopedListener(*eventManager, GameEvent::REWARDED_VIDEO_LOADED, this,
-                                  &MessageBoxBonusCrate::UpdateButtonState);
-    videoLoading_ = ScopedListener(*eventManager, GameEvent::REWARDED_VIDEO_STARTED_LOADING, this,
-                                   &MessageBoxBonusCrate::UpdateButtonState);
-  }
+  videoLoaded_ = ScopedListener(*eventManager, GameEvent::REWARDED_VIDEO_LOADED, this,
+                                &MessageBoxBonusCrate::UpdateButtonState);
+  videoLoading_ = ScopedListener(*eventManager, GameEvent::REWARDED_VIDEO_STARTED_LOADING, this,
+                                 &MessageBoxBonusCrate::UpdateButtonState);
   if (bonusChest != nullptr) {
     bonusChest->SetActive(true);
   }
@@ -123,9 +118,7 @@ void MessageBoxBonusCrate::Evolve() {
   Close();
   if (wasOpen && element != nullptr) {
     element->Evolution();
-    if (saveLoad != nullptr) {
-      saveLoad->SaveElements();
-      saveLoad->SaveMaxUnlocked();
-    }
+    saveLoad->SaveElements();
+    saveLoad->SaveMaxUnlocked();
   }
 }

@@ -37,11 +37,11 @@ class MessageBoxBonusCrate : public engine::Component {
   MessageBox* messageBox = nullptr;  // on this object, taken when it wakes
   Element* element = nullptr;        // the crate, taken from the selection when the dialog opens
 
-  // Injected; adProvider may be missing.
+  // Injected, required but for adProvider: never null once injected.
   GameManager* gameManager = nullptr;
   EventManager* eventManager = nullptr;
   ElementDataManager* elementDataManager = nullptr;
-  AdProvider* adProvider = nullptr;
+  AdProvider* adProvider = nullptr;  // optional: a build without adverts binds none
   engine::SpriteLibrary* sprites = nullptr;
   SaveLoad* saveLoad = nullptr;
 

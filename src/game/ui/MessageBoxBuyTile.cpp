@@ -32,19 +32,19 @@ constexpr int32_t kInterstitialLevel = 2;
 }  // namespace
 
 void MessageBoxBuyTile::Inject(engine::Container& c) {
-  gameManager = c.Resolve<GameManager>();
-  elementDataManager = c.Resolve<ElementDataManager>();
-  resourceManager = c.Resolve<ResourceManager>();
-  crystalShop = c.Resolve<CrystalShop>();
-  fieldData = c.Resolve<FieldData>();
-  eventManager = c.Resolve<EventManager>();
-  cursor = c.Resolve<Cursor>();
-  skinController = c.Resolve<SkinController>();
-  experienceManager = c.Resolve<ExperienceManager>();
-  sprites = c.Resolve<engine::SpriteLibrary>();
-  dialogStack = c.Resolve<DialogStack>();
-  input = c.Resolve<engine::Input>();
-  cheatManager = c.Resolve<CheatManager>();
+  gameManager = &c.Get<GameManager>();
+  elementDataManager = &c.Get<ElementDataManager>();
+  resourceManager = &c.Get<ResourceManager>();
+  crystalShop = &c.Get<CrystalShop>();
+  fieldData = &c.Get<FieldData>();
+  eventManager = &c.Get<EventManager>();
+  cursor = &c.Get<Cursor>();
+  skinController = &c.Get<SkinController>();
+  experienceManager = &c.Get<ExperienceManager>();
+  sprites = &c.Get<engine::SpriteLibrary>();
+  dialogStack = &c.Get<DialogStack>();
+  input = &c.Get<engine::Input>();
+  cheatManager = &c.Get<CheatManager>();
   // Without a provider the advert form gives nothing and leaving asks for no interstitial.
   adProvider = c.Resolve<AdProvider>();
 }
@@ -52,34 +52,29 @@ void MessageBoxBuyTile::Inject(engine::Container& c) {
 void MessageBoxBuyTile::Awake() {
   messageBox = gameObject().GetComponent<MessageBox>();
   canvas = gameObject().GetComponent<engine::Canvas>();
-  if (eventManager != nullptr) {
-    eventManager->StartListening(GameEvent::SHOW_BUY_TILE_MESSAGEBOX, this,
-                                 &MessageBoxBuyTile::ShowCrystalMode);
-    eventManager->StartListening(GameEvent::SHOW_BUY_TILE_MESSAGEBOX_ADMODE, this,
-                                 &MessageBoxBuyTile::ShowAdMode);
-  }
+  eventManager->StartListening(GameEvent::SHOW_BUY_TILE_MESSAGEBOX, this,
+                               &MessageBoxBuyTile::ShowCrystalMode);
+  eventManager->StartListening(GameEvent::SHOW_BUY_TILE_MESSAGEBOX_ADMODE, this,
+                               &MessageBoxBuyTile::ShowAdMode);
 }
 
 void MessageBoxBuyTile::OnDestroy() {
-  if (eventManager != nullptr) {
-    eventManager->StopListening(GameEvent::SHOW_BUY_TILE_MESSAGEBOX, this,
-                                &MessageBoxBuyTile::ShowCrystalMode);
-    eventManager->StopListening(GameEvent::SHOW_BUY_TILE_MESSAGEBOX_ADMODE, this,
-                                &MessageBoxBuyTile::ShowAdMode);
-    eventManager->StopListening(GameEvent::RESOURCE_VALUE_CHANGED, this,
-                                &MessageBoxBuyTile::UpdateOKButtonState);
-  }
+  eventManager->StopListening(GameEvent::SHOW_BUY_TILE_MESSAGEBOX, this,
+                              &MessageBoxBuyTile::ShowCrystalMode);
+  eventManager->StopListening(GameEvent::SHOW_BUY_TILE_MESSAGEBOX_ADMODE, this,
+                              &MessageBoxBuyTile::ShowAdMode);
+  eventManager->StopListening(GameEvent::RESOURCE_VALUE_CHANGED, this,
+                              &MessageBoxBuyTile::UpdateOKButtonState);
 }
 
 void MessageBoxBuyTile::Update() {
-  if (BackPressedFor(messageBox, listening_, input, dialogStack)) {
+  if (BackPressedFor(messageBox, listening_, *input, *dialogStack)) {
     Close();
   }
 }
 
 std::function<void(bool)> MessageBoxBuyTile::EditionCallback() const {
-  if (skinController == nullptr || skinController->skin != SKINS::BRIMVALE ||
-      gameManager == nullptr) {
+  if (skinController->skin != SKINS::BRIMVALE) {
     return {};
   }
   return [gm = gameManager](bool free) { gm->BuyCellAndCreateNewPayCell(free); };
@@ -108,25 +103,21 @@ void MessageBoxBuyTile::Show(bool mode) {
     messageBox->Show();
   }
   adMode = mode;
-  const CellType next = fieldData != nullptr ? fieldData->GetNextCellType() : CellType::Ground;
-  if (crystalShop != nullptr) {
-    price = crystalShop->GetNextCellPrice();
-  }
+  const CellType next = fieldData->GetNextCellType();
+  price = crystalShop->GetNextCellPrice();
   if (grassImage != nullptr) {
     grassImage->gameObject().SetActive(next == CellType::Grass);
   }
   if (priceLabel != nullptr) {
     priceLabel->SetText(DoubleExtension::ToShortenedString(price.value));
   }
-  if (resourceImage != nullptr && resourceManager != nullptr && sprites != nullptr) {
+  if (resourceImage != nullptr) {
     resourceImage->sprite = sprites->Get(resourceManager->GetResourceIcon(price.type));
   }
   UpdateOKButtonState();
-  if (eventManager != nullptr) {
-    // Held once however often the dialog is shown: a repeated start only moves it to the end.
-    eventManager->StartListening(GameEvent::RESOURCE_VALUE_CHANGED, this,
-                                 &MessageBoxBuyTile::UpdateOKButtonState);
-  }
+  // Held once however often the dialog is shown: a repeated start only moves it to the end.
+  eventManager->StartListening(GameEvent::RESOURCE_VALUE_CHANGED, this,
+                               &MessageBoxBuyTile::UpdateOKButtonState);
   listening_ = true;
 }
 
@@ -141,27 +132,23 @@ void MessageBoxBuyTile::UpdateOKButtonState() {
     return;
   }
   if (buttonOk != nullptr) {
-    const double balance =
-        resourceManager != nullptr ? resourceManager->GetResourceValue(price.type) : 0.0;
+    const double balance = resourceManager->GetResourceValue(price.type);
     buttonOk->interactable = CheatEnabled() || price.value <= balance;
   }
 }
 
 bool MessageBoxBuyTile::CheatEnabled() const {
-  return cheatManager != nullptr && cheatManager->cheatEnable;
+  return cheatManager->cheatEnable;
 }
 
 void MessageBoxBuyTile::Close() {
   if (!listening_) {
     return;  // closed already: a second press while the window shrinks away
   }
-  if (eventManager != nullptr) {
-    eventManager->StopListening(GameEvent::RESOURCE_VALUE_CHANGED, this,
-                                &MessageBoxBuyTile::UpdateOKButtonState);
-  }
+  eventManager->StopListening(GameEvent::RESOURCE_VALUE_CHANGED, this,
+                              &MessageBoxBuyTile::UpdateOKButtonState);
   listening_ = false;
-  if (adProvider != nullptr && experienceManager != nullptr &&
-      experienceManager->Level() >= kInterstitialLevel) {
+  if (adProvider != nullptr && experienceManager->Level() >= kInterstitialLevel) {
     adProvider->ShowInterstitial(AdProvider::Placements::MESSAGE_BOX_BUY_TILE, false);
   }
   if (messageBox != nullptr) {
@@ -182,9 +169,7 @@ void MessageBoxBuyTile::Buy(bool free) {
     buyTileCallback(free);
     return;
   }
-  if (crystalShop != nullptr) {
-    crystalShop->BuyCell(free);
-  }
+  crystalShop->BuyCell(free);
 }
 
 void MessageBoxBuyTile::Ad() {

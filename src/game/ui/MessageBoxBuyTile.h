@@ -52,7 +52,7 @@ class MessageBoxBuyTile : public engine::Component {
   engine::Canvas* canvas = nullptr;
   MessageBox* messageBox = nullptr;
 
-  // Injected; any may be missing.
+  // Injected, required but for adProvider: never null once injected.
   GameManager* gameManager = nullptr;
   ElementDataManager* elementDataManager = nullptr;
   ResourceManager* resourceManager = nullptr;
@@ -61,7 +61,7 @@ class MessageBoxBuyTile : public engine::Component {
   EventManager* eventManager = nullptr;
   Cursor* cursor = nullptr;
   SkinController* skinController = nullptr;
-  AdProvider* adProvider = nullptr;
+  AdProvider* adProvider = nullptr;  // optional: a build without adverts binds none
   ExperienceManager* experienceManager = nullptr;
   engine::SpriteLibrary* sprites = nullptr;
   DialogStack* dialogStack = nullptr;

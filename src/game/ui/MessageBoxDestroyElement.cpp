@@ -15,31 +15,27 @@
 #include "game/ui/MessageBox.h"
 
 void MessageBoxDestroyElement::Inject(engine::Container& c) {
-  gameManager = c.Resolve<GameManager>();
-  eventManager = c.Resolve<EventManager>();
-  fieldDrawer = c.Resolve<FieldDrawer>();
-  cursor = c.Resolve<Cursor>();
-  dialogStack = c.Resolve<DialogStack>();
-  input = c.Resolve<engine::Input>();
+  gameManager = &c.Get<GameManager>();
+  eventManager = &c.Get<EventManager>();
+  fieldDrawer = &c.Get<FieldDrawer>();
+  cursor = &c.Get<Cursor>();
+  dialogStack = &c.Get<DialogStack>();
+  input = &c.Get<engine::Input>();
 }
 
 void MessageBoxDestroyElement::Awake() {
   messageBox = gameObject().GetComponent<MessageBox>();
-  if (eventManager != nullptr) {
-    eventManager->StartListening(GameEvent::ASK_TO_DESTROY_ELEMENT, this,
-                                 &MessageBoxDestroyElement::Show);
-  }
+  eventManager->StartListening(GameEvent::ASK_TO_DESTROY_ELEMENT, this,
+                               &MessageBoxDestroyElement::Show);
 }
 
 void MessageBoxDestroyElement::OnDestroy() {
-  if (eventManager != nullptr) {
-    eventManager->StopListening(GameEvent::ASK_TO_DESTROY_ELEMENT, this,
-                                &MessageBoxDestroyElement::Show);
-  }
+  eventManager->StopListening(GameEvent::ASK_TO_DESTROY_ELEMENT, this,
+                              &MessageBoxDestroyElement::Show);
 }
 
 void MessageBoxDestroyElement::Update() {
-  if (BackPressedFor(messageBox, open_, input, dialogStack)) {
+  if (BackPressedFor(messageBox, open_, *input, *dialogStack)) {
     Close();
   }
 }
@@ -48,7 +44,7 @@ void MessageBoxDestroyElement::Show() {
   if (messageBox != nullptr) {
     messageBox->Show();
   }
-  element = gameManager != nullptr ? gameManager->SelectedElement() : nullptr;
+  element = gameManager->SelectedElement();
   if (elementImage != nullptr) {
     const Element* e = LiveElement();
     elementImage->sprite =
@@ -72,7 +68,7 @@ void MessageBoxDestroyElement::Close() {
   if (!open_) {
     return;
   }
-  if (fieldDrawer != nullptr && fieldDrawer->destroyIconSpriteRenderer != nullptr) {
+  if (fieldDrawer->destroyIconSpriteRenderer != nullptr) {
     fieldDrawer->destroyIconSpriteRenderer->SetEnabled(false);
   }
   if (Element* e = LiveElement()) {

@@ -28,7 +28,7 @@ class MessageBoxDestroyElement : public engine::Component {
   // Set in the scene; optional: shows the element in question, so the player sees what goes.
   engine::Image* elementImage = nullptr;
 
-  // Injected; any may be missing.
+  // Injected, required (the game scene binds them all): never null once injected.
   GameManager* gameManager = nullptr;
   EventManager* eventManager = nullptr;
   FieldDrawer* fieldDrawer = nullptr;

@@ -10,39 +10,35 @@
 #include "game/ui/MessageBox.h"
 
 void MessageBoxExit::Inject(engine::Container& c) {
-  eventManager = c.Resolve<EventManager>();
-  dialogStack = c.Resolve<DialogStack>();
-  gameManager = c.Resolve<GameManager>();
-  input = c.Resolve<engine::Input>();
+  eventManager = &c.Get<EventManager>();
+  dialogStack = &c.Get<DialogStack>();
+  gameManager = &c.Get<GameManager>();
+  input = &c.Get<engine::Input>();
 }
 
 void MessageBoxExit::Awake() {
   messageBox = gameObject().GetComponent<MessageBox>();
-  if (eventManager != nullptr) {
-    eventManager->StartListening(GameEvent::ASK_TO_EXIT, this, &MessageBoxExit::Show);
-  }
+  eventManager->StartListening(GameEvent::ASK_TO_EXIT, this, &MessageBoxExit::Show);
 }
 
 void MessageBoxExit::OnDestroy() {
-  if (eventManager != nullptr) {
-    eventManager->StopListening(GameEvent::ASK_TO_EXIT, this, &MessageBoxExit::Show);
-  }
+  eventManager->StopListening(GameEvent::ASK_TO_EXIT, this, &MessageBoxExit::Show);
 }
 
 void MessageBoxExit::Update() {
-  if (input == nullptr || !input->GetBackDown()) {
+  if (!input->GetBackDown()) {
     return;
   }
   if (open_) {
-    if (BackPressedFor(messageBox, open_, input, dialogStack)) {
+    if (BackPressedFor(messageBox, open_, *input, *dialogStack)) {
       Close();
     }
     return;
   }
   // Another dialog open (or still closing on this very press) takes the press for itself; so
   // does the field while a dialog locks it.
-  const bool locked = gameManager != nullptr && gameManager->lockElementClicks;
-  if (NoDialogOpen(dialogStack) && !locked) {
+  const bool locked = gameManager->lockElementClicks;
+  if (NoDialogOpen(*dialogStack) && !locked) {
     Show();
   }
 }

@@ -19,7 +19,7 @@ class MessageBoxExit : public engine::Component {
  public:
   MessageBox* messageBox = nullptr;  // taken from this object when created
 
-  // Injected; any may be missing.
+  // Injected, required (the game scene binds them all): never null once injected.
   EventManager* eventManager = nullptr;
   DialogStack* dialogStack = nullptr;
   GameManager* gameManager = nullptr;

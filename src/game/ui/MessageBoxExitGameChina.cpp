@@ -10,21 +10,19 @@
 #include "game/ui/MessageBox.h"
 
 void MessageBoxExitGameChina::Inject(engine::Container& c) {
-  eventManager = c.Resolve<EventManager>();
+  eventManager = &c.Get<EventManager>();
   widgetSorter = c.Resolve<WidgetSorter>();
 }
 
 void MessageBoxExitGameChina::Awake() {
   messageBox = gameObject().GetComponent<MessageBox>();
-  if (eventManager != nullptr) {
-    eventManager->StartListening(GameEvent::CROSS_PROMO_CHEST_OPENED, this,
-                                 &MessageBoxExitGameChina::Show);
-    listening_ = true;
-  }
+  eventManager->StartListening(GameEvent::CROSS_PROMO_CHEST_OPENED, this,
+                               &MessageBoxExitGameChina::Show);
+  listening_ = true;
 }
 
 void MessageBoxExitGameChina::OnDestroy() {
-  if (listening_ && eventManager != nullptr) {
+  if (listening_) {
     eventManager->StopListening(GameEvent::CROSS_PROMO_CHEST_OPENED, this,
                                 &MessageBoxExitGameChina::Show);
     listening_ = false;

@@ -21,8 +21,8 @@ class MessageBoxExitGameChina : public engine::Component {
  public:
   static constexpr const char* kStorePagePrefix = "market://details?id=";
 
-  // Injected.
-  EventManager* eventManager = nullptr;
+  EventManager* eventManager = nullptr;  // injected, required
+  // optional: a build without cross-promotion binds none.
   WidgetSorter* widgetSorter = nullptr;
   MessageBox* messageBox = nullptr;             // taken from this object when created
   CloseButtonActivator* buttonClose = nullptr;  // set in the scene; optional

@@ -14,22 +14,18 @@
 
 void MessageBoxGDRP::Inject(engine::Container& c) {
   adProvider = c.Resolve<AdProvider>();
-  eventManager = c.Resolve<EventManager>();
-  tutorialManager = c.Resolve<TutorialManager>();
+  eventManager = &c.Get<EventManager>();
+  tutorialManager = &c.Get<TutorialManager>();
 }
 
 void MessageBoxGDRP::Awake() {
   messageBox = gameObject().GetComponent<MessageBox>();
-  if (eventManager != nullptr) {
-    needShow_ =
-        ScopedListener(*eventManager, GameEvent::GDRP_DLG_NEED_SHOW, this, &MessageBoxGDRP::Show);
-  }
+  needShow_ =
+      ScopedListener(*eventManager, GameEvent::GDRP_DLG_NEED_SHOW, this, &MessageBoxGDRP::Show);
 }
 
 void MessageBoxGDRP::Show() {
-  if (tutorialManager != nullptr) {
-    tutorialManager->DisablePointer();
-  }
+  tutorialManager->DisablePointer();
   if (messageBox != nullptr) {
     messageBox->Show();
   }
@@ -39,9 +35,7 @@ void MessageBoxGDRP::Close() {
   if (adProvider != nullptr) {
     adProvider->AcceptGDRP();
   }
-  if (tutorialManager != nullptr) {
-    tutorialManager->EnablePointer();
-  }
+  tutorialManager->EnablePointer();
   if (messageBox != nullptr) {
     messageBox->Close();
   }

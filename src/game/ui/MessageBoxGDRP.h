@@ -26,12 +26,14 @@ class MessageBoxGDRP : public engine::Component {
   static constexpr const char* kTermsOfService = "TermsOfService";
   static constexpr const char* kPrivacyPolicy = "PrivacyPolicy";
 
-  AdProvider* adProvider = nullptr;            // injected
-  EventManager* eventManager = nullptr;        // injected
-  TutorialManager* tutorialManager = nullptr;  // injected; its hand hides while this is open
-  MessageBox* messageBox = nullptr;            // taken from this object when created
-  std::string pp_url{};                        // the privacy-policy page, set in the scene
-  std::string term_url{};                      // the terms-of-use page, set in the scene
+  // Injected; optional: a build without adverts binds none (the consent then gates nothing).
+  AdProvider* adProvider = nullptr;
+  EventManager* eventManager = nullptr;  // injected, required
+  TutorialManager* tutorialManager =
+      nullptr;                       // injected, required: its hand hides while this is open
+  MessageBox* messageBox = nullptr;  // taken from this object when created
+  std::string pp_url{};              // the privacy-policy page, set in the scene
+  std::string term_url{};            // the terms-of-use page, set in the scene
 
   void Inject(engine::Container& c) override;
   // Takes the MessageBox and listens for GDRP_DLG_NEED_SHOW for as long as it exists.

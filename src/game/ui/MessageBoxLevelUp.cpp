@@ -20,19 +20,17 @@
 
 void MessageBoxLevelUp::Inject(engine::Container& c) {
   adProvider = c.Resolve<AdProvider>();
-  eventManager = c.Resolve<EventManager>();
-  experienceManager = c.Resolve<ExperienceManager>();
-  resourceManager = c.Resolve<ResourceManager>();
-  coinsManager = c.Resolve<CoinsManager>();
+  eventManager = &c.Get<EventManager>();
+  experienceManager = &c.Get<ExperienceManager>();
+  resourceManager = &c.Get<ResourceManager>();
+  coinsManager = &c.Get<CoinsManager>();
 }
 
 void MessageBoxLevelUp::Awake() {
   messageBox = gameObject().GetComponent<MessageBox>();
-  if (eventManager != nullptr) {
-    levelUp_ = ScopedListener(*eventManager, GameEvent::LEVEL_UP, this, &MessageBoxLevelUp::Show);
-    loaded_ = ScopedListener(*eventManager, GameEvent::LOADNIG_COMPLETED, this,
-                             &MessageBoxLevelUp::ShowStoredOffer);
-  }
+  levelUp_ = ScopedListener(*eventManager, GameEvent::LEVEL_UP, this, &MessageBoxLevelUp::Show);
+  loaded_ = ScopedListener(*eventManager, GameEvent::LOADNIG_COMPLETED, this,
+                           &MessageBoxLevelUp::ShowStoredOffer);
 }
 
 void MessageBoxLevelUp::Update() {
@@ -42,12 +40,10 @@ void MessageBoxLevelUp::Update() {
 }
 
 void MessageBoxLevelUp::Show() {
-  if (experienceManager != nullptr) {
-    lifeCrystalsReward = experienceManager->GetLevelUpResourceReward(ElementType::Life);
-    inanimateCrystalsReward = experienceManager->GetLevelUpResourceReward(ElementType::Inanimate);
-    coinsReward = experienceManager->GetLevelUpCoinsReward();
-  }
-  Present(experienceManager != nullptr ? experienceManager->Level() : 1);
+  lifeCrystalsReward = experienceManager->GetLevelUpResourceReward(ElementType::Life);
+  inanimateCrystalsReward = experienceManager->GetLevelUpResourceReward(ElementType::Inanimate);
+  coinsReward = experienceManager->GetLevelUpCoinsReward();
+  Present(experienceManager->Level());
 }
 
 void MessageBoxLevelUp::ShowStoredOffer() {
@@ -81,13 +77,11 @@ void MessageBoxLevelUp::Present(int32_t level) {
   if (levelLabel != nullptr) {
     levelLabel->SetText(app().localization().Get("level_up_level") + " " + std::to_string(level));
   }
-  if (eventManager != nullptr) {
-    // A second show re-registers the same listeners: each stays registered once.
-    videoLoaded_ = ScopedListener(*eventManager, GameEvent::REWARDED_VIDEO_LOADED, this,
-                                  &MessageBoxLevelUp::UpdateButtonState);
-    videoLoading_ = ScopedListener(*eventManager, GameEvent::REWARDED_VIDEO_STARTED_LOADING, this,
-                                   &MessageBoxLevelUp::UpdateButtonState);
-  }
+  // A second show re-registers the same listeners: each stays registered once.
+  videoLoaded_ = ScopedListener(*eventManager, GameEvent::REWARDED_VIDEO_LOADED, this,
+                                &MessageBoxLevelUp::UpdateButtonState);
+  videoLoading_ = ScopedListener(*eventManager, GameEvent::REWARDED_VIDEO_STARTED_LOADING, this,
+                                 &MessageBoxLevelUp::UpdateButtonState);
   UpdateButtonState();
   if (messageBox != nullptr) {
     messageBox->Show();
@@ -117,7 +111,7 @@ void MessageBoxLevelUp::ShowInterstitial() {
   if (!isShow) {
     return;
   }
-  const int32_t level = experienceManager != nullptr ? experienceManager->Level() : 1;
+  const int32_t level = experienceManager->Level();
   engine::KeyValueStore& store = app().store();
   // Only 1 means the request was raised; any other stored value is read as the default 0.
   const bool rated = store.GetInt(kRateMeKey, 0) == 1;
@@ -130,9 +124,7 @@ void MessageBoxLevelUp::ShowInterstitial() {
   }
   store.SetInt(kRateMeKey, 1);
   Give();
-  if (eventManager != nullptr) {
-    eventManager->TriggerEvent(GameEvent::SHOW_RATE_ME_DLG);
-  }
+  eventManager->TriggerEvent(GameEvent::SHOW_RATE_ME_DLG);
 }
 
 void MessageBoxLevelUp::Pay(int32_t factor, const char* itemId) {
@@ -140,13 +132,9 @@ void MessageBoxLevelUp::Pay(int32_t factor, const char* itemId) {
   if (!isShow) {
     return;
   }
-  if (resourceManager != nullptr) {
-    resourceManager->AddResourceValue(ElementType::Life, lifeCrystalsReward * factor);
-    resourceManager->AddResourceValue(ElementType::Inanimate, inanimateCrystalsReward * factor);
-  }
-  if (coinsManager != nullptr) {
-    coinsManager->AddValue(static_cast<double>(coinsReward) * factor, "level_up", itemId);
-  }
+  resourceManager->AddResourceValue(ElementType::Life, lifeCrystalsReward * factor);
+  resourceManager->AddResourceValue(ElementType::Inanimate, inanimateCrystalsReward * factor);
+  coinsManager->AddValue(static_cast<double>(coinsReward) * factor, "level_up", itemId);
   // In the same frame, so in the same commit, as the balances.
   pending_rewards::Clear(app().store(), pending_rewards::kLevelUpKey);
 }

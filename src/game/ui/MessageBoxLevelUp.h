@@ -44,11 +44,12 @@ class MessageBoxLevelUp : public engine::Component {
   double inanimateCrystalsReward = 0.0;
   int32_t coinsReward = 0;
 
-  // Injected; adProvider may be missing (then no video is ever loaded).
+  // Injected, required but for adProvider: never null once injected.
   EventManager* eventManager = nullptr;
   ExperienceManager* experienceManager = nullptr;
   ResourceManager* resourceManager = nullptr;
   CoinsManager* coinsManager = nullptr;
+  // optional: a build without adverts binds none (then no video is ever loaded).
   AdProvider* adProvider = nullptr;
 
   CloseButtonActivator* buttonClose = nullptr;  // optional

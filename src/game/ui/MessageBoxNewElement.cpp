@@ -19,20 +19,18 @@
 
 void MessageBoxNewElement::Inject(engine::Container& c) {
   adProvider = c.Resolve<AdProvider>();
-  eventManager = c.Resolve<EventManager>();
-  elementDataManager = c.Resolve<ElementDataManager>();
-  audioManager = c.Resolve<AudioManager>();
-  cursor = c.Resolve<Cursor>();
-  experienceManager = c.Resolve<ExperienceManager>();
-  sprites = c.Resolve<engine::SpriteLibrary>();
+  eventManager = &c.Get<EventManager>();
+  elementDataManager = &c.Get<ElementDataManager>();
+  audioManager = &c.Get<AudioManager>();
+  cursor = &c.Get<Cursor>();
+  experienceManager = &c.Get<ExperienceManager>();
+  sprites = &c.Get<engine::SpriteLibrary>();
 }
 
 void MessageBoxNewElement::Awake() {
   messageBox = gameObject().GetComponent<MessageBox>();
-  if (eventManager != nullptr) {
-    unlocked_ = ScopedListener(*eventManager, GameEvent::NEW_ELEMENT_UNLOCKED, this,
-                               &MessageBoxNewElement::Show);
-  }
+  unlocked_ = ScopedListener(*eventManager, GameEvent::NEW_ELEMENT_UNLOCKED, this,
+                             &MessageBoxNewElement::Show);
 }
 
 void MessageBoxNewElement::Show() {
@@ -51,11 +49,10 @@ void MessageBoxNewElement::Show() {
     lastTitleIndex = index;
     title->SetText(app().localization().Get("new_element_title" + std::to_string(index)));
   }
-  const ElementDataItem* item =
-      elementDataManager != nullptr ? elementDataManager->GetLastElementData() : nullptr;
+  const ElementDataItem* item = elementDataManager->GetLastElementData();
   if (item != nullptr) {
     if (elementIcon != nullptr) {
-      elementIcon->sprite = sprites != nullptr ? sprites->Get(item->sprite) : nullptr;
+      elementIcon->sprite = sprites->Get(item->sprite);
     }
     if (elementName != nullptr) {
       elementName->SetText(app().localization().Get(item->key));
@@ -65,8 +62,7 @@ void MessageBoxNewElement::Show() {
 
 void MessageBoxNewElement::Close() {
   const bool wasShown = isShow;
-  if (wasShown && experienceManager != nullptr &&
-      experienceManager->Level() >= kInterstitialLevel) {
+  if (wasShown && experienceManager->Level() >= kInterstitialLevel) {
     dialog_ads::ShowInterstitial(adProvider, dialog_ads::Placements::MESSAGE_BOX_NEW_ELEMENT);
   }
   isShow = false;

@@ -39,13 +39,13 @@ class MessageBoxNewElement : public engine::Component {
 
   MessageBox* messageBox = nullptr;  // on this object, taken when it wakes
 
-  // Injected; adProvider may be missing.
+  // Injected, required but for adProvider: never null once injected.
   EventManager* eventManager = nullptr;
   ElementDataManager* elementDataManager = nullptr;
   AudioManager* audioManager = nullptr;
   Cursor* cursor = nullptr;
   ExperienceManager* experienceManager = nullptr;
-  AdProvider* adProvider = nullptr;
+  AdProvider* adProvider = nullptr;  // optional: a build without adverts binds none
   engine::SpriteLibrary* sprites = nullptr;
 
   // From the start of Show until Close; the tutorial waits while it is set.

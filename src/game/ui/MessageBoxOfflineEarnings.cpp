@@ -17,19 +17,17 @@
 
 void MessageBoxOfflineEarnings::Inject(engine::Container& c) {
   adProvider = c.Resolve<AdProvider>();
-  eventManager = c.Resolve<EventManager>();
-  elementDataManager = c.Resolve<ElementDataManager>();
-  resourceManager = c.Resolve<ResourceManager>();
-  coinsManager = c.Resolve<CoinsManager>();
-  experienceManager = c.Resolve<ExperienceManager>();
+  eventManager = &c.Get<EventManager>();
+  elementDataManager = &c.Get<ElementDataManager>();
+  resourceManager = &c.Get<ResourceManager>();
+  coinsManager = &c.Get<CoinsManager>();
+  experienceManager = &c.Get<ExperienceManager>();
 }
 
 void MessageBoxOfflineEarnings::Awake() {
   messageBox = gameObject().GetComponent<MessageBox>();
-  if (eventManager != nullptr) {
-    give_ = ScopedListener(*eventManager, GameEvent::GIVE_OFFLINE_EARNINGS, this,
-                           &MessageBoxOfflineEarnings::Show);
-  }
+  give_ = ScopedListener(*eventManager, GameEvent::GIVE_OFFLINE_EARNINGS, this,
+                         &MessageBoxOfflineEarnings::Show);
 }
 
 void MessageBoxOfflineEarnings::Update() {
@@ -42,12 +40,8 @@ void MessageBoxOfflineEarnings::Show() {
   if (buttonClose != nullptr) {
     buttonClose->Init();
   }
-  if (resourceManager != nullptr) {
-    lifeCrystalsEarnings = resourceManager->GetResourceEarningsValue(ElementType::Life);
-    inanimateCrystalsEarnings = resourceManager->GetResourceEarningsValue(ElementType::Inanimate);
-  } else {
-    lifeCrystalsEarnings = inanimateCrystalsEarnings = 0.0;
-  }
+  lifeCrystalsEarnings = resourceManager->GetResourceEarningsValue(ElementType::Life);
+  inanimateCrystalsEarnings = resourceManager->GetResourceEarningsValue(ElementType::Inanimate);
   if (lifeCrystalsEarnings < kThreshold && inanimateCrystalsEarnings < kThreshold) {
     return;
   }
@@ -57,12 +51,10 @@ void MessageBoxOfflineEarnings::Show() {
   if (inanimateCrystalsAmount != nullptr) {
     inanimateCrystalsAmount->SetText(DoubleExtension::ToShortenedString(inanimateCrystalsEarnings));
   }
-  if (eventManager != nullptr) {
-    videoLoaded_ = ScopedListener(*eventManager, GameEvent::REWARDED_VIDEO_LOADED, this,
-                                  &MessageBoxOfflineEarnings::UpdateButtonState);
-    videoLoading_ = ScopedListener(*eventManager, GameEvent::REWARDED_VIDEO_STARTED_LOADING, this,
-                                   &MessageBoxOfflineEarnings::UpdateButtonState);
-  }
+  videoLoaded_ = ScopedListener(*eventManager, GameEvent::REWARDED_VIDEO_LOADED, this,
+                                &MessageBoxOfflineEarnings::UpdateButtonState);
+  videoLoading_ = ScopedListener(*eventManager, GameEvent::REWARDED_VIDEO_STARTED_LOADING, this,
+                                 &MessageBoxOfflineEarnings::UpdateButtonState);
   UpdateButtonState();
   open_ = true;
   // Stored with the play time of this frame: from now until the player takes it, a kill or a
@@ -79,9 +71,8 @@ void MessageBoxOfflineEarnings::UpdateButtonState() {
     btnX2->interactable = true;
   }
   if (btnX3 != nullptr) {
-    const bool coin = coinsManager != nullptr && coinsManager->Coins() >= kTripleCost;
-    const bool level =
-        experienceManager != nullptr && experienceManager->Level() > kTripleAboveLevel;
+    const bool coin = coinsManager->Coins() >= kTripleCost;
+    const bool level = experienceManager->Level() > kTripleAboveLevel;
     btnX3->SetActive(coin && level);
   }
 }
@@ -98,7 +89,7 @@ void MessageBoxOfflineEarnings::ShowAd() {
 
 void MessageBoxOfflineEarnings::Pay(double factor) {
   // Paid once per opening: a second tap while the dialog shrinks away finds it closed.
-  if (!open_ || resourceManager == nullptr) {
+  if (!open_) {
     return;
   }
   resourceManager->AddResourceValue(ElementType::Life, lifeCrystalsEarnings * factor);
@@ -119,7 +110,7 @@ void MessageBoxOfflineEarnings::GiveX2() {
 
 void MessageBoxOfflineEarnings::GiveX3() {
   // The button is hidden without a coin, but a tap must never take the balance below zero.
-  if (!open_ || coinsManager == nullptr || coinsManager->Coins() < kTripleCost) {
+  if (!open_ || coinsManager->Coins() < kTripleCost) {
     return;
   }
   coinsManager->SetCoins(coinsManager->Coins() - kTripleCost);

@@ -42,9 +42,9 @@ class MessageBoxOfflineEarnings : public engine::Component {
   double lifeCrystalsEarnings = 0.0;
   double inanimateCrystalsEarnings = 0.0;
 
-  // Injected; adProvider may be missing.
+  // Injected, required but for adProvider: never null once injected.
   EventManager* eventManager = nullptr;
-  AdProvider* adProvider = nullptr;
+  AdProvider* adProvider = nullptr;  // optional: a build without adverts binds none
   ElementDataManager* elementDataManager = nullptr;
   ResourceManager* resourceManager = nullptr;
   CoinsManager* coinsManager = nullptr;

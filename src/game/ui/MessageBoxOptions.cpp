@@ -20,12 +20,12 @@
 #include "game/ui/ProgressImportCheck.h"
 
 void MessageBoxOptions::Inject(engine::Container& c) {
-  eventManager = c.Resolve<EventManager>();
-  vibrationManager = c.Resolve<VibrationManager>();
-  audioManager = c.Resolve<AudioManager>();
-  dialogStack = c.Resolve<DialogStack>();
-  input = c.Resolve<engine::Input>();
-  tutorialManager = c.Resolve<TutorialManager>();
+  eventManager = &c.Get<EventManager>();
+  vibrationManager = &c.Get<VibrationManager>();
+  audioManager = &c.Get<AudioManager>();
+  dialogStack = &c.Get<DialogStack>();
+  input = &c.Get<engine::Input>();
+  tutorialManager = &c.Get<TutorialManager>();
   progressTransfer = c.Resolve<engine::ProgressTransfer>();
 }
 
@@ -39,7 +39,7 @@ void MessageBoxOptions::Update() {
     arrivedFile_.reset();
     TakeImport(file);
   }
-  if (BackPressedFor(messageBox, open_, input, dialogStack)) {
+  if (BackPressedFor(messageBox, open_, *input, *dialogStack)) {
     Close();
   }
 }
@@ -51,12 +51,10 @@ std::string MessageBoxOptions::SwitchText(std::string_view nameTerm, bool on) co
 
 void MessageBoxOptions::RefreshLabels() {
   if (audioButtonLabel != nullptr) {
-    audioButtonLabel->SetText(
-        SwitchText("sound", audioManager != nullptr && audioManager->enabled));
+    audioButtonLabel->SetText(SwitchText("sound", audioManager->enabled));
   }
   if (vibrationButtonLabel != nullptr) {
-    vibrationButtonLabel->SetText(
-        SwitchText("vibration", vibrationManager != nullptr && vibrationManager->enabled));
+    vibrationButtonLabel->SetText(SwitchText("vibration", vibrationManager->enabled));
   }
 }
 
@@ -67,9 +65,7 @@ void MessageBoxOptions::Show() {
       button->SetActive(progressTransfer != nullptr);
     }
   }
-  if (tutorialManager != nullptr) {
-    tutorialManager->DisablePointer();
-  }
+  tutorialManager->DisablePointer();
   open_ = true;
   if (messageBox != nullptr) {
     messageBox->Show();
@@ -77,9 +73,7 @@ void MessageBoxOptions::Show() {
 }
 
 void MessageBoxOptions::Close() {
-  if (tutorialManager != nullptr) {
-    tutorialManager->EnablePointer();
-  }
+  tutorialManager->EnablePointer();
   open_ = false;
   if (messageBox != nullptr) {
     messageBox->Close();
@@ -87,28 +81,20 @@ void MessageBoxOptions::Close() {
 }
 
 void MessageBoxOptions::ToggleAudio() {
-  if (audioManager != nullptr) {
-    audioManager->ToggleEnabled();
-  }
-  if (vibrationManager != nullptr) {
-    vibrationManager->Haptic(engine::HapticKind::LightImpact);
-  }
+  audioManager->ToggleEnabled();
+  vibrationManager->Haptic(engine::HapticKind::LightImpact);
   RefreshLabels();
 }
 
 void MessageBoxOptions::ToggleVibration() {
-  if (vibrationManager != nullptr) {
-    vibrationManager->ToggleEnabled();
-    vibrationManager->Haptic(engine::HapticKind::LightImpact);
-  }
+  vibrationManager->ToggleEnabled();
+  vibrationManager->Haptic(engine::HapticKind::LightImpact);
   RefreshLabels();
 }
 
 void MessageBoxOptions::RateMe() {
   Close();
-  if (eventManager != nullptr) {
-    eventManager->TriggerEvent(GameEvent::SHOW_RATE_ME_DLG);
-  }
+  eventManager->TriggerEvent(GameEvent::SHOW_RATE_ME_DLG);
 }
 
 void MessageBoxOptions::ShowResult(std::string_view titleTerm, std::string_view messageTerm,

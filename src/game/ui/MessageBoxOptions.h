@@ -43,14 +43,15 @@ class MessageBoxOptions : public engine::Component {
   engine::GameObject* importButton = nullptr;
   MessageBoxProgressTransfer* transferResult = nullptr;
 
-  // Injected; any may be missing.
+  // Injected, required but for progressTransfer: never null once injected.
   EventManager* eventManager = nullptr;
   VibrationManager* vibrationManager = nullptr;
   AudioManager* audioManager = nullptr;
   DialogStack* dialogStack = nullptr;
   engine::Input* input = nullptr;
-  TutorialManager* tutorialManager = nullptr;            // its hand hides while the dialog is open
-  engine::ProgressTransfer* progressTransfer = nullptr;  // offered by some front ends only
+  TutorialManager* tutorialManager = nullptr;  // its hand hides while the dialog is open
+  // optional: offered by some front ends only; without one the transfer buttons are hidden.
+  engine::ProgressTransfer* progressTransfer = nullptr;
 
   void Inject(engine::Container& c) override;
   void Awake() override;

@@ -11,8 +11,8 @@
 #include "game/ui/MessageBox.h"
 
 void MessageBoxProgressTransfer::Inject(engine::Container& c) {
-  dialogStack = c.Resolve<DialogStack>();
-  input = c.Resolve<engine::Input>();
+  dialogStack = &c.Get<DialogStack>();
+  input = &c.Get<engine::Input>();
 }
 
 void MessageBoxProgressTransfer::Awake() {
@@ -20,7 +20,7 @@ void MessageBoxProgressTransfer::Awake() {
 }
 
 void MessageBoxProgressTransfer::Update() {
-  if (BackPressedFor(messageBox, open_, input, dialogStack)) {
+  if (BackPressedFor(messageBox, open_, *input, *dialogStack)) {
     Close();
   }
 }

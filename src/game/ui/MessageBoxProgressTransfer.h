@@ -24,7 +24,7 @@ class MessageBoxProgressTransfer : public engine::Component {
   engine::Text* detail = nullptr;
   MessageBox* messageBox = nullptr;  // taken from this object when created
 
-  // Injected; may be missing.
+  // Injected, required (the game scene binds them all): never null once injected.
   DialogStack* dialogStack = nullptr;
   engine::Input* input = nullptr;
 

@@ -11,22 +11,18 @@
 #include "game/ui/MessageBox.h"
 
 void MessageBoxRateMe::Inject(engine::Container& c) {
-  eventManager = c.Resolve<EventManager>();
-  tutorialManager = c.Resolve<TutorialManager>();
+  eventManager = &c.Get<EventManager>();
+  tutorialManager = &c.Get<TutorialManager>();
   analyticsManager = c.Resolve<AnalyticsManager>();
 }
 
 void MessageBoxRateMe::Awake() {
   messageBox = gameObject().GetComponent<MessageBox>();
-  if (eventManager != nullptr) {
-    eventManager->StartListening(GameEvent::SHOW_RATE_ME_DLG, this, &MessageBoxRateMe::Show);
-  }
+  eventManager->StartListening(GameEvent::SHOW_RATE_ME_DLG, this, &MessageBoxRateMe::Show);
 }
 
 void MessageBoxRateMe::OnDestroy() {
-  if (eventManager != nullptr) {
-    eventManager->StopListening(GameEvent::SHOW_RATE_ME_DLG, this, &MessageBoxRateMe::Show);
-  }
+  eventManager->StopListening(GameEvent::SHOW_RATE_ME_DLG, this, &MessageBoxRateMe::Show);
 }
 
 void MessageBoxRateMe::Update() {
@@ -36,9 +32,7 @@ void MessageBoxRateMe::Update() {
 }
 
 void MessageBoxRateMe::Show() {
-  if (tutorialManager != nullptr) {
-    tutorialManager->DisablePointer();
-  }
+  tutorialManager->DisablePointer();
   if (buttonClose != nullptr) {
     buttonClose->Init();
   }
@@ -48,9 +42,7 @@ void MessageBoxRateMe::Show() {
 }
 
 void MessageBoxRateMe::Close(int s) {
-  if (tutorialManager != nullptr) {
-    tutorialManager->EnablePointer();
-  }
+  tutorialManager->EnablePointer();
   SendRating(s);
   if (messageBox != nullptr) {
     messageBox->Close();

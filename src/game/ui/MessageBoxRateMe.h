@@ -22,11 +22,12 @@ class MessageBoxRateMe : public engine::Component {
  public:
   static constexpr const char* kStorePagePrefix = "market://details?id=";
 
-  MessageBox* messageBox = nullptr;              // taken from this object when created
-  CloseButtonActivator* buttonClose = nullptr;   // set in the scene; optional
-  EventManager* eventManager = nullptr;          // injected
-  TutorialManager* tutorialManager = nullptr;    // injected; its hand hides while this is open
-  AnalyticsManager* analyticsManager = nullptr;  // injected; hears every rating
+  MessageBox* messageBox = nullptr;             // taken from this object when created
+  CloseButtonActivator* buttonClose = nullptr;  // set in the scene; optional
+  EventManager* eventManager = nullptr;         // injected, required
+  TutorialManager* tutorialManager = nullptr;   // injected, required: its hand hides meanwhile
+  // Injected, hears every rating; optional: a build without analytics binds none.
+  AnalyticsManager* analyticsManager = nullptr;
 
   void Inject(engine::Container& c) override;
   void Awake() override;

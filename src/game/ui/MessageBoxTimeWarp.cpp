@@ -18,20 +18,18 @@
 #include "game/ui/MessageBox.h"
 
 void MessageBoxTimeWarp::Inject(engine::Container& c) {
-  eventManager = c.Resolve<EventManager>();
-  fieldData = c.Resolve<FieldData>();
-  resourceManager = c.Resolve<ResourceManager>();
-  boostManager = c.Resolve<BoostManager>();
+  eventManager = &c.Get<EventManager>();
+  fieldData = &c.Get<FieldData>();
+  resourceManager = &c.Get<ResourceManager>();
+  boostManager = &c.Get<BoostManager>();
 }
 
 void MessageBoxTimeWarp::Awake() {
   messageBox = gameObject().GetComponent<MessageBox>();
-  if (eventManager != nullptr) {
-    warp_ =
-        ScopedListener(*eventManager, GameEvent::START_TIME_WARP, this, &MessageBoxTimeWarp::Show);
-    loaded_ = ScopedListener(*eventManager, GameEvent::LOADNIG_COMPLETED, this,
-                             &MessageBoxTimeWarp::ShowStoredOffer);
-  }
+  warp_ =
+      ScopedListener(*eventManager, GameEvent::START_TIME_WARP, this, &MessageBoxTimeWarp::Show);
+  loaded_ = ScopedListener(*eventManager, GameEvent::LOADNIG_COMPLETED, this,
+                           &MessageBoxTimeWarp::ShowStoredOffer);
 }
 
 std::string MessageBoxTimeWarp::FormatTime(double seconds) {
@@ -46,15 +44,13 @@ std::string MessageBoxTimeWarp::FormatTime(double seconds) {
 }
 
 void MessageBoxTimeWarp::Show() {
-  const double warp = boostManager != nullptr ? boostManager->TimeWarp() : 0.0;
+  const double warp = boostManager->TimeWarp();
   // A warp bought while the last one still counts adds its crystals to those still owed, which
   // were paid for too.
   const double owedLife = open_ ? lifeCrystalsReward : 0.0;
   const double owedInanimate = open_ ? inanimateCrystalsReward : 0.0;
-  lifeCrystalsReward =
-      fieldData != nullptr ? fieldData->GetProfitPerSecond(ElementType::Life) * warp : 0.0;
-  inanimateCrystalsReward =
-      fieldData != nullptr ? fieldData->GetProfitPerSecond(ElementType::Inanimate) * warp : 0.0;
+  lifeCrystalsReward = fieldData->GetProfitPerSecond(ElementType::Life) * warp;
+  inanimateCrystalsReward = fieldData->GetProfitPerSecond(ElementType::Inanimate) * warp;
   lifeCrystalsReward += owedLife;
   inanimateCrystalsReward += owedInanimate;
   CountDown(warp);
@@ -140,7 +136,7 @@ void MessageBoxTimeWarp::OnWarpAnimationEnd() {
 }
 
 void MessageBoxTimeWarp::Close() {
-  if (open_ && resourceManager != nullptr) {
+  if (open_) {
     resourceManager->AddResourceValue(ElementType::Life, lifeCrystalsReward);
     resourceManager->AddResourceValue(ElementType::Inanimate, inanimateCrystalsReward);
     // In the same frame, so in the same commit, as the balances.

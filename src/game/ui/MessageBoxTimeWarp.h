@@ -37,7 +37,7 @@ class MessageBoxTimeWarp : public engine::Component {
   double timer = 0.0;  // seconds shown on the button, counting down
   bool animationEnded = true;
 
-  // Injected.
+  // Injected, required (the game scene binds them all): never null once injected.
   EventManager* eventManager = nullptr;
   FieldData* fieldData = nullptr;
   ResourceManager* resourceManager = nullptr;

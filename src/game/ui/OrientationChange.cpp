@@ -11,7 +11,7 @@
 
 void EnableOnOrientationChange::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
-  screen_ = c.Resolve<engine::Screen>();
+  screen_ = &c.Get<engine::Screen>();
 }
 
 void EnableOnOrientationChange::Awake() {
@@ -20,15 +20,12 @@ void EnableOnOrientationChange::Awake() {
 }
 
 void EnableOnOrientationChange::Apply() {
-  if (screen_ == nullptr) {
-    return;
-  }
   gameObject().SetActive(safe_area::IsLandscape(*screen_) ? showOnLandscape : showOnPortrait);
 }
 
 void MoveOnOrientationChange::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
-  screen_ = c.Resolve<engine::Screen>();
+  screen_ = &c.Get<engine::Screen>();
 }
 
 void MoveOnOrientationChange::Awake() {
@@ -39,16 +36,13 @@ void MoveOnOrientationChange::Awake() {
 }
 
 void MoveOnOrientationChange::Apply() {
-  if (screen_ == nullptr) {
-    return;
-  }
   rectTransform->SetAnchoredPosition(safe_area::IsLandscape(*screen_) ? positionHorizontal
                                                                       : positionVertical);
 }
 
 void ReplaceSpriteOnOrientationChange::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
-  screen_ = c.Resolve<engine::Screen>();
+  screen_ = &c.Get<engine::Screen>();
 }
 
 void ReplaceSpriteOnOrientationChange::Awake() {
@@ -59,9 +53,6 @@ void ReplaceSpriteOnOrientationChange::Awake() {
 }
 
 void ReplaceSpriteOnOrientationChange::Apply() {
-  if (screen_ == nullptr) {
-    return;
-  }
   image->sprite = safe_area::IsLandscape(*screen_) ? horizontalSprite : verticalSprite;
 }
 
@@ -75,7 +66,7 @@ void RectShape::ApplyTo(engine::RectTransform& rect) const {
 
 void ReshapeOnOrientationChange::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
-  screen_ = c.Resolve<engine::Screen>();
+  screen_ = &c.Get<engine::Screen>();
 }
 
 void ReshapeOnOrientationChange::Awake() {
@@ -87,8 +78,5 @@ void ReshapeOnOrientationChange::Awake() {
 }
 
 void ReshapeOnOrientationChange::Apply() {
-  if (screen_ == nullptr) {
-    return;
-  }
   (safe_area::IsLandscape(*screen_) ? landscape : portrait).ApplyTo(*rectTransform);
 }

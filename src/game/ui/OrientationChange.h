@@ -23,7 +23,7 @@ class EnableOnOrientationChange : public engine::Component {
  public:
   bool showOnLandscape = false;
   bool showOnPortrait = true;
-  EventManager* eventManager = nullptr;
+  EventManager* eventManager = nullptr;  // injected, required
 
   void Inject(engine::Container& c) override;
   void Awake() override;
@@ -31,7 +31,7 @@ class EnableOnOrientationChange : public engine::Component {
   void Apply();
 
  private:
-  const engine::Screen* screen_ = nullptr;
+  const engine::Screen* screen_ = nullptr;  // injected, required: every front end binds one
   ScopedListener resized_{};
 };
 
@@ -41,7 +41,7 @@ class MoveOnOrientationChange : public engine::Component {
   engine::Vector2 positionHorizontal{};
   engine::Vector2 positionVertical{};
   engine::RectTransform* rectTransform = nullptr;  // its own, taken when created
-  EventManager* eventManager = nullptr;
+  EventManager* eventManager = nullptr;            // injected, required
 
   void Inject(engine::Container& c) override;
   void Awake() override;
@@ -49,7 +49,7 @@ class MoveOnOrientationChange : public engine::Component {
   void Apply();
 
  private:
-  const engine::Screen* screen_ = nullptr;
+  const engine::Screen* screen_ = nullptr;  // injected, required: every front end binds one
   ScopedListener resized_{};
 };
 
@@ -58,8 +58,8 @@ class ReplaceSpriteOnOrientationChange : public engine::Component {
  public:
   std::shared_ptr<const engine::Sprite> horizontalSprite{};
   std::shared_ptr<const engine::Sprite> verticalSprite{};
-  engine::Image* image = nullptr;  // the image on its own object, taken when created
-  EventManager* eventManager = nullptr;
+  engine::Image* image = nullptr;        // the image on its own object, taken when created
+  EventManager* eventManager = nullptr;  // injected, required
 
   void Inject(engine::Container& c) override;
   void Awake() override;
@@ -67,7 +67,7 @@ class ReplaceSpriteOnOrientationChange : public engine::Component {
   void Apply();
 
  private:
-  const engine::Screen* screen_ = nullptr;
+  const engine::Screen* screen_ = nullptr;  // injected, required: every front end binds one
   ScopedListener resized_{};
 };
 
@@ -91,7 +91,7 @@ class ReshapeOnOrientationChange : public engine::Component {
   RectShape portrait{};
   RectShape landscape{};
   engine::RectTransform* rectTransform = nullptr;  // its own, taken when created
-  EventManager* eventManager = nullptr;
+  EventManager* eventManager = nullptr;            // injected, required
 
   void Inject(engine::Container& c) override;
   void Awake() override;
@@ -99,6 +99,6 @@ class ReshapeOnOrientationChange : public engine::Component {
   void Apply();
 
  private:
-  const engine::Screen* screen_ = nullptr;
+  const engine::Screen* screen_ = nullptr;  // injected, required: every front end binds one
   ScopedListener resized_{};
 };

@@ -11,7 +11,7 @@
 #include "game/economy/Resource.h"
 
 void ResourceLabel::Inject(engine::Container& c) {
-  eventManager = c.Resolve<EventManager>();
+  eventManager = &c.Get<EventManager>();
 }
 
 void ResourceLabel::Awake() {

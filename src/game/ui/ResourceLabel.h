@@ -18,9 +18,9 @@ class Resource;
 // once at the end of a frame in which the balance changed, however many payouts it had.
 class ResourceLabel : public engine::Component, private engine::FrameEndTask {
  public:
-  Resource* value = nullptr;      // set in the scene: the record of one family
-  engine::Text* label = nullptr;  // the label on its own object, taken when created
-  EventManager* eventManager = nullptr;
+  Resource* value = nullptr;             // set in the scene: the record of one family
+  engine::Text* label = nullptr;         // the label on its own object, taken when created
+  EventManager* eventManager = nullptr;  // injected, required
 
   void Inject(engine::Container& c) override;
   // Takes the label and follows the record's OnChange.

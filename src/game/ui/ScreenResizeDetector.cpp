@@ -1,26 +1,16 @@
 #include "game/ui/ScreenResizeDetector.h"
 
 #include "engine/core/App.h"
-#include "engine/core/Log.h"
 #include "engine/di/Container.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/EventManager.h"
 
 void ScreenResizeDetector::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
-  screen_ = c.Resolve<engine::Screen>();
-}
-
-void ScreenResizeDetector::Awake() {
-  if (screen_ == nullptr) {
-    engine::Log::Error("layout: no screen is bound; resizes go unnoticed");
-  }
+  screen_ = &c.Get<engine::Screen>();
 }
 
 void ScreenResizeDetector::Update() {
-  if (screen_ == nullptr) {
-    return;
-  }
   const float width = static_cast<float>(screen_->width());
   const float height = static_cast<float>(screen_->height());
   const engine::ScreenOrientation orientation = screen_->orientation();

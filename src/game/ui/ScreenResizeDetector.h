@@ -18,16 +18,15 @@ class ScreenResizeDetector : public engine::Component {
   float prevScreenWidth = 0.0f;
   float prevScreenHeight = 0.0f;
   engine::ScreenOrientation prevOrientation = engine::ScreenOrientation::Unknown;
-  EventManager* eventManager = nullptr;
+  EventManager* eventManager = nullptr;  // injected, required
 
   void Inject(engine::Container& c) override;
-  void Awake() override;
   void Update() override;
 
   void SendResizeEvent();
 
  private:
-  const engine::Screen* screen_ = nullptr;
+  const engine::Screen* screen_ = nullptr;  // injected, required: every front end binds one
   // The scheduled events die with the detector.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

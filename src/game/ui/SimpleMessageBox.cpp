@@ -9,7 +9,7 @@
 #include "game/ui/MessageBox.h"
 
 void SimpleMessageBox::Inject(engine::Container& c) {
-  eventManager = c.Resolve<EventManager>();
+  eventManager = &c.Get<EventManager>();
 }
 
 void SimpleMessageBox::Awake() {

@@ -18,7 +18,7 @@ class SimpleMessageBox : public engine::Component {
  public:
   engine::Text* title = nullptr;         // set in the scene: shows the message
   MessageBox* messageBox = nullptr;      // taken from this object when it wakes
-  EventManager* eventManager = nullptr;  // injected
+  EventManager* eventManager = nullptr;  // injected, required
 
   void Inject(engine::Container& c) override;
   void Awake() override;

@@ -8,7 +8,7 @@
 
 void UIScaler::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
-  screen_ = c.Resolve<engine::Screen>();
+  screen_ = &c.Get<engine::Screen>();
 }
 
 void UIScaler::Start() {
@@ -18,8 +18,5 @@ void UIScaler::Start() {
 }
 
 void UIScaler::Apply() {
-  if (screen_ == nullptr) {
-    return;
-  }
   transform().localScale = safe_area::IsLandscape(*screen_) ? horizontalScale : vecticalScale;
 }

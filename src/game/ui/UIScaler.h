@@ -16,7 +16,7 @@ class UIScaler : public engine::Component {
   engine::Vector3 vecticalScale = engine::Vector3::One();    // portrait
   engine::Vector3 horizontalScale = engine::Vector3::One();  // landscape
   engine::RectTransform* rectTransform = nullptr;            // its own, taken when it starts
-  EventManager* eventManager = nullptr;
+  EventManager* eventManager = nullptr;                      // injected, required
 
   void Inject(engine::Container& c) override;
   void Start() override;
@@ -24,6 +24,6 @@ class UIScaler : public engine::Component {
   void Apply();
 
  private:
-  const engine::Screen* screen_ = nullptr;
+  const engine::Screen* screen_ = nullptr;  // injected, required: every front end binds one
   ScopedListener resized_{};
 };

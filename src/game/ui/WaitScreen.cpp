@@ -6,17 +6,15 @@
 #include "engine/ui/Canvas.h"
 
 void WaitScreen::Inject(engine::Container& c) {
-  eventManager = c.Resolve<EventManager>();
+  eventManager = &c.Get<EventManager>();
 }
 
 void WaitScreen::Awake() {
   canvas = gameObject().GetComponent<engine::Canvas>();
-  if (eventManager != nullptr) {
-    enable_ =
-        ScopedListener(*eventManager, GameEvent::WAIT_SCREEN_ENABLE, this, &WaitScreen::EnableWait);
-    disable_ = ScopedListener(*eventManager, GameEvent::WAIT_SCREEN_DISABLE, this,
-                              &WaitScreen::DisableWait);
-  }
+  enable_ =
+      ScopedListener(*eventManager, GameEvent::WAIT_SCREEN_ENABLE, this, &WaitScreen::EnableWait);
+  disable_ =
+      ScopedListener(*eventManager, GameEvent::WAIT_SCREEN_DISABLE, this, &WaitScreen::DisableWait);
 }
 
 void WaitScreen::EnableWait() {
@@ -42,9 +40,7 @@ void WaitScreen::DisableWait() {
 }
 
 void WaitScreen::CloseWait() {
-  if (eventManager != nullptr) {
-    eventManager->TriggerEvent(GameEvent::WAIT_SCREEN_DISABLE);
-  }
+  eventManager->TriggerEvent(GameEvent::WAIT_SCREEN_DISABLE);
 }
 
 void WaitScreen::Close() {

@@ -18,7 +18,7 @@ class GameObject;
 // it again.
 class WaitScreen : public engine::Component {
  public:
-  EventManager* eventManager = nullptr;         // injected
+  EventManager* eventManager = nullptr;         // injected, required
   engine::GameObject* waitContainer = nullptr;  // set in the scene
   engine::Canvas* canvas = nullptr;             // taken from this object when it wakes
 

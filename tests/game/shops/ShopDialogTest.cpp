@@ -9,6 +9,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/field/Cursor.h"
 #include "game/shops/CoinShopItem.h"
 #include "game/shops/MessageBoxCoinShop.h"
 #include "game/shops/MessageBoxCrystalShop.h"
@@ -59,6 +61,10 @@ class ShopDialogScene : public ShopScene {
       : ShopScene(stored, std::move(goods)) {
     game.app.projectContainer().BindInstance<engine::Input>(input);
     game.app.SetInputHook([this] { input.Dispatch(*game.scene, nullptr, screen); });
+    // The selection frame the shops move between their rows.
+    engine::GameObject& cursorObject = game.scene->CreateObject("Cursor");
+    cursorObject.AddComponent<engine::RectTransform>();
+    cursor = &cursorObject.AddComponent<Cursor>();
     engine::GameObject& crystalObject = game.scene->CreateObject("MessageBoxCrystalShop");
     crystalObject.AddComponent<engine::RectTransform>();
     crystalObject.AddComponent<engine::Canvas>();
@@ -92,6 +98,7 @@ class ShopDialogScene : public ShopScene {
   engine::Screen screen;
   MessageBoxCrystalShop* crystal = nullptr;
   MessageBoxCoinShop* coin = nullptr;
+  Cursor* cursor = nullptr;
 };
 
 TEST(MessageBoxCrystalShopTest, RowsComeInIndexOrderFamilyByFamilyWithAlternatingColoursAndLinks) {

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "HudFixture.h"
+#include "engine/input/Input.h"
 #include "engine/services/Haptics.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/field/Cursor.h"
+#include "game/services/CheatManager.h"
 #include "game/services/VibrationManager.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/ProgramAnimation.h"
@@ -40,15 +42,19 @@ class RecordingScale final : public ProgramAnimation {
   }
 };
 
-// The game scene with a screen, a selection cursor and vibration on, into which tests put
-// dialogs: a root canvas (off until shown) carrying a MessageBox and the dialog's own component,
-// and a window under it.
+// The game scene with a screen, the player's input, a selection cursor, the cheat switch and
+// vibration on, into which tests put dialogs: a root canvas (off until shown) carrying a
+// MessageBox and the dialog's own component, and a window under it.
 class DialogScene {
  public:
   DialogScene() {
+    f.app.projectContainer().BindInstance<engine::Input>(input);
     auto cursorObject = HudFixture::UiObject("Cursor");
     cursorObject->AddComponent<Cursor>();
     cursor = &f.Add<Cursor>(std::move(cursorObject));
+    auto cheats = std::make_unique<engine::GameObject>("CheatManager");
+    cheats->AddComponent<CheatManager>();
+    cheatManager = &f.Add<CheatManager>(std::move(cheats), /*underCanvas=*/false);
     f.Frame();
     // After start-up, which loads the stored switch.
     f.scene->container().Get<VibrationManager>().enabled = true;
@@ -92,8 +98,10 @@ class DialogScene {
   // Animations first: they outlive the scene's dialogs that play them.
   ScaleAnimation appear{};
   ScaleAnimation disappear{};
+  engine::Input input{};  // before the scene, whose dialogs hold it
   HudFixture f{};
   Cursor* cursor = nullptr;
+  CheatManager* cheatManager = nullptr;
 };
 
 }  // namespace ui_test

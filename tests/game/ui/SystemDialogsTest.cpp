@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "game/services/AudioManager.h"
 #include "game/services/VibrationManager.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/CloseButtonActivator.h"
 #include "game/ui/DialogStack.h"
 #include "game/ui/MessageBoxBuyTile.h"
@@ -24,12 +25,15 @@ namespace {
 
 using ui_test::DialogScene;
 
-// The dialogs with the game's English texts and a Back button.
+// The dialogs with the game's English texts, a Back button and the tutorial, whose hand the
+// options and the rating hide while they are open.
 class SystemDialogsTest : public ::testing::Test {
  protected:
   SystemDialogsTest() {
     s.f.app.localization().Load(s.f.app.resources(), "English");
-    s.f.app.projectContainer().BindInstance<engine::Input>(input);
+    auto tutorial = std::make_unique<engine::GameObject>("Tutorial");
+    tutorial->AddComponent<TutorialManager>();
+    s.f.scene->AddRoot(std::move(tutorial));
   }
 
   template <class T>
@@ -44,12 +48,11 @@ class SystemDialogsTest : public ::testing::Test {
     return o.AddComponent<engine::Text>();
   }
   void PressBack() {
-    input.PressBack();
-    input.Dispatch(*s.f.scene, nullptr, s.f.screen);
+    s.input.PressBack();
+    s.input.Dispatch(*s.f.scene, nullptr, s.f.screen);
     s.f.scene->Update();
   }
 
-  engine::Input input;
   DialogScene s;
 };
 
