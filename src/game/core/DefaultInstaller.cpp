@@ -62,7 +62,7 @@ void DefaultInstaller::InstallBindings(engine::Container& container) {
   container.BindFromActive<SimpleMessageBox>();
   container.BindFromActive<Cursor>();
   container.BindMade<CrystalShop>([](engine::Container& c) {
-    auto shop = std::make_unique<CrystalShop>(c.Resolve<ElementDataManager>());
+    auto shop = std::make_unique<CrystalShop>(&c.Get<ElementDataManager>());
     c.Inject(*shop);
     if (auto* analytics = c.Resolve<AnalyticsManager>()) {
       shop->SetStatSink(analytics->StatSink());

@@ -21,11 +21,11 @@ void MainMenu::Exit() {
 }
 
 void MainMenu::Inject(engine::Container& c) {
-  input_ = c.Resolve<engine::Input>();
+  input_ = &c.Get<engine::Input>();
 }
 
 void MainMenu::Update() {
-  if (input_ != nullptr && input_->GetBackDown()) {
+  if (input_->GetBackDown()) {
     Exit();
     return;
   }

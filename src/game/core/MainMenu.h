@@ -27,5 +27,5 @@ class MainMenu : public engine::Component {
 
  private:
   std::shared_ptr<engine::AsyncOperation> load_;
-  engine::Input* input_ = nullptr;
+  engine::Input* input_ = nullptr;  // injected, required: the menu answers Back
 };

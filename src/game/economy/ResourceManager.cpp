@@ -7,6 +7,7 @@
 #include "engine/core/App.h"
 #include "engine/di/Container.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameSceneKinds.h"
 #include "game/core/MyDebug.h"
 #include "game/field/FieldData.h"
 #include "game/persistence/SaveLoad.h"
@@ -20,9 +21,9 @@ const char* FamilyName(ElementType type) {
 }  // namespace
 
 void ResourceManager::Inject(engine::Container& container) {
-  eventManager = container.Resolve<EventManager>();
-  fieldData = container.Resolve<FieldData>();
-  saveLoad = container.Resolve<SaveLoad>();
+  eventManager = &container.Get<EventManager>();
+  fieldData = GameSceneKind<FieldData>(container);
+  saveLoad = &container.Get<SaveLoad>();
 }
 
 void ResourceManager::Awake() {
@@ -33,12 +34,10 @@ void ResourceManager::Awake() {
     assert(slot < hashedResources.size() && hashedResources[slot] == nullptr &&
            "each family has exactly one resource record");
     hashedResources[slot] = record.get();
-    if (saveLoad != nullptr) {
-      record->OnChange.Add([this, slot] {
-        unsaved_[slot] = true;
-        RunAtFrameEnd(app().frameEnd());
-      });
-    }
+    record->OnChange.Add([this, slot] {
+      unsaved_[slot] = true;
+      RunAtFrameEnd(app().frameEnd());
+    });
   }
 }
 

@@ -73,6 +73,8 @@ class ResourceManager : public engine::Component, private engine::FrameEndTask {
 
   std::array<Resource*, kElementTypeCount> hashedResources{};
   std::array<bool, kElementTypeCount> unsaved_{};  // changed since its text was last stored
+  // Injected. The store and the bus are required in both scenes. The field is required in the
+  // game scene and absent in the main menu, which has none and counts no offline earnings.
   SaveLoad* saveLoad = nullptr;
   EventManager* eventManager = nullptr;
   FieldData* fieldData = nullptr;

@@ -28,7 +28,7 @@ engine::Vector2 Lerp(engine::Vector2 a, engine::Vector2 b, float t) {
 
 void Cursor::Inject(engine::Container& c) {
   gameManager = c.Resolve<GameManager>();
-  fieldDrawer = c.Resolve<FieldDrawer>();
+  fieldDrawer = &c.Get<FieldDrawer>();
   eventManager = &c.Get<EventManager>();
 }
 
@@ -162,10 +162,8 @@ int32_t Cursor::ModalityLevelDown() {
 }
 
 void Cursor::Deselect() {
-  if (fieldDrawer != nullptr) {
-    fieldDrawer->HideSelection();
-    fieldDrawer->ClearSimilarHighlight();
-  }
+  fieldDrawer->HideSelection();
+  fieldDrawer->ClearSimilarHighlight();
   if (gameManager != nullptr) {
     gameManager->SetSelectedElement(nullptr);
   }

@@ -43,9 +43,9 @@ class Cursor : public engine::Component {
   // The last position computed for the frame (world units of the UI, i.e. screen pixels).
   engine::Vector2 currentPosition{};
 
-  // Injected. The game manager and the drawer are absent where the scene has no field (a scene of
-  // the field's drawing alone has no game manager; a menu has neither); then there is no
-  // selection on the field to clear. The bus is required.
+  // Injected. The drawer and the bus are required: the cursor lives only in the game scene. The
+  // game manager is absent from a scene of the field's drawing alone, which has no selected
+  // element to clear.
   GameManager* gameManager = nullptr;
   FieldDrawer* fieldDrawer = nullptr;
   EventManager* eventManager = nullptr;

@@ -1,7 +1,5 @@
 #include "game/field/Drag.h"
 
-#include <cassert>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/di/Container.h"
@@ -17,8 +15,7 @@ void DragState::SetDraggedItem(engine::GameObject* item) {
 }
 
 void Drag::Inject(engine::Container& c) {
-  dragState = c.Resolve<DragState>();
-  assert(dragState && "the scene binds DragState");
+  dragState = &c.Get<DragState>();
 }
 
 void Drag::OnDisable() {

@@ -2,13 +2,14 @@
 
 #include "engine/di/Container.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameSceneKinds.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/WidgetSorter.h"
 #include "game/ui/SkinController.h"
 
 void ElementDataManager::Inject(engine::Container& c) {
-  eventManager = c.Resolve<EventManager>();
-  skinController = c.Resolve<SkinController>();
+  eventManager = &c.Get<EventManager>();
+  skinController = GameSceneKind<SkinController>(c);
   analyticsManager = c.Resolve<AnalyticsManager>();
   widgetSorter = c.Resolve<WidgetSorter>();
 }
@@ -75,9 +76,7 @@ void ElementDataManager::SetMaxUnlocked(ElementId elementId) {
     return;
   }
   d->maxUnlocked = elementId.index;
-  if (eventManager != nullptr) {
-    eventManager->TriggerEvent(GameEvent::NEW_ELEMENT_UNLOCKED);
-  }
+  eventManager->TriggerEvent(GameEvent::NEW_ELEMENT_UNLOCKED);
   if (analyticsManager != nullptr) {
     analyticsManager->NewElementUnlocked(elementId);
   }

@@ -20,8 +20,8 @@ class WidgetSorter;
 class ElementDataManager : public engine::Component {
  public:
   // The ladders, one per family, in catalogue order (SaveLoad stores maxUnlocked in this order).
-  // Set in the scene; replaced in Awake by the current skin's ladders when the scene has a
-  // SkinController (the main menu has none and keeps what the scene set).
+  // Set in the scene; replaced in Awake by the current skin's ladders in the game scene (the main
+  // menu has no skins and keeps what the scene set).
   std::vector<ElementData> data{};
   // The id the most recent merge produced; written by element evolution.
   ElementId lastMerge{};
@@ -30,9 +30,12 @@ class ElementDataManager : public engine::Component {
   // (loading) is seen by every lookup. Rebuild with BuildDictionary after replacing data.
   std::map<ElementType, ElementData*> elementDataDictionary{};
 
-  // Injected. Any of them may be absent (tests, the main menu).
+  // Injected. The bus is required in both scenes; the skins are required in the game scene and
+  // absent in the main menu, which has none.
   EventManager* eventManager = nullptr;
   SkinController* skinController = nullptr;
+  // Optional services: a build without analytics or without cross-promotion binds none, and an
+  // unlock then only goes unreported to it.
   AnalyticsManager* analyticsManager = nullptr;
   WidgetSorter* widgetSorter = nullptr;
 

@@ -37,17 +37,16 @@ void Put(engine::Tilemap* layer, engine::Vector3Int cell, const FieldTiles::Tile
 }  // namespace
 
 void FieldDrawer::Inject(engine::Container& c) {
-  fieldData = c.Resolve<FieldData>();
-  eventManager = c.Resolve<EventManager>();
-  skinController = c.Resolve<SkinController>();
-  sprites = c.Resolve<engine::SpriteLibrary>();
+  fieldData = &c.Get<FieldData>();
+  eventManager = &c.Get<EventManager>();
+  skinController = &c.Get<SkinController>();
+  sprites = &c.Get<engine::SpriteLibrary>();
   screen = c.Resolve<engine::Screen>();
 }
 
 void FieldDrawer::Awake() {
   grid = gameObject().GetComponent<engine::Grid>();
-  const SkinContainer* skin = skinController != nullptr ? skinController->currentSkin : nullptr;
-  if (skin != nullptr) {
+  if (const SkinContainer* skin = skinController->currentSkin) {
     tiles_ = FieldTiles::FromSkin(*skin, tileFactory, sprites);
     if (grid != nullptr) {
       grid->cellSize = {skin->cellSize.x, skin->cellSize.y, grid->cellSize.z};
@@ -58,10 +57,8 @@ void FieldDrawer::Awake() {
       }
     }
   }
-  if (eventManager != nullptr) {
-    resizeListener_ = ScopedListener(*eventManager, GameEvent::SCREEN_RESIZED, this,
-                                     &FieldDrawer::UpdateCameraPosition);
-  }
+  resizeListener_ = ScopedListener(*eventManager, GameEvent::SCREEN_RESIZED, this,
+                                   &FieldDrawer::UpdateCameraPosition);
 }
 
 void FieldDrawer::Draw() {
@@ -69,35 +66,33 @@ void FieldDrawer::Draw() {
   Clear(groundTilemap);
   Clear(surfaceTilemap);
   Clear(waterTilemap);
-  if (fieldData != nullptr) {
-    for (const FieldData::Row& row : fieldData->rows) {
-      for (const auto& cell : row) {
-        const engine::Vector3Int p = cell->position;
-        const engine::Vector3Int t = InverseY(p);
-        const bool bottom = fieldData->GetCell(p.x, p.y + 1) == nullptr;
-        if (bottom) {
-          Put(shallowTilemap, t, tiles_.shallow);
-        }
-        Put(groundTilemap, t, tiles_.ground);
-        switch (cell->type) {
-          case CellType::Grass:
-            Put(surfaceTilemap, t, tiles_.grass);
-            break;
-          case CellType::Gold:
-            Put(surfaceTilemap, t, tiles_.gold);
-            break;
-          case CellType::PayCell:
-            Put(groundTilemap, t, tiles_.addCell);
-            break;
-          case CellType::Invisible:
-            Put(groundTilemap, t, tiles_.invisibleCell);
-            break;
-          case CellType::Ground:
-            break;
-        }
-        if (bottom && tiles_.water != nullptr) {
-          Put(waterTilemap, t, tiles_.water);
-        }
+  for (const FieldData::Row& row : fieldData->rows) {
+    for (const auto& cell : row) {
+      const engine::Vector3Int p = cell->position;
+      const engine::Vector3Int t = InverseY(p);
+      const bool bottom = fieldData->GetCell(p.x, p.y + 1) == nullptr;
+      if (bottom) {
+        Put(shallowTilemap, t, tiles_.shallow);
+      }
+      Put(groundTilemap, t, tiles_.ground);
+      switch (cell->type) {
+        case CellType::Grass:
+          Put(surfaceTilemap, t, tiles_.grass);
+          break;
+        case CellType::Gold:
+          Put(surfaceTilemap, t, tiles_.gold);
+          break;
+        case CellType::PayCell:
+          Put(groundTilemap, t, tiles_.addCell);
+          break;
+        case CellType::Invisible:
+          Put(groundTilemap, t, tiles_.invisibleCell);
+          break;
+        case CellType::Ground:
+          break;
+      }
+      if (bottom && tiles_.water != nullptr) {
+        Put(waterTilemap, t, tiles_.water);
       }
     }
   }
@@ -128,7 +123,7 @@ void FieldDrawer::HideSelection() {
 
 void FieldDrawer::HighlightSimilarElements(const Cell* cell) {
   Clear(similarElementsHighlightTilemap);
-  if (cell == nullptr || cell->element == nullptr || fieldData == nullptr) {
+  if (cell == nullptr || cell->element == nullptr) {
     return;
   }
   for (const Cell* similar : fieldData->FindCellsWithElementsWithId(cell->element->id)) {

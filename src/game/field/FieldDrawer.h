@@ -70,11 +70,13 @@ class FieldDrawer : public engine::Component {
   // The grid on this object, taken when created.
   engine::Grid* grid = nullptr;
 
-  // Injected. Kinds the scene does not bind stay null and their steps are skipped.
+  // Injected, required: the drawer lives only in the game scene, which binds them all.
   FieldData* fieldData = nullptr;
   EventManager* eventManager = nullptr;
   SkinController* skinController = nullptr;
   engine::SpriteLibrary* sprites = nullptr;
+  // The device's screen, for the HUD's free area and the bottom inset. A scene built without the
+  // front end (a test's) has none; the camera then frames the field as on a screen with neither.
   const engine::Screen* screen = nullptr;
 
   void Inject(engine::Container& c) override;
@@ -84,8 +86,7 @@ class FieldDrawer : public engine::Component {
   void Awake() override;
 
   // Redraws the shallow, ground, surface and water layers from the field (the selection and
-  // highlight layers stay as they are), then reframes the camera. Without a field only the
-  // clearing and the framing run.
+  // highlight layers stay as they are), then reframes the camera.
   void Draw();
   // Draw() once after delay seconds of real time (not affected by the time scale).
   void DrawWithDelay(float delay);

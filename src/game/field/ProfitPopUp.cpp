@@ -27,9 +27,9 @@ int CountCodePoints(const std::string& text) {
 }  // namespace
 
 void ProfitPopUp::Inject(engine::Container& c) {
-  resourceManager = c.Resolve<ResourceManager>();
-  sprites = c.Resolve<engine::SpriteLibrary>();
-  layer = c.Resolve<ProfitPopUpLayer>();
+  resourceManager = &c.Get<ResourceManager>();
+  sprites = &c.Get<engine::SpriteLibrary>();
+  layer = &c.Get<ProfitPopUpLayer>();
 }
 
 void ProfitPopUp::Awake() {
@@ -50,9 +50,6 @@ void ProfitPopUp::OnDisable() {
 }
 
 engine::Text* ProfitPopUp::Amount() {
-  if (layer == nullptr) {
-    return nullptr;
-  }
   if (amount_ == nullptr) {
     amount_ = &layer->MakeLabel();
     layerLifetime_ = layer->lifetime();
@@ -90,7 +87,7 @@ void ProfitPopUp::Show(ElementType type, double value) {
   // An element pays the same amount tick after tick, so the icon and the label are only
   // rebuilt when they change.
   if (sprite != nullptr) {
-    if (resourceManager != nullptr && sprites != nullptr && (!hasIcon_ || iconType_ != type)) {
+    if (!hasIcon_ || iconType_ != type) {
       sprite->sprite = sprites->Get(resourceManager->GetResourceIcon(type));
       iconType_ = type;
       hasIcon_ = true;

@@ -21,9 +21,9 @@ class ResourceManager;
 // The amount that rises from a paying element with its currency's icon, then fades away. One
 // per element object; it stays active, faded out, until the next Show.
 //
-// The icon is the sprite on its own object, in the world. The amount is `text`; where the scene
-// has a ProfitPopUpLayer, a label on that layer shows the same text beside the icon, moved with
-// the pop-up while it shows (renderers draw text on canvases only). Both are kept smaller than
+// The icon is the sprite on its own object, in the world. The amount is `text`; a label on the
+// scene's ProfitPopUpLayer shows the same text beside the icon, moved with the pop-up while it
+// shows (renderers draw text on canvases only). Both are kept smaller than
 // an element, so a busy field stays readable.
 class ProfitPopUp : public engine::Component {
  public:
@@ -51,7 +51,7 @@ class ProfitPopUp : public engine::Component {
   engine::SpriteRenderer* sprite = nullptr;
   engine::Vector3 position{};  // the local position of the last placement
 
-  // Injected.
+  // Injected, required: a pop-up sits on an element, which lives only in the game scene.
   ResourceManager* resourceManager = nullptr;
   engine::SpriteLibrary* sprites = nullptr;
   ProfitPopUpLayer* layer = nullptr;
@@ -71,7 +71,8 @@ class ProfitPopUp : public engine::Component {
   float SpriteWidth() const;
   float TextWidth() const;
 
-  // The label on the layer that shows the amount; null without a layer or before the first Show.
+  // The label on the layer that shows the amount; null before the first Show or once the layer
+  // has gone.
   const engine::Text* amountLabel() const;
 
  private:
@@ -79,7 +80,7 @@ class ProfitPopUp : public engine::Component {
 
   // Where the show stands elapsed seconds after it began.
   void Place(float elapsed);
-  // The layer's label, made on first use; null without a live layer.
+  // The layer's label, made on first use; null once the layer has gone.
   engine::Text* Amount();
   // Moves the layer's label beside the icon and gives it the text's colour.
   void PlaceAmount(engine::Color color);

@@ -14,6 +14,7 @@
 #include "engine/di/Container.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSceneKinds.h"
 #include "game/core/PackedDate.h"
 #include "game/economy/BoostManager.h"
 #include "game/economy/CoinsManager.h"
@@ -76,12 +77,6 @@ std::string Shown(const engine::StoreValue& value) {
   return "\"" + text.substr(0, kShownBytes) + "...\" (" + std::to_string(text.size()) + " bytes)";
 }
 
-// One of the game's managers: required in the game scene, not asked for in the main menu.
-template <class T>
-T* GameSceneKind(engine::Container& c, bool gameScene) {
-  return gameScene ? &c.Get<T>() : nullptr;
-}
-
 }  // namespace
 
 SaveLoad::SaveLoad(GameManager* gameManager, FieldData* fieldData, FieldDrawer* fieldDrawer,
@@ -132,22 +127,20 @@ SaveLoad::~SaveLoad() = default;
 
 std::unique_ptr<SaveLoad> SaveLoad::Make(engine::Container& c) {
   assert(c.scene() && "SaveLoad belongs to a scene");
-  // The game scene is the one that binds the game manager; the main menu binds none of the
-  // game's managers, so they are not asked for there.
-  const bool gameScene = c.IsBound<GameManager>();
-  // Obtained one by one in constructor order, so the managers are made (and have set their
-  // defaults) in a fixed order before SaveLoad listens.
-  GameManager* gameManager = GameSceneKind<GameManager>(c, gameScene);
-  FieldData* fieldData = GameSceneKind<FieldData>(c, gameScene);
-  FieldDrawer* fieldDrawer = GameSceneKind<FieldDrawer>(c, gameScene);
+  // The game's managers are required in the game scene and not asked for in the main menu, which
+  // binds none of them (GameSceneKind). Obtained one by one in constructor order, so the managers
+  // are made (and have set their defaults) in a fixed order before SaveLoad listens.
+  GameManager* gameManager = GameSceneKind<GameManager>(c);
+  FieldData* fieldData = GameSceneKind<FieldData>(c);
+  FieldDrawer* fieldDrawer = GameSceneKind<FieldDrawer>(c);
   ResourceManager& resourceManager = c.Get<ResourceManager>();
   ElementDataManager& elementDataManager = c.Get<ElementDataManager>();
   EventManager& eventManager = c.Get<EventManager>();
-  CrystalShop* crystalShop = GameSceneKind<CrystalShop>(c, gameScene);
-  ExperienceManager* experienceManager = GameSceneKind<ExperienceManager>(c, gameScene);
-  CoinsManager* coinsManager = GameSceneKind<CoinsManager>(c, gameScene);
-  BoostManager* boostManager = GameSceneKind<BoostManager>(c, gameScene);
-  VibrationManager* vibrationManager = GameSceneKind<VibrationManager>(c, gameScene);
+  CrystalShop* crystalShop = GameSceneKind<CrystalShop>(c);
+  ExperienceManager* experienceManager = GameSceneKind<ExperienceManager>(c);
+  CoinsManager* coinsManager = GameSceneKind<CoinsManager>(c);
+  BoostManager* boostManager = GameSceneKind<BoostManager>(c);
+  VibrationManager* vibrationManager = GameSceneKind<VibrationManager>(c);
   AudioManager& audioManager = c.Get<AudioManager>();
   return std::make_unique<SaveLoad>(gameManager, fieldData, fieldDrawer, resourceManager,
                                     elementDataManager, eventManager, crystalShop,

@@ -14,6 +14,7 @@ namespace {
 // The menu lives in a scene of its own that the scene manager does not own, so it survives the
 // loads it starts and can be asked again.
 struct MainMenuFixture : ::testing::Test {
+  engine::Input input;  // outlives the scene, whose menu holds it
   engine::App app;
   engine::Scene menuScene{app, 0, "menu"};
   MainMenu* menu = nullptr;
@@ -22,6 +23,7 @@ struct MainMenuFixture : ::testing::Test {
 
   void SetUp() override {
     app.scenes().Register(1, "game", [this](engine::Scene&) { ++builds; });
+    menuScene.container().BindInstance<engine::Input>(input);
     engine::GameObject& o = menuScene.CreateObject("MainMenu");
     menu = &o.AddComponent<MainMenu>();
     bar = &o.CreateChild("ProgressBar").AddComponent<engine::Image>();

@@ -4,38 +4,55 @@
 
 #include <cmath>
 
+#include "../field/IdleGameScene.h"
 #include "EventLog.h"
-#include "FieldIncome.h"
-#include "engine/core/Scene.h"
 #include "game/core/EventManager.h"
 
 namespace {
 
 using economy_test::EventLog;
-using economy_test::FieldIncome;
 
 constexpr ElementType kBlue = ElementType::Inanimate;
 constexpr ElementType kViolet = ElementType::Life;
 
+// The balances in the game's composition, which finds the store, the bus and the field they
+// require; a 3 x 3 field with a profit period of 1 second, on which an unboxed rank-0 element
+// earns 1 crystal per second.
 class ResourceManagerTest : public ::testing::Test {
  protected:
   ResourceManagerTest() {
-    scene.container().BindInstance<EventManager>(bus);
-    scene.container().BindInstance<FieldData>(income.field);
-    resources = &scene.CreateObject("Resources").AddComponent<ResourceManager>();
-    resources->resources.push_back(std::make_unique<Resource>(kBlue, "crystal_blue"));
-    resources->resources.push_back(std::make_unique<Resource>(kViolet, "crystal_violet"));
-    scene.Start();
+    game.field->BuildEmpty(3, 3);
+    game.scene.Start();
     for (ElementType t : {kBlue, kViolet}) {
       resources->GetResourceChangeDelegate(t).Add([this, t] { ++changes[static_cast<int>(t)]; });
     }
   }
 
-  EventManager bus;
-  FieldIncome income{bus};
-  engine::Scene scene{income.app, 1, "test"};
-  EventLog log{bus, {GameEvent::RESOURCE_VALUE_CHANGED}};
-  ResourceManager* resources = nullptr;
+  // Puts an element on the next empty cell in reading order.
+  void Place(ElementType type, int32_t index, BoxType box = BoxType::NONE) {
+    for (auto& row : game.field->rows) {
+      for (auto& cell : row) {
+        if (cell->element == nullptr) {
+          game.Put(cell->position.x, cell->position.y, type, index, box);
+          return;
+        }
+      }
+    }
+    ADD_FAILURE() << "the test field is full";
+  }
+  // Inanimate at 2 crystals per second, Life at 5.
+  void PlaceTwoAndFive() {
+    for (int i = 0; i < 2; ++i) {
+      Place(kBlue, 0);
+    }
+    for (int i = 0; i < 5; ++i) {
+      Place(kViolet, 0);
+    }
+  }
+
+  field_test::IdleGameScene game{1.0f};
+  EventLog log{*game.bus, {GameEvent::RESOURCE_VALUE_CHANGED}};
+  ResourceManager* resources = game.resources;
   int changes[2] = {0, 0};
 };
 
@@ -113,9 +130,9 @@ TEST(OfflineMinutesFactorTest, PaysHalfAMinutePerMinuteCappedAtOneHour) {
 }
 
 TEST_F(ResourceManagerTest, OfflineEarningsPayBaseIncomeForTheTimeAway) {
-  income.PlaceTwoAndFive();
+  PlaceTwoAndFive();
   // Boxed elements earn nothing, also while away.
-  income.Place(kBlue, 3, BoxType::CHEST);
+  Place(kBlue, 3, BoxType::CHEST);
 
   resources->CountOfflineEarnings(61);
   const double m61 = static_cast<double>(static_cast<float>(61.0 / 60.0 + 1.0));
@@ -131,7 +148,7 @@ TEST_F(ResourceManagerTest, OfflineEarningsPayBaseIncomeForTheTimeAway) {
 }
 
 TEST_F(ResourceManagerTest, AFamilyWithoutIncomeEarnsNothingAway) {
-  income.Place(kViolet, 2);
+  Place(kViolet, 2);
   resources->CountOfflineEarnings(0);
   EXPECT_EQ(resources->GetResourceEarningsValue(kBlue), 0.0);
   EXPECT_DOUBLE_EQ(resources->GetResourceEarningsValue(kViolet),
@@ -139,7 +156,7 @@ TEST_F(ResourceManagerTest, AFamilyWithoutIncomeEarnsNothingAway) {
 }
 
 TEST_F(ResourceManagerTest, ApplyingOfflineEarningsPaysThemOnceWithoutABusEvent) {
-  income.PlaceTwoAndFive();
+  PlaceTwoAndFive();
   resources->SetResourceValue(kBlue, 100);
   resources->CountOfflineEarnings(100000);
   resources->ApplyOfflineEarnings();

@@ -5,6 +5,8 @@
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/MainMenuInstaller.h"
 #include "game/ui/SkinController.h"
 
 namespace {
@@ -29,7 +31,8 @@ struct UnlockProbe {
   }
 };
 
-// A game scene with the bus and a skin controller whose current skin holds the ladders.
+// A game scene (the one that binds the game manager) with the bus and a skin controller whose
+// current skin holds the ladders.
 struct CatalogueFixture : ::testing::Test {
   engine::App app;
   engine::Scene scene{app, 1, "game"};
@@ -45,6 +48,7 @@ struct CatalogueFixture : ::testing::Test {
     skins->updateVisible();
     catalogue = &scene.CreateObject("Catalogue").AddComponent<ElementDataManager>();
     catalogue->data = {Ladder(ElementType::Inanimate, {"SceneDefault"})};
+    scene.container().BindFromScene<GameManager>();
     scene.container().BindMade<EventManager>(true);
     scene.container().BindFromScene<SkinController>(true);
     scene.container().BindFromScene<ElementDataManager>(true);
@@ -145,16 +149,24 @@ TEST(ElementDataManagerTest, ALaterLadderOfTheSameFamilyReplacesTheEarlierOne) {
   EXPECT_EQ(catalogue.GetMaxUnlocked(ElementType::Life), 1);
 }
 
-TEST(ElementDataManagerTest, WithoutASkinTheSceneLaddersStayAndWithoutABusNothingBreaks) {
+// The main menu has no skins: the catalogue keeps the ladders the scene set, and its unlocks are
+// still announced on the menu's bus.
+TEST(ElementDataManagerTest, InTheMainMenuTheSceneLaddersStay) {
   engine::App app;
   engine::Scene scene{app, 0, "menu"};
   auto& catalogue = scene.CreateObject("Catalogue").AddComponent<ElementDataManager>();
   catalogue.data = {Ladder(ElementType::Inanimate, {"Spark", "Flame"}),
                     Ladder(ElementType::Life, {"Seed"})};
+  MainMenuInstaller::InstallBindings(scene.container());
   scene.Start();
+  UnlockProbe probe{&catalogue};
+  scene.container().Get<EventManager>().StartListening(GameEvent::NEW_ELEMENT_UNLOCKED, &probe,
+                                                       &UnlockProbe::OnUnlocked);
+  EXPECT_EQ(catalogue.skinController, nullptr);
   EXPECT_EQ(catalogue.GetElementData({ElementType::Inanimate, 1})->key, "Flame");
   catalogue.SetMaxUnlocked({ElementType::Inanimate, 1});
   EXPECT_EQ(catalogue.GetMaxUnlocked(ElementType::Inanimate), 1);
+  EXPECT_EQ(probe.raised, 1);
 }
 
 TEST(ElementDataManagerTest, AFamilyWithoutALadderAnswersEmpty) {

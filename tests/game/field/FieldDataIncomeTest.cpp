@@ -4,17 +4,9 @@
 #include <vector>
 
 #include "FieldDataTestSupport.h"
-#include "engine/di/Container.h"
-#include "game/core/DefaultInstaller.h"
-#include "game/core/GameConfig.h"
-#include "game/core/GameManager.h"
-#include "game/economy/Resource.h"
+#include "IdleGameScene.h"
 #include "game/economy/ResourceManager.h"
-#include "game/field/ElementDataManager.h"
-#include "game/field/FXManager.h"
 #include "game/field/FieldData.h"
-#include "game/field/FieldDrawer.h"
-#include "game/ui/SkinController.h"
 
 namespace {
 
@@ -105,27 +97,7 @@ struct ColumnPayoutTest : ::testing::Test {
     double amount;
   };
 
-  // The game's composition, so the elements find every collaborator they require; the game
-  // manager, the drawer, the effects, the skins and the catalogue sit on an inactive object and
-  // never start, so only the field's income clock pays.
   ColumnPayoutTest() {
-    config.profitPeriod = 5.0f;
-    app.projectContainer().BindInstance<GameConfig>(config);
-    scene.container().SetParent(&app.projectContainer());
-    engine::GameObject& idle = scene.CreateObject("Idle");
-    idle.SetActive(false);
-    idle.AddComponent<GameManager>();
-    idle.AddComponent<FieldDrawer>();
-    idle.AddComponent<FXManager>();
-    idle.AddComponent<SkinController>();
-    idle.AddComponent<ElementDataManager>();
-    auto& o = scene.CreateObject("Resources");
-    resources = &o.AddComponent<ResourceManager>();
-    resources->resources.push_back(std::make_unique<Resource>(ElementType::Inanimate, "blue"));
-    resources->resources.push_back(std::make_unique<Resource>(ElementType::Life, "violet"));
-    DefaultInstaller::InstallBindings(scene.container());
-    bus = &scene.container().Get<EventManager>();
-    field = &scene.container().Get<FieldData>();
     bus->StartListening(GameEvent::RESOURCE_VALUE_CHANGED, this, &ColumnPayoutTest::OnChanged);
   }
   ~ColumnPayoutTest() override {
@@ -133,25 +105,19 @@ struct ColumnPayoutTest : ::testing::Test {
   }
   void OnChanged() {
     const double balance = resources->GetResourceValue(ElementType::Inanimate);
-    payments.push_back({app.time().time, balance - lastBalance});
+    payments.push_back({game.app.time().time, balance - lastBalance});
     lastBalance = balance;
   }
   Element* Put(int32_t x, int32_t y, ElementType type, int32_t index, BoxType box = BoxType::NONE) {
-    Cell* cell = field->GetCell(x, y);
-    auto& e = scene.CreateObject("element").AddComponent<Element>();
-    e.id = {type, index};
-    e.box = box;
-    e.startCell = cell;
-    cell->element = &e;
-    return &e;
+    return &game.Put(x, y, type, index, box);
   }
 
-  engine::App app;
-  GameConfig config;
-  engine::Scene scene{app, 1, "elements"};
-  EventManager* bus = nullptr;
-  FieldData* field = nullptr;
-  ResourceManager* resources = nullptr;
+  field_test::IdleGameScene game{5.0f};
+  engine::App& app = game.app;
+  engine::Scene& scene = game.scene;
+  EventManager* bus = game.bus;
+  FieldData* field = game.field;
+  ResourceManager* resources = game.resources;
   std::vector<Payment> payments;
   double lastBalance = 0.0;
 };

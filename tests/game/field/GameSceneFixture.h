@@ -33,6 +33,7 @@
 #include "game/field/PayCell.h"
 #include "game/field/Pool.h"
 #include "game/field/ProfitPopUp.h"
+#include "game/field/ProfitPopUpLayer.h"
 #include "game/field/TileAvailableIndicator.h"
 #include "game/ui/ProgramAnimation.h"
 #include "game/ui/SkinController.h"
@@ -235,6 +236,9 @@ class GameSceneFixture {
     // Without layers or a grid of its own: it draws nothing and leaves the field grid's cell size
     // alone, but the pieces that require it find it.
     drawer = &s.CreateObject("FieldDrawer").AddComponent<FieldDrawer>();
+
+    // Without a camera it places no label, but the pop-ups that require it find it.
+    s.CreateObject("ProfitPopUpLayer").AddComponent<ProfitPopUpLayer>();
 
     s.CreateObject("BuyTileAvailable").AddComponent<BuyTileAvailable>();
     auto& indicatorObject = s.CreateObject("TileAvailableIndicator");
