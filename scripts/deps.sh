@@ -12,6 +12,8 @@ packages=(
   fonts-noto-color-emoji fonts-dejavu-core
   clang-format
   xvfb
+  # the kill test (tests/tools/kill_test.py), standard library only
+  python3
   # the fuzz targets: clang with its sanitizer and libFuzzer runtimes
   clang libclang-rt-dev
   # the browser edition: its compiler, and the browser its test drives

@@ -110,6 +110,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       c.dumpStore = true;
     } else if (arg == "--headless") {
       c.headless = true;
+    } else if (arg == "--live") {
+      c.live = true;
     } else if (arg == "--import-store") {
       if (!value(text)) {
         return false;
@@ -209,6 +211,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     error = "--export-art cannot be used with --dump-store, --import-store or --script";
     return false;
   }
+  if (c.live && (!c.headless || !c.script)) {
+    error = "--live plays a script headless (add --headless --script FILE)";
+    return false;
+  }
   if (c.clock && !c.headless) {
     error = "--clock is for headless runs only (add --headless)";
     return false;
@@ -227,6 +233,10 @@ std::string UsageText() {
          "  --safe-area L,T,R,B         simulated safe-area insets in pixels\n"
          "  --headless                  no window; with --script, run the script and exit\n"
          "  --script FILE               follow the JSON array of driver steps in FILE\n"
+         "  --live                      with --headless --script: play on the stored progress\n"
+         "                              itself (not a copy), each frame taking its 1/60 s of\n"
+         "                              real time, committing as the window does; a tap or drag\n"
+         "                              that cannot be done is reported and skipped\n"
          "  --seed N                    seed of the game's random source\n"
          "  --clock ISO-8601            headless only: the local clock starts at this moment\n"
          "  --dump-store                print every stored key as one JSON object and exit\n"

@@ -25,6 +25,8 @@ struct CommandLine {
   std::optional<SafeAreaInsets> safeArea{};
   bool headless = false;
   std::optional<std::string> script{};  // file of driver steps
+  // --live: the script plays on the stored progress at the window's pace (see UsageText).
+  bool live = false;
   std::optional<uint32_t> seed{};
   std::optional<std::string> clock{};  // ISO-8601 start of the local clock (headless only)
   bool dumpStore = false;

@@ -1,6 +1,9 @@
 #include "app/GameDump.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "engine/core/NumberText.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
+#include "engine/services/Clock.h"
 #include "engine/store/StoreJson.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -181,11 +185,15 @@ Json Analytics(const engine::AnalyticsSink& sink) {
   return events;
 }
 
-Json Dialogs(engine::Container* container) {
+// The dialogs on the screen; with closing, only those already closed and still disappearing,
+// whose controls no longer act (a reward dialog among them has settled its offer).
+Json Dialogs(engine::Container* container, bool closing = false) {
   Json dialogs = Json::array();
   if (const DialogStack* stack = IfMade<DialogStack>(container)) {
     for (const MessageBox* box : stack->open()) {
-      dialogs.push_back(box->gameObject().name());
+      if (!closing || !box->isOpen()) {
+        dialogs.push_back(box->gameObject().name());
+      }
     }
   }
   return dialogs;
@@ -237,6 +245,28 @@ Json TutorialPointer(TutorialManager& tutorial) {
   return pointer;
 }
 
+// The local wall-clock reading with its offset from UTC, to the millisecond:
+// "2027-01-03T12:00:01.250+00:00". A driver run's clock moves 1/60 s a frame, so a tool can set it
+// beside the stored play times.
+std::string ClockText(const engine::Clock& clock) {
+  using namespace std::chrono;
+  const engine::Clock::TimePoint now = clock.Now();
+  const seconds offset = clock.UtcOffset(now);
+  const auto local = floor<milliseconds>(now) + offset;
+  const sys_days day = floor<days>(local);
+  const year_month_day date{day};
+  const hh_mm_ss<milliseconds> time{local - day};
+  const int zone = static_cast<int>(offset.count() / 60);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03d%c%02d:%02d",
+                static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                static_cast<unsigned>(date.day()), static_cast<int>(time.hours().count()),
+                static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()),
+                static_cast<int>(time.subseconds().count()), zone < 0 ? '-' : '+',
+                std::abs(zone) / 60, std::abs(zone) % 60);
+  return text;
+}
+
 }  // namespace
 
 std::string DumpGame(const std::string& tag, engine::App& app, const SimulatedAds& ads) {
@@ -286,5 +316,7 @@ std::string DumpGame(const std::string& tag, engine::App& app, const SimulatedAd
     dump["tutorialPointer"] = TutorialPointer(*tutorial);
   }
   dump["shop"] = DumpShop(scene);
+  dump["clock"] = ClockText(app.clock());
+  dump["dialogsClosing"] = Dialogs(container, true);
   return dump.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

@@ -19,6 +19,26 @@ bool HeadlessFrames::RunFrame() {
   return true;
 }
 
+bool LiveFrames::RunFrame() {
+  using Clock = std::chrono::steady_clock;
+  const Clock::duration frame = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(ScriptRunner::kStep));
+  if (!started_) {
+    next_ = Clock::now();
+    started_ = true;
+  }
+  engine::App& app = session_->app();
+  app.Step(ScriptRunner::kStep);
+  audio_->Advance(ScriptRunner::kStep);
+  const Clock::time_point now = Clock::now();
+  next_ = std::max(next_ + frame, now);
+  if (stops_->Wait(std::chrono::duration<double>(next_ - now).count())) {
+    app.Quit();
+    return false;
+  }
+  return true;
+}
+
 StopSignals::StopSignals() {
   // Taken as pending signals and polled once a frame, so no handler (and no state shared with
   // one) is needed; the wait for them is the sleep between frames.

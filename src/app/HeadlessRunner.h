@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <chrono>
+
 #include "app/AppError.h"
 #include "app/ScriptRunner.h"
 
@@ -40,6 +42,26 @@ class StopSignals {
  private:
   sigset_t stops_{};
   sigset_t previous_{};
+};
+
+// Frames of a live script (--live): the driver's fixed 1/60 s step, each frame taking about
+// 1/60 s of wall time (the loop sleeps until the frame's moment), so that the app's commit rules
+// (income alone at most once a second) meet the same time as in a window, and a process killed at
+// any moment leaves what a killed window would. A machine that falls behind is not made to catch
+// up: game time then runs a little slow rather than in bursts. A stop request (SIGINT, SIGTERM)
+// quits the game the way closing the window does, which ends the script.
+class LiveFrames final : public FrameHost {
+ public:
+  LiveFrames(GameSession& session, engine::RecordingAudioDevice& audio, StopSignals& stops)
+      : session_(&session), audio_(&audio), stops_(&stops) {}
+  bool RunFrame() override;
+
+ private:
+  GameSession* session_ = nullptr;
+  engine::RecordingAudioDevice* audio_ = nullptr;
+  StopSignals* stops_ = nullptr;
+  std::chrono::steady_clock::time_point next_{};  // when the next frame is due
+  bool started_ = false;
 };
 
 // Runs the game without a window and without a script, in real time at 60 frames per second

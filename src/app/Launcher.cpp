@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -117,7 +118,8 @@ SessionOptions OptionsFor(const GameRun& run) {
 }
 
 // The stores of a run. A scripted run plays on a copy of the progress, which goes back to the
-// stored file only when the whole script succeeded: a failed script changes nothing.
+// stored file only when the whole script succeeded: a failed script changes nothing. A live
+// script (and a free run) plays on the file store itself.
 struct RunStores {
   std::unique_ptr<engine::KeyValueStore> played{};  // what the game plays on
   std::unique_ptr<engine::KeyValueStore> kept{};    // the file store held back during a script
@@ -135,27 +137,45 @@ RunStores SplitStores(std::unique_ptr<engine::KeyValueStore> store, bool scripte
   return stores;
 }
 
+// Status 0 when the file store holds the run's progress; flush is its last write.
+int Saved(engine::KeyValueStore& fileStore, const std::function<bool()>& flush) {
+  if (!fileStore.IsPersistent()) {
+    return Fail(
+        {"mergegame: the progress of this run was not saved: the store cannot be "
+         "written (see above)",
+         false});
+  }
+  if (!flush()) {
+    // The store said it will retry; this is the last try.
+    return Fail(
+        {"mergegame: the progress of this run was not saved: the last save failed "
+         "(see above)",
+         false});
+  }
+  return 0;
+}
+
 int Finish(GameSession& session, engine::KeyValueStore* fileStore, bool ok, const AppError& error) {
   if (!ok) {
     return Fail(error);
   }
   if (fileStore != nullptr) {
     CopyStore(session.app().store(), *fileStore);
-    if (!fileStore->IsPersistent()) {
-      return Fail(
-          {"mergegame: the progress of this run was not saved: the store cannot be "
-           "written (see above)",
-           false});
-    }
-    if (!fileStore->Flush()) {
-      // The store said it will retry; this is the last try.
-      return Fail(
-          {"mergegame: the progress of this run was not saved: the last save failed "
-           "(see above)",
-           false});
-    }
+    return Saved(*fileStore, [fileStore] { return fileStore->Flush(); });
   }
   return 0;
+}
+
+// The end of a live script is the end of a window's game: whatever the script did not end with
+// a quit is quit now, so that a script that simply runs out stores what a closed window would.
+int FinishLive(GameSession& session, bool ok, const AppError& error) {
+  if (!ok) {
+    return Fail(error);
+  }
+  engine::App& app = session.app();
+  app.Quit();
+  // Quit commits already; a failed commit stays dirty, so this is its second try.
+  return Saved(app.store(), [&app] { return app.FlushStore(); });
 }
 
 // The folder is made first, so there is something to lock; a folder that cannot be made is the
@@ -175,7 +195,8 @@ bool LockDataFolder(const std::string& dataDir, DataFolderLock& lock, AppError& 
 }
 
 int RunHeadless(const GameRun& run, std::unique_ptr<engine::KeyValueStore> store) {
-  RunStores stores = SplitStores(std::move(store), run.steps != nullptr);
+  const bool live = run.cl->live;
+  RunStores stores = SplitStores(std::move(store), run.steps != nullptr && !live);
 
   // A script's clock only moves with its frames; a free run keeps the real time, from the
   // moment asked for when there is one.
@@ -191,7 +212,7 @@ int RunHeadless(const GameRun& run, std::unique_ptr<engine::KeyValueStore> store
   auto audio = std::make_unique<engine::RecordingAudioDevice>();
   engine::RecordingAudioDevice& audioRef = *audio;
   std::optional<StopSignals> stops;
-  if (run.steps == nullptr) {
+  if (run.steps == nullptr || live) {
     stops.emplace();
   }
 
@@ -208,6 +229,13 @@ int RunHeadless(const GameRun& run, std::unique_ptr<engine::KeyValueStore> store
   if (run.steps == nullptr) {
     const bool ok = RunHeadlessRealTime(session, audioRef, fakeClock, *stops, error);
     return ok ? 0 : Fail(error);
+  }
+  if (live) {
+    LiveFrames frames(session, audioRef, *stops);
+    ScriptRunner runner(session, *fakeClock, frames, stdout);
+    runner.SkipRefusedPointerSteps(true);
+    const bool ok = runner.Run(*run.steps, error);
+    return FinishLive(session, ok, error);
   }
   HeadlessFrames frames(session, audioRef);
   ScriptRunner runner(session, *fakeClock, frames, stdout);

@@ -9,6 +9,7 @@
 #include "app/TapTarget.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/input/PointerRaycast.h"
@@ -49,6 +50,12 @@ bool IsWithin(const engine::GameObject* inner, const engine::GameObject* outer) 
   return false;
 }
 
+bool IsPointerStep(const ScriptStep::Action& action) {
+  return std::holds_alternative<ScriptStep::Tap>(action) ||
+         std::holds_alternative<ScriptStep::TapCell>(action) ||
+         std::holds_alternative<ScriptStep::Drag>(action);
+}
+
 // The press lands on the object when what catches it is the object, a part of it, or the
 // control the object is a part of.
 bool Related(const engine::GameObject* hit, const engine::GameObject* target) {
@@ -68,12 +75,15 @@ bool ScriptRunner::Run(const std::vector<ScriptStep>& steps, AppError& error) {
     const ScriptStep& step = steps[i];
     std::string reason;
     bool logged = false;
+    framesFailed_ = false;
     const bool done = Do(step.action, reason, logged);
     if (session_->failure()) {
       error = *session_->failure();
       return false;
     }
-    if (!done) {
+    if (!done && skipRefused_ && !framesFailed_ && IsPointerStep(step.action)) {
+      engine::Log::Error("script: step " + std::to_string(step.number) + " skipped: " + reason);
+    } else if (!done) {
       error = {"script: step " + std::to_string(step.number) + ": " + reason, logged};
       return false;
     }
@@ -170,11 +180,13 @@ bool ScriptRunner::Frames(int count, std::string& reason) {
     }
     if (!engine::CanAdvanceClock(clock_->Now(), std::chrono::duration<double>(kStep))) {
       reason = "the clock would pass 2262-04-10, the last moment the game can store";
+      framesFailed_ = true;
       return false;
     }
     clock_->Advance(std::chrono::duration<double>(kStep));
     if (session_->failure()) {
       reason = session_->failure()->line;
+      framesFailed_ = true;
       return false;
     }
     if (session_->app().quitRequested()) {

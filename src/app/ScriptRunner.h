@@ -51,6 +51,12 @@ class ScriptRunner {
   // Whether the script ended the game with a quit step (or the game quit itself on its last step).
   bool quit() const { return quit_; }
 
+  // A live run plays on stored progress its script was written without seeing, so a dialog may
+  // cover what a step aims at or a cell may stand empty. With this set, a tap, tapCell or drag
+  // that cannot be done is reported in one line ("script: step 4 skipped: ...") and the script
+  // goes on; anything else that fails still ends it.
+  void SkipRefusedPointerSteps(bool skip) { skipRefused_ = skip; }
+
  private:
   bool Do(const ScriptStep::Action& action, std::string& reason, bool& logged);
   bool Frames(int count, std::string& reason);
@@ -74,4 +80,7 @@ class ScriptRunner {
 #endif
   bool closed_ = false;  // the window went away
   bool quit_ = false;
+  bool skipRefused_ = false;
+  // The current step failed while running frames, which is never a refusal.
+  bool framesFailed_ = false;
 };

@@ -33,6 +33,8 @@ TEST(CommandLineTest, RefusesBadInputWithOneReason) {
       {{"--clock", "yesterday", "--headless"}, "--clock needs an ISO-8601 moment"},
       {{"--clock", "2026-01-01T00:00:00Z"}, "--clock is for headless runs only"},
       {{"--script"}, "needs a value"},
+      {{"--live", "--headless"}, "--live plays a script headless"},
+      {{"--live", "--script", "s.json"}, "--live plays a script headless"},
       {{"--dump-store", "--script", "s.json"}, "--dump-store cannot be used with --script"},
       {{"--import-store", "a.json", "--script", "s.json"}, "cannot be used with --script"},
       {{"--set"}, "needs a value"},
@@ -78,6 +80,9 @@ TEST(CommandLineTest, ReadsTheGameOptions) {
   EXPECT_EQ(cl.script, "s.json");
   EXPECT_EQ(cl.seed, 4294967295u);
   EXPECT_EQ(cl.clock, "2026-03-01T09:30:00+01:00");
+  EXPECT_FALSE(cl.live);
+  ASSERT_TRUE(ParseCommandLine({"--headless", "--live", "--script", "s.json"}, cl, error)) << error;
+  EXPECT_TRUE(cl.live);
 
   CommandLine defaults;
   ASSERT_TRUE(ParseCommandLine({}, defaults, error));

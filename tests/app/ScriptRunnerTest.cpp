@@ -207,8 +207,9 @@ TEST(ScriptRunnerTest, DumpHasTheDocumentedMembersInOrder) {
     keys.push_back(key);
   }
   const std::vector<std::string> expected = {
-      "tag",    "frame",    "store", "field", "balances",   "level",     "multiplier", "dialogs",
-      "labels", "tutorial", "scene", "ads",   "hudButtons", "analytics", "shop"};
+      "tag",        "frame",     "store",  "field",    "balances",      "level",
+      "multiplier", "dialogs",   "labels", "tutorial", "scene",         "ads",
+      "hudButtons", "analytics", "shop",   "clock",    "dialogsClosing"};
   EXPECT_EQ(keys, expected);
   EXPECT_EQ(dump["tag"], "menu");
   EXPECT_EQ(dump["frame"], 30);  // half a second of 1/60 s frames
@@ -247,6 +248,35 @@ TEST(ScriptRunnerTest, TheLocalClockMovesWithFramesAndAdvanceClock) {
   const int64_t a = std::stoll(Json::parse(dumps[0])["store"]["last_play_time"].get<std::string>());
   const int64_t b = std::stoll(Json::parse(dumps[1])["store"]["last_play_time"].get<std::string>());
   EXPECT_EQ(b - a, (3600LL + 1LL) * 10'000'000LL);
+  // The dump tells the same clock: a frame (1/60 s, its 16.67 ms cut to whole milliseconds by the
+  // print), then the hour and 60 frames more.
+  EXPECT_EQ(Json::parse(dumps[0])["clock"], "2026-01-01T12:00:00.016+00:00");
+  EXPECT_EQ(Json::parse(dumps[1])["clock"], "2026-01-01T13:00:01.016+00:00");
+}
+
+TEST(ScriptRunnerTest, ADialogClosedAndStillDisappearingIsToldApartFromAnOpenOne) {
+  // Two hours away: the offline-earnings dialog opens at the start.
+  HeadlessSession s(1, "lumenta",
+                    R"({"field_rows": "3,3,3,", "field_types": "0,1,0,1,0,1,0,1,0,",)"
+                    R"( "elements": "0,0,0,2,0,1,0,1,3,0,", "tutorial_complete": 1,)"
+                    R"( "last_play_time": "-8584343452854442475"})");
+  ASSERT_TRUE(s.opened) << s.error.line;
+  ASSERT_TRUE(s.Run(R"([{"frames": 2}, {"dump": "offered"},
+                        {"tap": "MessageBoxOfflineEarnings/Give"}, {"dump": "taken"},
+                        {"wait": 1}, {"dump": "gone"}])"))
+      << s.error.line;
+  const std::vector<std::string> dumps = s.Dumps();
+  ASSERT_EQ(dumps.size(), 3u);
+  const Json offered = Json::parse(dumps[0]);
+  const Json taken = Json::parse(dumps[1]);
+  const Json gone = Json::parse(dumps[2]);
+  EXPECT_EQ(offered["dialogs"], Json::array({"MessageBoxOfflineEarnings"}));
+  EXPECT_EQ(offered["dialogsClosing"], Json::array());
+  // Taken: still on the screen while it shrinks away, but its offer is settled.
+  EXPECT_EQ(taken["dialogs"], Json::array({"MessageBoxOfflineEarnings"}));
+  EXPECT_EQ(taken["dialogsClosing"], Json::array({"MessageBoxOfflineEarnings"}));
+  EXPECT_EQ(gone["dialogs"], Json::array());
+  EXPECT_EQ(gone["dialogsClosing"], Json::array());
 }
 
 TEST(ScriptRunnerTest, ScreenshotWritesAPngOrSaysWhyNot) {
