@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DeviceBackend.h"
 #include "HeadlessSessionFixture.h"
 #include "engine/services/Clock.h"
 #include "engine/store/KeyValueBackend.h"
@@ -22,33 +23,9 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Values = std::map<std::string, engine::StoreValue, std::less<>>;
+using Values = app_test::DeviceValues;
+using app_test::DeviceBackend;
 using Json = nlohmann::json;
-
-// What the device holds: only what a commit wrote.
-class DeviceBackend final : public engine::KeyValueBackend {
- public:
-  explicit DeviceBackend(std::shared_ptr<Values> device) : device_(std::move(device)) {}
-  bool LoadAll(std::vector<std::pair<std::string, engine::StoreValue>>& out,
-               std::string&) override {
-    out.assign(device_->begin(), device_->end());
-    return true;
-  }
-  bool WriteBatch(std::span<const engine::KeyValueChange> changes, std::string&) override {
-    for (const engine::KeyValueChange& change : changes) {
-      if (change.value == nullptr) {
-        device_->erase(std::string(change.key));
-      } else {
-        (*device_)[std::string(change.key)] = *change.value;
-      }
-    }
-    return true;
-  }
-  bool IsPersistent() const override { return true; }
-
- private:
-  std::shared_ptr<Values> device_;
-};
 
 engine::Clock::TimePoint Noon() {
   engine::Clock::TimePoint t{};

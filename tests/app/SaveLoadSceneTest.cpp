@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "DeviceBackend.h"
 #include "app/scenes/HeadlessGameScene.h"
 #include "engine/core/App.h"
 #include "engine/di/Container.h"
@@ -36,37 +37,12 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Values = std::map<std::string, engine::StoreValue, std::less<>>;
+using Values = app_test::DeviceValues;
+using app_test::DeviceBackend;
 
 constexpr float kFrame = 1.0f / 60.0f;
 // 2024-01-01 00:00:00 UTC.
 const engine::Clock::TimePoint kNewYear = engine::Clock::TimePoint(1704067200s);
-
-// The device's store between two runs of the game: each run opens its own store on it, reads
-// everything once and writes its flushes back.
-class DeviceBackend final : public engine::KeyValueBackend {
- public:
-  explicit DeviceBackend(std::shared_ptr<Values> device) : device_(std::move(device)) {}
-  bool LoadAll(std::vector<std::pair<std::string, engine::StoreValue>>& out,
-               std::string&) override {
-    out.assign(device_->begin(), device_->end());
-    return true;
-  }
-  bool WriteBatch(std::span<const engine::KeyValueChange> changes, std::string&) override {
-    for (const engine::KeyValueChange& change : changes) {
-      if (change.value == nullptr) {
-        device_->erase(std::string(change.key));
-      } else {
-        (*device_)[std::string(change.key)] = *change.value;
-      }
-    }
-    return true;
-  }
-  bool IsPersistent() const override { return true; }
-
- private:
-  std::shared_ptr<Values> device_;
-};
 
 // One run of the game: the headless game scene on the device's store, its clock at `now`.
 class GameRun {
