@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/store/KeyValueStore.h"
+#include "platform/store/StoreFile.h"
 
 // The progress the game-scene benchmarks play: a returning player's side × side checkerboard with
 // an unpacked element on every cell, ranks spread so that nothing merges by itself, the lessons
@@ -40,7 +41,7 @@ inline std::string MakeFullFieldFolder(const char* prefix, int side) {
   if (dir == nullptr) {
     return "";
   }
-  auto store = engine::KeyValueStore::OpenFile(dir);
+  auto store = platform::OpenStoreFile(dir);
   WriteFullField(*store, side);
   store->Flush();
   return dir;

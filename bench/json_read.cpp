@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Script.h"
+#include "app/driver/Script.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreJson.h"
 

@@ -31,6 +31,7 @@
 #include "platform/SdlHeadless.h"
 #include "platform/art/ArtLibrary.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/store/StoreFile.h"
 
 namespace {
 
@@ -52,8 +53,7 @@ struct DrawnGame {
     options.seed = 1;
     options.dataDir = dir;
     if (dir.empty() ||
-        !session->Open(options, engine::KeyValueStore::OpenFile(dir),
-                       std::make_unique<engine::FakeClock>(),
+        !session->Open(options, platform::OpenStoreFile(dir), std::make_unique<engine::FakeClock>(),
                        std::make_unique<engine::RecordingAudioDevice>(), failure) ||
         !session->StartScene(1, failure)) {
       error = dir.empty() ? "no temporary folder" : failure.line;

@@ -27,6 +27,7 @@
 #include "game/field/Pool.h"
 #include "game/persistence/SaveLoad.h"
 #include "game/shops/CrystalShop.h"
+#include "platform/store/StoreFile.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ class FullGame {
     if (const char* made = mkdtemp(pattern)) {
       dir_ = made;
     }
-    app.SetStore(engine::KeyValueStore::OpenFile(dir_));
+    app.SetStore(platform::OpenStoreFile(dir_));
     auto clock = std::make_unique<engine::FakeClock>(
         engine::Clock::TimePoint(std::chrono::seconds(1704067200)));
     clock_ = clock.get();

@@ -39,6 +39,7 @@
 #include "game/core/EventManager.h"
 #include "game/economy/ResourceManager.h"
 #include "game/field/FieldData.h"
+#include "platform/store/StoreFile.h"
 
 namespace {
 std::atomic<uint64_t> allocations{0};
@@ -103,8 +104,7 @@ struct OnDiskGame {
     options.seed = 1;
     options.dataDir = dir;
     if (dir.empty() ||
-        !session->Open(options, engine::KeyValueStore::OpenFile(dir),
-                       std::make_unique<engine::FakeClock>(),
+        !session->Open(options, platform::OpenStoreFile(dir), std::make_unique<engine::FakeClock>(),
                        std::make_unique<engine::RecordingAudioDevice>(), failure) ||
         !session->StartScene(1, failure)) {
       error = dir.empty() ? "no temporary folder" : failure.line;

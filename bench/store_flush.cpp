@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/store/KeyValueStore.h"
+#include "platform/store/StoreFile.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class StoreOnDisk {
     if (const char* made = mkdtemp(pattern)) {
       dir_ = made;
     }
-    store_ = engine::KeyValueStore::OpenFile(dir_);
+    store_ = platform::OpenStoreFile(dir_);
     for (int i = 0; i < kKeys; ++i) {
       keys_.push_back("element_" + std::to_string(i));
     }

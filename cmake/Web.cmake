@@ -1,6 +1,6 @@
-# The browser edition (preset "web", Emscripten): the engine without its SQLite backend, the game,
-# the browser's platform pieces and the SDL-free app files, linked into game.js + game.wasm with the
-# assets and resources preloaded. The page around it (build/web/) is made by scripts/build_web.sh.
+# The browser edition (preset "web", Emscripten): the engine, the game, the browser's platform
+# pieces and the SDL-free app files, linked into game.js + game.wasm with the assets and resources
+# preloaded. The page around it (build/web/) is made by scripts/build_web.sh.
 #
 # Debian's Emscripten has no ports (no SDL, no SQLite) and its libc++ lacks a few C++20 pieces;
 # what the browser needs instead comes from Emscripten itself: WebGL, html5 input, Web Audio and
@@ -27,28 +27,17 @@ file(CREATE_LINK ${MERGEGAME_NLOHMANN_ROOT}/nlohmann ${MERGEGAME_WEB_INCLUDE}/nl
 add_library(nlohmann_json INTERFACE)
 target_include_directories(nlohmann_json SYSTEM INTERFACE ${MERGEGAME_WEB_INCLUDE})
 
-# ---- engine ----
-file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
-list(FILTER ENGINE_SOURCES EXCLUDE REGEX ".*/SqliteKeyValueBackend\\.cpp$")
-add_library(engine STATIC ${ENGINE_SOURCES})
-target_include_directories(engine PUBLIC src)
-target_link_libraries(engine PUBLIC nlohmann_json)
-target_compile_definitions(engine PUBLIC
-  MERGEGAME_VERSION="${PROJECT_VERSION}"
-  MERGEGAME_DEVELOPMENT_BUILD=${MERGEGAME_DEVELOPMENT_BUILD}
-  # Where the preloaded files sit in the page's file system.
-  MERGEGAME_ASSET_DIR="/assets"
-  MERGEGAME_RESOURCE_DIR="/resources")
-add_dependencies(engine build_number)
+add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
 
-# ---- game ----
-file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp)
-add_library(game STATIC ${GAME_SOURCES})
-target_link_libraries(game PUBLIC engine)
+# ---- engine and game; the preloaded files sit in the page's file system at /assets and
+# /resources ----
+mergegame_engine_and_game(/assets /resources)
+add_dependencies(engine build_number)
 
 # ---- platform: the browser's pieces and the platform files that need no SDL ----
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS
   src/platform/web/*.cpp
+  src/platform/web/browser/*.cpp
   src/platform/ads/*.cpp
   src/platform/art/AtlasArt.cpp
   src/platform/art/ArtMath.cpp
@@ -60,18 +49,20 @@ add_library(platform STATIC ${PLATFORM_SOURCES})
 target_link_libraries(platform PUBLIC engine)
 
 # ---- app: the scenes, the session, the driver's script runner and the page's main ----
-file(GLOB APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp src/app/scenes/*.cpp src/app/web/*.cpp)
-list(FILTER APP_SOURCES EXCLUDE REGEX ".*/app/web/WebMain\\.cpp$")
-# The desktop's own: command-line runs, the SDL window and its events, the data-folder lock, the
-# art export (done by the desktop binary at build time) and the store commands on files.
+# Not the desktop loop (src/app/desktop), nor what only the desktop binary runs: its main, the
+# command-line runs, the headless loop, the data-folder lock, the art export (done by the desktop
+# binary at build time) and the store commands on files.
+file(GLOB APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp src/app/cli/*.cpp src/app/driver/*.cpp
+     src/app/scenes/*.cpp src/app/web/*.cpp src/app/web/browser/*.cpp)
+list(FILTER APP_SOURCES EXCLUDE REGEX ".*/app/web/browser/WebMain\\.cpp$")
 list(FILTER APP_SOURCES EXCLUDE REGEX
-  ".*/app/(main|Launcher|DesktopRunner|HeadlessRunner|SdlEventRouter|SoftwareRasteriser|ArtExport|DataFolderLock|WindowPlacement|StoreCommands)\\.cpp$")
+  ".*/app/(main|cli/Launcher|driver/HeadlessRunner|cli/ArtExport|cli/DataFolderLock|cli/StoreCommands)\\.cpp$")
 add_library(app STATIC ${APP_SOURCES})
 target_link_libraries(app PUBLIC game platform)
 
 # ---- the page's module ----
 set(MERGEGAME_WEB_OUT ${CMAKE_BINARY_DIR}/page)
-add_executable(game_page ${CMAKE_SOURCE_DIR}/src/app/web/WebMain.cpp)
+add_executable(game_page ${CMAKE_SOURCE_DIR}/src/app/web/browser/WebMain.cpp)
 target_link_libraries(game_page PRIVATE app)
 set_target_properties(game_page PROPERTIES
   OUTPUT_NAME game SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${MERGEGAME_WEB_OUT})

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/AppError.h"
-#include "app/CommandLine.h"
-#include "app/SimulatedAds.h"
+#include "app/cli/AppError.h"
+#include "app/cli/CommandLine.h"
+#include "app/driver/SimulatedAds.h"
 #include "engine/core/App.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Launcher.h"
+#include "app/cli/Launcher.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -10,7 +10,7 @@
 
 #include "../support/LoopbackServer.h"
 #include "app/GameSession.h"
-#include "app/HeadlessRunner.h"
+#include "app/driver/HeadlessRunner.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

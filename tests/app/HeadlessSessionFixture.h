@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/GameSession.h"
-#include "app/HeadlessRunner.h"
-#include "app/Script.h"
-#include "app/ScriptRunner.h"
+#include "app/driver/HeadlessRunner.h"
+#include "app/driver/Script.h"
+#include "app/driver/ScriptRunner.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/services/Clock.h"
 #include "engine/store/KeyValueStore.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Script.h"
+#include "app/driver/Script.h"
 #include "engine/json/StrictJson.h"
 #include "engine/services/Localization.h"
 #include "engine/store/KeyValueStore.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/GameSession.h"
-#include "app/HeadlessRunner.h"
+#include "app/driver/HeadlessRunner.h"
 #include "app/scenes/FieldView.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/App.h"

@@ -15,8 +15,9 @@
 
 #include <unistd.h>
 
-#include "app/DataFolderLock.h"
+#include "app/cli/DataFolderLock.h"
 #include "engine/store/KeyValueStore.h"
+#include "platform/store/StoreFile.h"
 
 namespace {
 
@@ -364,8 +365,7 @@ TEST_F(ProcessFixture, ADumpAfterAKillShowsTheLastCommitAndLeavesTheLog) {
   ASSERT_EQ(Run(Store() + " --import-store " + Write("ok.json", R"({"coins":"1"})")).status, 0);
   fs::create_directories(dir / "killed");
   {
-    std::unique_ptr<engine::KeyValueStore> store =
-        engine::KeyValueStore::OpenFile((dir / "data").string());
+    std::unique_ptr<engine::KeyValueStore> store = platform::OpenStoreFile((dir / "data").string());
     store->SetString("coins", "2");
     ASSERT_TRUE(store->Flush());
     // Copied while the store is open: what a kill leaves on the disk.

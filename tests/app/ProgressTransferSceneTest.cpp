@@ -7,7 +7,7 @@
 #include <string>
 
 #include "HeadlessSessionFixture.h"
-#include "app/DataFolderTransfer.h"
+#include "app/cli/DataFolderTransfer.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

@@ -22,6 +22,7 @@
 #include "../engine/store/CrashRound.h"
 #include "engine/core/App.h"
 #include "engine/store/KeyValueStore.h"
+#include "platform/store/StoreFile.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: kv_crash_writer DATA_DIR [--frames]\n");
     return 2;
   }
-  auto store = engine::KeyValueStore::OpenFile(argv[1]);
+  auto store = platform::OpenStoreFile(argv[1]);
   if (!store->IsPersistent()) {
     return 3;
   }

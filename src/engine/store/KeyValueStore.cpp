@@ -1,27 +1,12 @@
 #include "engine/store/KeyValueStore.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cassert>
-#include <cerrno>
-#include <cstring>
-#include <ctime>
-#include <filesystem>
-#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/store/MemoryKeyValueBackend.h"
-#include "engine/store/SqliteKeyValueBackend.h"
-#include "engine/store/UnreadableFile.h"
 
 namespace engine {
-namespace {
-
-constexpr const char* kFileName = "progress.db";
-constexpr const char* kNotSaved = "; progress will not be saved this session";
-
-}  // namespace
 
 KeyValueStore::KeyValueStore(std::unique_ptr<KeyValueBackend> backend)
     : backend_(std::move(backend)) {}
@@ -63,103 +48,13 @@ std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() {
   return store;
 }
 
-std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::string& dataDir) {
-  std::error_code code;
-  std::filesystem::create_directories(dataDir, code);
-  if (code) {
-    Log::Error("store: cannot create data folder " + dataDir + ": " + code.message() + kNotSaved);
-    return InMemory();
-  }
-  const std::string path = (std::filesystem::path(dataDir) / kFileName).string();
-
-  // A second attempt only ever follows moving an unreadable file aside.
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    auto opened = SqliteKeyValueBackend::Open(path);
-    std::string reason = std::move(opened.message);
-    if (opened.backend) {
-      if (auto store = Load(std::move(opened.backend), reason)) {
-        return store;
-      }
-      // quick_check passed but the table itself could not be read: just as unreadable.
-      opened.failure = SqliteKeyValueBackend::OpenFailure::kUnreadable;
-    }
-    if (opened.failure == SqliteKeyValueBackend::OpenFailure::kCannotOpen || attempt > 0) {
-      if (opened.failure == SqliteKeyValueBackend::OpenFailure::kCannotOpen) {
-        if (auto copy = ReadOnlyCopy(path, reason)) {
-          return copy;
-        }
-      }
-      Log::Error("store: cannot use " + path + ": " + reason + kNotSaved);
-      return InMemory();
-    }
-    std::string moveError;
-    const std::string aside = MoveUnreadableFileAside(path, std::time(nullptr), moveError);
-    if (aside.empty()) {
-      Log::Error("store: " + path + " is not a readable database (" + reason +
-                 ") and cannot be moved aside (" + moveError + ")" + kNotSaved);
-      return InMemory();
-    }
-    Log::Error("store: " + path + " is not a readable database (" + reason + "); moved aside to " +
-               aside + "; starting with empty progress");
-  }
-  assert(false && "the loop returns on its second attempt");
-  return InMemory();
-}
-
-std::unique_ptr<KeyValueStore> KeyValueStore::ReadFile(const std::string& dataDir,
-                                                       std::string& error) {
-  const std::string path = (std::filesystem::path(dataDir) / kFileName).string();
-  auto store = InMemory();
-  std::error_code code;
-  const std::filesystem::file_status status = std::filesystem::symlink_status(path, code);
-  const bool exists = std::filesystem::exists(status);
-  if (code && status.type() != std::filesystem::file_type::not_found) {
-    error = "cannot read " + path + ": " + code.message();
-    return nullptr;
-  }
-  if (!exists) {
-    return store;
-  }
-  std::vector<std::pair<std::string, StoreValue>> loaded;
-  std::string reason;
-  if (!SqliteKeyValueBackend::LoadWithoutWriting(path, loaded, reason)) {
-    error = "cannot read " + path + ": " + reason;
-    return nullptr;
-  }
-  for (auto& [key, value] : loaded) {
-    store->entries_.insert_or_assign(std::move(key), Entry{std::move(value), true, false});
-  }
-  // The game needs to write the file and, for its log, the folder.
-  for (const std::string& needed : {path, dataDir}) {
-    if (access(needed.c_str(), W_OK) != 0) {
-      Log::Error("store: " + needed + " cannot be written (" + std::strerror(errno) +
-                 "); a game started on it loads its progress, but progress will not be saved");
-      break;
-    }
-  }
-  return store;
-}
-
-std::unique_ptr<KeyValueStore> KeyValueStore::ReadOnlyCopy(const std::string& path,
-                                                           const std::string& whyNotWritable) {
-  std::error_code code;
-  if (!std::filesystem::is_regular_file(path, code)) {
-    return nullptr;
-  }
-  std::vector<std::pair<std::string, StoreValue>> loaded;
-  std::string error;
-  if (!SqliteKeyValueBackend::LoadReadOnly(path, loaded, error)) {
-    return nullptr;
-  }
-  // The progress is the player's even when it cannot be written: play on a copy of it, and say
-  // once that this session's changes stay in memory.
+std::unique_ptr<KeyValueStore> KeyValueStore::InMemoryHolding(
+    std::vector<std::pair<std::string, StoreValue>> loaded, bool readOnlyCopy) {
   auto store = InMemory();
   for (auto& [key, value] : loaded) {
     store->entries_.insert_or_assign(std::move(key), Entry{std::move(value), true, false});
   }
-  store->readOnlyCopy_ = true;
-  Log::Error("store: " + path + " cannot be written (" + whyNotWritable +
-             "); its progress is loaded, but progress will not be saved this session");
+  store->readOnlyCopy_ = readOnlyCopy;
   return store;
 }
 

@@ -22,24 +22,18 @@ namespace engine {
 // a second (App::kDeferredCommitSeconds). Main thread only.
 class KeyValueStore {
  public:
-  // The store file "progress.db" in dataDir; the folder is created with its parents.
-  // Never fails: a file that is not a readable database is moved aside (see UnreadableFile.h)
-  // and a fresh one is used; a folder or file that cannot be created or written leaves the store
-  // on memory (IsPersistent() false) so the game still runs, holding what the file holds when it
-  // can at least be read (IsReadOnlyCopy()). Each case logs one error line.
-  static std::unique_ptr<KeyValueStore> OpenFile(const std::string& dataDir);
-  // What the store file "progress.db" in dataDir holds, copied into a store in memory, for a
-  // command that only reads (--dump-store). Unlike OpenFile it writes nothing in dataDir: no
-  // folder, no file, no table, no journal mode, no move aside (see
-  // SqliteKeyValueBackend::LoadWithoutWriting). An empty store when there is no file. Null with
-  // one line in error (no module prefix) when the file cannot be read or is not a readable
-  // database of ours. A file that can be read but not written is said in one logged line, since
-  // a game started on it would not save.
-  static std::unique_ptr<KeyValueStore> ReadFile(const std::string& dataDir, std::string& error);
   // An empty store that keeps nothing after the process ends.
   static std::unique_ptr<KeyValueStore> InMemory();
   // Loads every key from backend. Returns null and logs one line when the backend cannot be read.
   static std::unique_ptr<KeyValueStore> Open(std::unique_ptr<KeyValueBackend> backend);
+  // Open without the log line: null with the reason in error, for a caller that words the
+  // failure itself (the store file's opening in platform/store/StoreFile.h).
+  static std::unique_ptr<KeyValueStore> Load(std::unique_ptr<KeyValueBackend> backend,
+                                             std::string& error);
+  // A store that keeps nothing after the process ends, starting with the keys of loaded.
+  // readOnlyCopy: they are a file's that could be read but not written (IsReadOnlyCopy).
+  static std::unique_ptr<KeyValueStore> InMemoryHolding(
+      std::vector<std::pair<std::string, StoreValue>> loaded, bool readOnlyCopy);
 
   // Flushes what is still dirty; the app should not rely on this and flush at quit itself.
   ~KeyValueStore();
@@ -87,7 +81,7 @@ class KeyValueStore {
 
   // False when the store runs on memory only, so progress ends with the process.
   bool IsPersistent() const { return backend_->IsPersistent(); }
-  // True for a store in memory that OpenFile filled from a file it could read but not write.
+  // True for a store in memory filled from a file that could be read but not written.
   bool IsReadOnlyCopy() const { return readOnlyCopy_; }
 
  private:
@@ -100,11 +94,6 @@ class KeyValueStore {
   using Entries = std::map<std::string, Entry, std::less<>>;
 
   explicit KeyValueStore(std::unique_ptr<KeyValueBackend> backend);
-  static std::unique_ptr<KeyValueStore> Load(std::unique_ptr<KeyValueBackend> backend,
-                                             std::string& error);
-  // A store in memory holding what the file at path holds, or null when it cannot be read.
-  static std::unique_ptr<KeyValueStore> ReadOnlyCopy(const std::string& path,
-                                                     const std::string& whyNotWritable);
 
   const Entry* Find(const std::string& key) const;
   void Write(const std::string& key, StoreValue&& value);

@@ -1,0 +1,188 @@
+#include "app/desktop/SdlEventRouter.h"
+
+#include "engine/core/App.h"
+#include "engine/input/Input.h"
+
+namespace {
+
+constexpr int kPointer = 0;
+
+}  // namespace
+
+SdlEventRouter::~SdlEventRouter() {
+  CloseControllers();
+}
+
+void SdlEventRouter::CloseControllers() {
+  for (auto& [id, controller] : controllers_) {
+    SDL_GameControllerClose(controller);
+  }
+  controllers_.clear();
+}
+
+void SdlEventRouter::SetWindowSize(int pointsWidth, int pointsHeight, int pixelsWidth,
+                                   int pixelsHeight) {
+  scaleX_ =
+      pointsWidth > 0 ? static_cast<float>(pixelsWidth) / static_cast<float>(pointsWidth) : 1.0f;
+  scaleY_ =
+      pointsHeight > 0 ? static_cast<float>(pixelsHeight) / static_cast<float>(pointsHeight) : 1.0f;
+  pixelsHeight_ = static_cast<float>(pixelsHeight);
+}
+
+engine::Vector2 SdlEventRouter::ToScreen(int x, int y) const {
+  // Pixel centres, so the top row of points maps inside the screen.
+  return {(static_cast<float>(x) + 0.5f) * scaleX_,
+          pixelsHeight_ - (static_cast<float>(y) + 0.5f) * scaleY_};
+}
+
+void SdlEventRouter::Pause(engine::App& app, bool paused) {
+  if (paused_ != paused) {
+    paused_ = paused;
+    app.SetPause(paused);
+  }
+}
+
+void SdlEventRouter::HandleWindow(const SDL_WindowEvent& window, engine::App& app) {
+  switch (window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      if (!app.hasFocus()) {
+        app.SetFocus(true);
+      }
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (app.hasFocus()) {
+        app.SetFocus(false);
+      }
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      minimised_ = true;
+      Pause(app, true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      if (minimised_) {
+        minimised_ = false;
+        Pause(app, false);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+SdlEventRouter::Outcome SdlEventRouter::Handle(const SDL_Event& event, engine::Input& input,
+                                               engine::App& app) {
+  switch (event.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      return Outcome::Quit;
+    case SDL_APP_WILLENTERBACKGROUND:
+      Pause(app, true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      Pause(app, false);
+      break;
+    case SDL_WINDOWEVENT:
+      HandleWindow(event.window, app);
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+        return Outcome::Resized;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT && !pointerDown_) {
+        pointerDown_ = true;
+        input.PointerDown(kPointer, ToScreen(event.button.x, event.button.y));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      mouse_ = ToScreen(event.motion.x, event.motion.y);
+      if (pointerDown_) {
+        input.PointerMove(kPointer, mouse_);
+      }
+      break;
+    case SDL_MOUSEWHEEL: {
+      const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      input.Scroll(mouse_, {static_cast<float>(event.wheel.x) * flip,
+                            static_cast<float>(event.wheel.y) * flip});
+      break;
+    }
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT && pointerDown_) {
+        pointerDown_ = false;
+        input.PointerUp(kPointer, ToScreen(event.button.x, event.button.y));
+      }
+      break;
+    case SDL_KEYDOWN:
+      switch (event.key.keysym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+          if (event.key.repeat == 0) {
+            input.PressBack();
+          }
+          break;
+        case SDLK_UP:
+          input.Navigate(engine::MoveDirection::Up);
+          break;
+        case SDLK_DOWN:
+          input.Navigate(engine::MoveDirection::Down);
+          break;
+        case SDLK_LEFT:
+          input.Navigate(engine::MoveDirection::Left);
+          break;
+        case SDLK_RIGHT:
+          input.Navigate(engine::MoveDirection::Right);
+          break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+          if (event.key.repeat == 0) {
+            input.Submit();
+          }
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) {
+        controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller))] =
+            controller;
+      }
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (auto it = controllers_.find(event.cdevice.which); it != controllers_.end()) {
+        SDL_GameControllerClose(it->second);
+        controllers_.erase(it);
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      switch (event.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+          input.Navigate(engine::MoveDirection::Up);
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+          input.Navigate(engine::MoveDirection::Down);
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+          input.Navigate(engine::MoveDirection::Left);
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+          input.Navigate(engine::MoveDirection::Right);
+          break;
+        case SDL_CONTROLLER_BUTTON_A:
+          input.Submit();
+          break;
+        case SDL_CONTROLLER_BUTTON_B:
+          input.PressBack();
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+  return Outcome::None;
+}

@@ -1,0 +1,351 @@
+#include "app/web/browser/WebGame.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "app/driver/Script.h"
+#include "app/driver/ScriptRunner.h"
+#include "app/driver/TapTarget.h"
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/di/Container.h"
+#include "engine/render/Camera.h"
+#include "engine/services/Clock.h"
+#include "engine/services/ProgressTransfer.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameManager.h"
+#include "platform/web/WebStore.h"
+#include "platform/web/browser/WebAudioDevice.h"
+#include "platform/web/browser/WebGlRenderer.h"
+#include "platform/web/browser/WebHaptics.h"
+#include "platform/web/browser/WebHttp.h"
+#include "platform/web/browser/WebUrlOpener.h"
+
+// clang-format off
+EM_JS(void, mergegame_page_first_frame, (), {
+  if (Module.mergegameFirstFrame) Module.mergegameFirstFrame();
+});
+EM_JS(void, mergegame_page_stopped, (const char* line), {
+  if (Module.mergegameStopped) Module.mergegameStopped(UTF8ToString(line));
+});
+EM_JS(void, mergegame_page_stats, (double median, double p99, int frames), {
+  if (Module.mergegameShowStats) Module.mergegameShowStats(median, p99, frames);
+});
+EM_JS(int, mergegame_page_wants_stats, (), {
+  return Module.mergegameStats ? 1 : 0;
+});
+// clang-format on
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr double kOverlayEveryMs = 500.0;
+// The page's file system: the log and the analytics lines stay in memory.
+constexpr const char* kDataDir = "/data";
+constexpr float kMinDpi = 72.0f;
+constexpr float kMaxDpi = 640.0f;
+
+// The driver's frames inside a hook run: one fixed step each, nothing drawn.
+class HookFrames final : public FrameHost {
+ public:
+  explicit HookFrames(GameSession& session) : session_(&session) {}
+  bool RunFrame() override {
+    session_->app().Step(ScriptRunner::kStep);
+    return true;
+  }
+
+ private:
+  GameSession* session_ = nullptr;
+};
+
+// The page's answers carry what the page sent (a target's name, a script's text): text that is
+// not valid UTF-8 (a lone surrogate from JavaScript) is replaced rather than refused.
+std::string Text(const nlohmann::json& j) {
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+WebGame::WebGame() = default;
+
+WebGame::~WebGame() = default;
+
+bool WebGame::Start(const std::vector<std::string>& args, AppError& error) {
+  CommandLine cl;
+  std::string reason;
+  if (!ParseCommandLine(args, cl, reason)) {
+    error = {"mergegame: " + reason, false};
+    return false;
+  }
+  const engine::SystemClock system;
+  const engine::Clock::TimePoint now = system.Now();
+  auto clock = std::make_unique<engine::FakeClock>(now, system.UtcOffset(now));
+  clock_ = clock.get();
+
+  SessionOptions options;
+  options.edition = cl.edition;
+  options.seed = cl.seed;
+  options.settings = cl.settings;
+  options.dataDir = kDataDir;
+  // The options export and import progress over the same browser storage as the store.
+  platform::WebProgress progress = platform::OpenWebProgress(cl.edition);
+  session_.SetProgressTransfer(std::move(progress.transfer));
+  if (!session_.Open(options, std::move(progress.store), std::move(clock),
+                     std::make_unique<platform::WebAudioDevice>(), error)) {
+    return false;
+  }
+  opened_ = true;
+  // --safe-area (the page's ?safe-area=L,T,R,B) simulates a notch, as on the desktop.
+  forcedInsets_ = cl.safeArea;
+  ApplyViewport();
+  engine::App& app = session_.app();
+  app.SetHaptics(std::make_unique<platform::WebHaptics>());
+  app.SetUrlOpener(std::make_unique<platform::WebUrlOpener>());
+  app.SetHttp(std::make_unique<platform::WebHttp>());
+  // Analytics stay in the engine's memory sink (the driver's dump still shows the recent
+  // events): the desktop's JSON-line files would land in /data, which lives in memory and is gone
+  // with the page, so writing them would only cost memory. The game sends them nowhere else.
+
+  renderer_ = platform::WebGlRenderer::Create(session_.art(), kCanvas, reason);
+  if (!renderer_) {
+    error = {"mergegame: " + reason, false};
+    return false;
+  }
+  app.SetRenderHook([this] { Render(); });
+  input_.Install(session_, *this);
+  showStats_ = mergegame_page_wants_stats() != 0;
+
+  if (!session_.StartScene(cl.scene, error)) {
+    return false;
+  }
+  lastFrameMs_ = emscripten_get_now();
+  running_ = true;
+  return true;
+}
+
+void WebGame::SetViewport(int width, int height, double pixelRatio, const SafeAreaInsets& insets) {
+  viewport_.width = std::max(width, 1);
+  viewport_.height = std::max(height, 1);
+  viewport_.pixelRatio = pixelRatio > 0.0 ? pixelRatio : 1.0;
+  viewport_.insets = insets;
+  if (opened_) {
+    ApplyViewport();
+  }
+}
+
+void WebGame::ApplyViewport() {
+  const Viewport& v = viewport_;
+  engine::Screen& screen = session_.screen();
+  screen.SetSize(v.width, v.height);
+  // A CSS pixel is the browser's density-independent pixel, as the game's 1/160 inch is.
+  const float dpi = static_cast<float>(160.0 * v.pixelRatio);
+  screen.SetDpi(dpi >= kMinDpi && dpi <= kMaxDpi ? dpi : 0.0f);
+  const SafeAreaInsets& insets = forcedInsets_ ? *forcedInsets_ : v.insets;
+  screen.SetSafeAreaInsets(insets.left, insets.top, insets.right, insets.bottom);
+  input_.SetScale(v.width / v.pixelRatio, v.height / v.pixelRatio, v.width, v.height);
+  if (renderer_) {
+    renderer_->Invalidate();
+  }
+}
+
+void WebGame::Render() {
+  if (scripting_ || !renderer_) {
+    return;
+  }
+  const double start = emscripten_get_now();
+  engine::Scene* scene = session_.app().scenes().active();
+  if (scene != nullptr &&
+      renderer_->RenderIfChanged(*scene, engine::Camera::Main(*scene), session_.screen()) &&
+      firstFrames_ == 0) {
+    firstFrames_ = 1;
+    mergegame_page_first_frame();
+  }
+  renderMs_ += emscripten_get_now() - start;
+}
+
+void WebGame::Frame() {
+  if (!running_) {
+    return;
+  }
+  engine::App& app = session_.app();
+  const double now = emscripten_get_now();
+  const double elapsed = std::max(0.0, (now - lastFrameMs_) / 1000.0);
+  lastFrameMs_ = now;
+  // The clock keeps real time, the whole time away included; the game's step is clamped.
+  clock_->Advance(std::chrono::duration<double>(elapsed));
+  renderMs_ = 0.0;
+  app.Step(std::clamp(static_cast<float>(elapsed), 0.0f, kMaxStep));
+  const double end = emscripten_get_now();
+  stats_.Add(end / 1000.0, std::max(0.0, end - now - renderMs_));
+  if (session_.failure()) {
+    Stop(session_.failure()->line);
+    return;
+  }
+  if (app.quitRequested()) {
+    Stop("The game has ended. Reload the page to play again.");
+    return;
+  }
+  if (showStats_ && end - lastOverlayMs_ >= kOverlayEveryMs) {
+    lastOverlayMs_ = end;
+    const FrameStats::Summary s = stats_.Summarise();
+    mergegame_page_stats(s.medianMs, s.p99Ms, static_cast<int>(s.frames));
+  }
+}
+
+void WebGame::Stop(const std::string& line) {
+  running_ = false;
+  emscripten_cancel_main_loop();
+  session_.app().FlushStore();
+  mergegame_page_stopped(line.c_str());
+}
+
+const std::string& WebGame::RunScript(const std::string& stepsJson) {
+  nlohmann::json result = {{"ok", false}, {"output", ""}};
+  std::vector<ScriptStep> steps;
+  std::string reason;
+  if (!running_) {
+    result["error"] = "mergegame: the game is not running";
+    runText_ = Text(result);
+    return runText_;
+  }
+  if (!ParseScript(stepsJson, steps, reason)) {
+    result["error"] = "mergegame: script: " + reason;
+    runText_ = Text(result);
+    return runText_;
+  }
+  char* text = nullptr;
+  size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  if (out == nullptr) {
+    result["error"] = "mergegame: no memory for the script's output";
+    runText_ = Text(result);
+    return runText_;
+  }
+  AppError error;
+  scripting_ = true;
+  HookFrames frames(session_);
+  ScriptRunner runner(session_, *clock_, frames, out);
+  const bool ok = runner.Run(steps, error);
+  scripting_ = false;
+  std::fclose(out);
+  result["output"] = std::string(text != nullptr ? text : "", size);
+  std::free(text);
+  result["ok"] = ok;
+  if (!ok) {
+    result["error"] = error.line;
+  }
+  // What the script changed is shown on the next animation frame; the real time the run took
+  // is not game time.
+  lastFrameMs_ = emscripten_get_now();
+  if (renderer_) {
+    renderer_->Invalidate();
+  }
+  if (session_.failure()) {
+    Stop(session_.failure()->line);
+  } else if (session_.app().quitRequested()) {
+    Stop("The game has ended. Reload the page to play again.");
+  }
+  runText_ = Text(result);
+  return runText_;
+}
+
+const std::string& WebGame::Locate(const std::string& target) {
+  nlohmann::json j;
+  std::string reason;
+  engine::Scene* scene = session_.app().scenes().active();
+  int cellX = 0;
+  int cellY = 0;
+  if (std::sscanf(target.c_str(), "cell:%d,%d", &cellX, &cellY) == 2) {
+    GameManager* manager = scene != nullptr ? scene->container().Resolve<GameManager>() : nullptr;
+    const engine::Camera* camera = scene != nullptr ? engine::Camera::Main(*scene) : nullptr;
+    if (manager == nullptr || camera == nullptr) {
+      j["error"] = "the field is not on the screen (the game scene is not running)";
+    } else {
+      const engine::Vector2 at = camera->WorldToScreenPoint(
+          manager->CellWorldPosition({cellX, cellY, 0}), session_.screen());
+      const double r = viewport_.pixelRatio;
+      j = {{"x", at.x / r - 0.5},
+           {"y", (session_.screen().height() - at.y) / r - 0.5},
+           {"width", 1},
+           {"height", 1}};
+    }
+    locateText_ = Text(j);
+    return locateText_;
+  }
+  engine::GameObject* object = scene != nullptr ? FindTapTarget(*scene, target, reason) : nullptr;
+  const auto* rect = object != nullptr ? object->GetComponent<engine::RectTransform>() : nullptr;
+  if (scene == nullptr) {
+    j["error"] = "no scene is running";
+  } else if (object == nullptr) {
+    j["error"] = reason;
+  } else if (rect == nullptr) {
+    j["error"] = "\"" + target + "\" is not a UI object";
+  } else {
+    // Screen pixels count up from the bottom; the page counts CSS pixels down from the top.
+    const engine::Rect area = rect->WorldRect();
+    const double r = viewport_.pixelRatio;
+    const double height = session_.screen().height();
+    j = {{"x", area.x / r},
+         {"y", (height - area.y - area.height) / r},
+         {"width", area.width / r},
+         {"height", area.height / r}};
+  }
+  locateText_ = Text(j);
+  return locateText_;
+}
+
+const std::string& WebGame::StatsJson() {
+  const FrameStats::Summary s = stats_.Summarise();
+  nlohmann::json j = {{"frames", s.frames},
+                      {"medianMs", s.medianMs},
+                      {"p99Ms", s.p99Ms},
+                      {"maxMs", s.maxMs},
+                      {"windowSeconds", FrameStats::kWindowSeconds}};
+  statsText_ = Text(j);
+  return statsText_;
+}
+
+void WebGame::SetHidden(bool hidden) {
+  if (hidden == hidden_ || !running_) {
+    return;
+  }
+  hidden_ = hidden;
+  engine::App& app = session_.app();
+  if (hidden) {
+    // Both commit the store at once (App::SetFocus, App::SetPause).
+    if (app.hasFocus()) {
+      app.SetFocus(false);
+    }
+    app.SetPause(true);
+  } else {
+    app.SetPause(false);
+    app.SetFocus(true);
+    lastFrameMs_ = emscripten_get_now();
+    if (renderer_) {
+      renderer_->Invalidate();
+    }
+  }
+}
+
+void WebGame::PageHide(bool persisted) {
+  if (!running_) {
+    return;
+  }
+  if (persisted) {
+    // Kept in the back/forward cache: it may come back, so it only pauses.
+    SetHidden(true);
+    return;
+  }
+  engine::App& app = session_.app();
+  app.Quit();
+  app.FlushStore();
+  running_ = false;
+  emscripten_cancel_main_loop();
+}

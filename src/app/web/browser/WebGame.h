@@ -1,0 +1,103 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "app/cli/AppError.h"
+#include "app/cli/CommandLine.h"
+#include "app/web/FrameStats.h"
+#include "app/web/browser/WebInput.h"
+
+namespace engine {
+class FakeClock;
+}
+namespace platform {
+class WebGlRenderer;
+}
+
+// The game in the page: one GameSession with the browser's services, stepped by the page's
+// animation frame with the real elapsed time (a stall or a hidden tab counts at most
+// kMaxStep, as on the desktop; the clock still moves by the whole time away), drawn by WebGL,
+// fed by the page's touches, mouse and keys, told when the tab is hidden, shown again or closed,
+// and driven by the page's test hook (RunScript).
+//
+// The local clock is a clock the game owns: it follows real time frame by frame, and a script
+// run through the hook moves it by 1/60 s a scripted frame, as the desktop driver does. Lives as
+// long as the page.
+class WebGame {
+ public:
+  static constexpr float kMaxStep = 0.5f;
+
+  WebGame();
+  ~WebGame();
+  WebGame(const WebGame&) = delete;
+  WebGame& operator=(const WebGame&) = delete;
+
+  // Opens the session for the command line the page passed (--edition, --scene, --seed, --set),
+  // with the canvas "#canvas" for drawing. False with the reason; nothing runs then.
+  bool Start(const std::vector<std::string>& args, AppError& error);
+
+  // One animation frame.
+  void Frame();
+
+  // The canvas's size in device pixels, the device pixel ratio and the safe-area insets in
+  // device pixels, as the page measured them. Before Start it is kept for the session's screen.
+  void SetViewport(int width, int height, double pixelRatio, const SafeAreaInsets& insets);
+
+  // Runs the driver's steps (a JSON array, as in a --script file) at the fixed 1/60 s step and
+  // returns {"ok":true,"output":"...dump lines..."} or {"ok":false,"error":"one
+  // line","output":...}. The text stays as it is until the next run.
+  const std::string& RunScript(const std::string& stepsJson);
+
+  // Where a tap target (a name as the driver's `tap` takes it) is on the page: its rectangle in
+  // CSS pixels from the canvas's top-left corner, as JSON {"x","y","width","height"}, or
+  // {"error": reason}. Lets a test press a control with a real touch or click.
+  // A target "cell:X,Y" is the centre of field cell (X, Y) (a 1 x 1 rectangle), for drags.
+  const std::string& Locate(const std::string& target);
+
+  // The frame-logic timing over the last seconds, as JSON (until the next call).
+  const std::string& StatsJson();
+
+  // The page went out of view or came back: focus and pause, so the store commits at once.
+  void SetHidden(bool hidden);
+  // The page is going away (pagehide, beforeunload): stored like a quit when it is not kept in
+  // the back/forward cache, else like a pause.
+  void PageHide(bool persisted);
+
+  GameSession& session() { return session_; }
+  bool running() const { return running_; }
+
+ private:
+  void Render();
+  void ApplyViewport();
+  void Stop(const std::string& line);
+
+  GameSession session_{};
+  engine::FakeClock* clock_ = nullptr;  // owned by the app
+  std::unique_ptr<platform::WebGlRenderer> renderer_{};
+  WebInput input_{};
+  FrameStats stats_{};
+  bool showStats_ = false;
+  double lastFrameMs_ = 0.0;
+  double renderMs_ = 0.0;  // time spent drawing inside the last step
+  double lastOverlayMs_ = 0.0;
+  struct Viewport {
+    int width = 540;
+    int height = 960;
+    double pixelRatio = 1.0;
+    SafeAreaInsets insets{};
+  };
+  Viewport viewport_{};
+  std::optional<SafeAreaInsets> forcedInsets_{};
+  bool opened_ = false;
+  std::string runText_{};
+  std::string statsText_{};
+  std::string locateText_{};
+  bool scripting_ = false;  // a hook run is stepping the game; frames are not drawn meanwhile
+  bool hidden_ = false;
+  bool running_ = false;
+  int firstFrames_ = 0;  // frames drawn so far, until the page has been told of the first
+};

@@ -1,0 +1,74 @@
+// The browser edition's entry: the page (web/index.html, web/mergegame.js) has fetched the art
+// and fonts and passes the edition as --edition E in Module.arguments; main opens the game,
+// hands the page a handle for its hook and viewport calls, and leaves the frames to the page's
+// animation frame (emscripten_set_main_loop with no fixed rate).
+#include <emscripten.h>
+
+#include <string>
+#include <vector>
+
+#include "app/cli/AppError.h"
+#include "app/web/browser/WebGame.h"
+
+// clang-format off
+EM_JS(void, mergegame_page_attach, (WebGame* game), {
+  if (Module.mergegameAttach) Module.mergegameAttach(game);
+});
+EM_JS(void, mergegame_page_failed, (const char* line), {
+  if (Module.mergegameStopped) Module.mergegameStopped(UTF8ToString(line));
+});
+// clang-format on
+
+namespace {
+
+void RunFrame(void* game) {
+  static_cast<WebGame*>(game)->Frame();
+}
+
+}  // namespace
+
+// The page's calls. The returned texts stay valid until the next call of the same kind.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* mergegame_run(WebGame* game, const char* steps) {
+  return game->RunScript(steps != nullptr ? steps : "").c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* mergegame_locate(WebGame* game, const char* target) {
+  return game->Locate(target != nullptr ? target : "").c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* mergegame_stats(WebGame* game) {
+  return game->StatsJson().c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void mergegame_viewport(WebGame* game, int width, int height, double ratio,
+                                             double left, double top, double right, double bottom) {
+  game->SetViewport(width, height, ratio,
+                    {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+                     static_cast<float>(bottom)});
+}
+
+EMSCRIPTEN_KEEPALIVE void mergegame_page_hide(WebGame* game, int persisted) {
+  game->PageHide(persisted != 0);
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    args.emplace_back(argv[i]);
+  }
+  // The page lives as long as the game; the game is never destroyed while it can be called.
+  auto* game = new WebGame();
+  AppError error;
+  // The page must know the game before it starts, so the first frame has the viewport's size.
+  mergegame_page_attach(game);
+  if (!game->Start(args, error)) {
+    mergegame_page_failed(error.line.c_str());
+    return 1;
+  }
+  emscripten_set_main_loop_arg(RunFrame, game, 0, 0);
+  return 0;
+}

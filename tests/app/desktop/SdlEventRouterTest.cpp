@@ -1,0 +1,176 @@
+#include "app/desktop/SdlEventRouter.h"
+
+#include <gtest/gtest.h>
+
+#include "../HeadlessSessionFixture.h"
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/shops/MessageBoxCoinShop.h"
+
+namespace {
+
+using app_test::HeadlessSession;
+
+SDL_Event Mouse(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+  } else {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  return e;
+}
+
+SDL_Event Key(SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = key;
+  return e;
+}
+
+SDL_Event Window(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  return e;
+}
+
+SDL_Event Pad(Uint8 button) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = button;
+  return e;
+}
+
+struct SdlEventRouterTest : ::testing::Test {
+  HeadlessSession s{0};
+  SdlEventRouter router;
+
+  void SetUp() override {
+    ASSERT_TRUE(s.opened) << s.error.line;
+    // A HiDPI window: 270 x 480 points over the 540 x 960 pixels of the screen.
+    router.SetWindowSize(270, 480, 540, 960);
+  }
+  void Send(const SDL_Event& e) { router.Handle(e, s.session.input(), s.session.app()); }
+  int SceneIndex() { return s.session.app().scenes().active()->buildIndex(); }
+};
+
+TEST_F(SdlEventRouterTest, WindowPointsMapToScreenPixelsCountingUp) {
+  const engine::Vector2 topLeft = router.ToScreen(0, 0);
+  EXPECT_FLOAT_EQ(topLeft.x, 1.0f);
+  EXPECT_FLOAT_EQ(topLeft.y, 959.0f);
+  const engine::Vector2 bottomRight = router.ToScreen(269, 479);
+  EXPECT_FLOAT_EQ(bottomRight.x, 539.0f);
+  EXPECT_FLOAT_EQ(bottomRight.y, 1.0f);
+}
+
+TEST_F(SdlEventRouterTest, AClickOnPlayStartsTheGame) {
+  s.Frames(1);
+  const engine::Rect play = s.session.app()
+                                .scenes()
+                                .active()
+                                ->Find("Play")
+                                ->GetComponent<engine::RectTransform>()
+                                ->WorldRect();
+  const engine::Vector2 centre = play.Center();
+  const int x = static_cast<int>(centre.x / 2.0f);
+  const int y = static_cast<int>((960.0f - centre.y) / 2.0f);
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, x, y));
+  Send(Mouse(SDL_MOUSEMOTION, x + 1, y));
+  Send(Mouse(SDL_MOUSEBUTTONUP, x + 1, y));
+  s.Frames(3);
+  EXPECT_EQ(SceneIndex(), 1);
+}
+
+TEST_F(SdlEventRouterTest, ArrowsAndEnterPressTheSelectedButton) {
+  s.Frames(1);  // Play takes the selection when the menu starts
+  Send(Key(SDLK_DOWN));
+  Send(Key(SDLK_RETURN));
+  s.Frames(1);
+  EXPECT_TRUE(s.session.app().quitRequested());  // Exit was pressed
+}
+
+TEST_F(SdlEventRouterTest, AControllerMovesPressesAndGoesBack) {
+  s.Frames(1);
+  Send(Pad(SDL_CONTROLLER_BUTTON_B));
+  s.Frames(1);
+  EXPECT_TRUE(s.session.input().GetBackDown());
+  s.Frames(1);
+  EXPECT_FALSE(s.session.input().GetBackDown());
+  Send(Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+  Send(Pad(SDL_CONTROLLER_BUTTON_DPAD_UP));
+  Send(Pad(SDL_CONTROLLER_BUTTON_A));
+  s.Frames(3);
+  EXPECT_EQ(SceneIndex(), 1);  // back on Play, which was pressed
+}
+
+TEST_F(SdlEventRouterTest, EscapeAndTheAndroidBackKeyAreBack) {
+  for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+    Send(Key(key));
+    s.Frames(1);
+    EXPECT_TRUE(s.session.input().GetBackDown()) << key;
+    s.Frames(1);
+  }
+}
+
+TEST_F(SdlEventRouterTest, FocusAndMinimisingReachTheApp) {
+  engine::App& app = s.session.app();
+  Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_FALSE(app.hasFocus());
+  Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+  EXPECT_TRUE(app.hasFocus());
+  Send(Window(SDL_WINDOWEVENT_MINIMIZED));
+  EXPECT_TRUE(app.paused());
+  EXPECT_TRUE(router.minimised());
+  Send(Window(SDL_WINDOWEVENT_RESTORED));
+  EXPECT_FALSE(app.paused());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  EXPECT_EQ(router.Handle(quit, s.session.input(), app), SdlEventRouter::Outcome::Quit);
+  EXPECT_EQ(router.Handle(Window(SDL_WINDOWEVENT_SIZE_CHANGED), s.session.input(), app),
+            SdlEventRouter::Outcome::Resized);
+}
+
+}  // namespace
+
+namespace {
+
+// The mouse wheel over the open coin shop scrolls its list: towards its end when turned towards
+// the player, and back.
+TEST(SdlEventRouterWheelTest, TheWheelScrollsTheShopListUnderTheMouse) {
+  HeadlessSession s{1};
+  ASSERT_TRUE(s.opened) << s.error.line;
+  SdlEventRouter router;
+  router.SetWindowSize(540, 960, 540, 960);
+  s.Frames(3);
+  engine::Scene& scene = *s.session.app().scenes().active();
+  auto* shop = scene.FindObjectOfType<MessageBoxCoinShop>(true);
+  ASSERT_NE(shop, nullptr);
+  shop->Show();
+  s.Frames(30);
+  const engine::Rect list = shop->scrollRect->viewport()->WorldRect();
+  const engine::Vector2 centre = list.Center();
+  SDL_Event move =
+      Mouse(SDL_MOUSEMOTION, static_cast<int>(centre.x), static_cast<int>(960.0f - centre.y));
+  router.Handle(move, s.session.input(), s.session.app());
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -1;
+  router.Handle(wheel, s.session.input(), s.session.app());
+  s.Frames(1);
+  const float down = shop->contentRectTransform->anchoredPosition().y;
+  EXPECT_GT(down, 0.0f);
+  wheel.wheel.y = 3;
+  router.Handle(wheel, s.session.input(), s.session.app());
+  s.Frames(1);
+  EXPECT_NEAR(shop->contentRectTransform->anchoredPosition().y, 0.0f, 1e-3f);
+}
+
+}  // namespace
