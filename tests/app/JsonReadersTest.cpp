@@ -135,4 +135,35 @@ TEST(JsonReaders, NestingUpToTheLimitStillReads) {
   EXPECT_FALSE(engine::ParseStrictJson(R"({"a":1,"a":2})", j, error));
 }
 
+TEST(JsonReaders, TheKindCheckKeepsTheParsersLineAndNamesAMismatchInTheReadersWords) {
+  using engine::JsonKind;
+  struct Case {
+    const char* text;
+    JsonKind kind;
+    bool accepted;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"a": 1})", JsonKind::Object, true, ""},
+      {"[1, 2]", JsonKind::Array, true, ""},
+      {"[1, 2]", JsonKind::Object, false, "wrong kind"},
+      {R"({"a": 1})", JsonKind::Array, false, "wrong kind"},
+      {"7", JsonKind::Object, false, "wrong kind"},
+      {R"({"a":1,"a":2})", JsonKind::Object, false, "key \"a\" appears twice in one object"},
+      {"[1,", JsonKind::Array, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    nlohmann::json j;
+    std::string error;
+    EXPECT_EQ(engine::ParseStrictJsonOf(c.text, c.kind, "wrong kind", j, error), c.accepted)
+        << c.text;
+    if (c.error != nullptr) {
+      EXPECT_EQ(error, c.error) << c.text;
+    } else {
+      // A text that is not JSON keeps the parser's own reason, never the mismatch line.
+      EXPECT_TRUE(error.starts_with("not valid JSON: ")) << c.text << ": " << error;
+    }
+  }
+}
+
 }  // namespace

@@ -197,11 +197,8 @@ std::string_view AdFillName(AdFill fill) {
 
 bool ParseScript(std::string_view text, std::vector<ScriptStep>& out, std::string& error) {
   Json parsed;
-  if (!engine::ParseStrictJson(text, parsed, error)) {
-    return false;
-  }
-  if (!parsed.is_array()) {
-    error = "a script is a JSON array of steps";
+  if (!engine::ParseStrictJsonOf(text, engine::JsonKind::Array, "a script is a JSON array of steps",
+                                 parsed, error)) {
     return false;
   }
   std::vector<ScriptStep> steps;

@@ -133,4 +133,16 @@ bool ParseJsonText(std::string_view text, Json& out, std::string& error) {
   return Parse(text, out, error, false);
 }
 
+bool ParseStrictJsonOf(std::string_view text, JsonKind kind, std::string_view wrongKind, Json& out,
+                       std::string& error) {
+  if (!ParseStrictJson(text, out, error)) {
+    return false;
+  }
+  if (kind == JsonKind::Object ? !out.is_object() : !out.is_array()) {
+    error = wrongKind;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace engine

@@ -20,4 +20,13 @@ bool ParseStrictJson(std::string_view text, nlohmann::json& out, std::string& er
 // tables) where the parser's usual meaning of a repeated key is kept. Never throws.
 bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& error);
 
+// The top-level value a reader of outside text requires.
+enum class JsonKind { Object, Array };
+
+// ParseStrictJson for a reader that takes one kind of value at the top: false with error holding
+// the parser's line, or wrongKind when the text is valid JSON of another kind, so every reader
+// words the mismatch in its own terms and prefixes either line the same way.
+bool ParseStrictJsonOf(std::string_view text, JsonKind kind, std::string_view wrongKind,
+                       nlohmann::json& out, std::string& error);
+
 }  // namespace engine

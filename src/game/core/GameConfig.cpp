@@ -105,13 +105,9 @@ bool ParseGameConfig(std::string_view text, std::string_view fileName, GameConfi
   const engine::EscapeOnExit oneLine(error);
   const std::string prefix = "config: " + std::string(fileName) + ": ";
   Json doc;
-  std::string reason;
-  if (!engine::ParseStrictJson(text, doc, reason)) {
-    error = prefix + reason;
-    return false;
-  }
-  if (!doc.is_object()) {
-    error = prefix + "must hold one JSON object";
+  if (!engine::ParseStrictJsonOf(text, engine::JsonKind::Object, "must hold one JSON object", doc,
+                                 error)) {
+    error = prefix + error;
     return false;
   }
   static const char* const kKnown[] = {"profitPeriod",

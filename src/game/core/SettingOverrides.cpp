@@ -72,7 +72,8 @@ bool ReadValue(const Json& current, const std::string& text, Json& out, std::str
   expected = "a JSON array such as [\"a\",\"b\"]";
   nlohmann::json parsed;
   std::string reason;
-  if (!engine::ParseStrictJson(text, parsed, reason) || !parsed.is_array()) {
+  if (!engine::ParseStrictJsonOf(text, engine::JsonKind::Array, "not a JSON array", parsed,
+                                 reason)) {
     return false;
   }
   // The reader has checked every string of it, so writing it out cannot fail.
@@ -89,7 +90,8 @@ bool ApplySettingOverrides(std::string& text, const std::vector<SettingOverride>
   }
   nlohmann::json strict;
   std::string reason;
-  if (!engine::ParseStrictJson(text, strict, reason) || !strict.is_object()) {
+  if (!engine::ParseStrictJsonOf(text, engine::JsonKind::Object, "not a JSON object", strict,
+                                 reason)) {
     return true;  // the settings reader reports a broken file in its own words
   }
   // Read again in the file's order, so the settings keep their order when written back.

@@ -35,7 +35,7 @@ std::optional<std::vector<int32_t>> ReadDayMarks(const std::string& text) {
   }
   nlohmann::json doc;
   std::string reason;
-  if (!engine::ParseStrictJson(text, doc, reason) || !doc.is_array()) {
+  if (!engine::ParseStrictJsonOf(text, engine::JsonKind::Array, "not a JSON array", doc, reason)) {
     return std::nullopt;
   }
   std::vector<int32_t> marks;

@@ -209,14 +209,10 @@ bool DecodeStorageSnapshot(std::string_view text, StoredValues& out, std::string
   // line break too); the line goes to the browser's console, one line as on the desktop.
   const engine::EscapeOnExit oneLine(error);
   Json parsed;
-  std::string reason;
   // A repeated key is never written; a text that has one was not written by the game.
-  if (!engine::ParseStrictJson(text, parsed, reason)) {
-    error = "not a progress snapshot: " + reason;
-    return false;
-  }
-  if (!parsed.is_object()) {
-    error = "not a progress snapshot: not a JSON object";
+  if (!engine::ParseStrictJsonOf(text, engine::JsonKind::Object, "not a JSON object", parsed,
+                                 error)) {
+    error = "not a progress snapshot: " + error;
     return false;
   }
   const auto format = parsed.find("format");
@@ -245,6 +241,7 @@ bool DecodeStorageSnapshot(std::string_view text, StoredValues& out, std::string
     return false;
   }
   StoredValues read;
+  std::string reason;
   if (!ReadValues(*values, read, reason)) {
     error = "a damaged progress snapshot: " + reason;
     return false;
