@@ -22,7 +22,7 @@
 #include "game/shops/CoinShopItem.h"
 #include "game/shops/CommodityCatalog.h"
 #include "game/shops/ShopAdverts.h"
-#include "game/ui/DialogBack.h"
+#include "game/shops/ShopDialog.h"
 #include "game/ui/DialogStack.h"
 #include "game/ui/Footer.h"
 #include "game/ui/MessageBox.h"
@@ -72,12 +72,7 @@ void MessageBoxCoinShop::Update() {
   if (!IsOpen()) {
     return;
   }
-  // With its MessageBox the shop takes Back only when it is the dialog on top; a shop built
-  // without one (a bare scene) has no place in the dialog stack and takes any Back while open.
-  const bool back = messageBox != nullptr
-                        ? BackPressedFor(messageBox, IsOpen(), *input, *dialogStack)
-                        : input->GetBackDown();
-  if (back) {
+  if (ShopBackPressed(messageBox, IsOpen(), *input, *dialogStack)) {
     Close();
     return;
   }
@@ -85,11 +80,7 @@ void MessageBoxCoinShop::Update() {
 }
 
 void MessageBoxCoinShop::FollowInputSelection() {
-  engine::Button* selected = input->selected();
-  if (selected == lastSelected_) {
-    return;
-  }
-  lastSelected_ = selected;
+  engine::Button* selected = ChangedSelection(*input, lastSelected_);
   if (selected != nullptr && std::find(buttons.begin(), buttons.end(), selected) != buttons.end()) {
     cursor->SetTarget(&selected->gameObject());
   }
@@ -152,28 +143,15 @@ engine::GameObject* MessageBoxCoinShop::GetDefaultButton() {
 }
 
 void MessageBoxCoinShop::Show() {
-  // Taken before the box opens: opening selects its default control, which the selection
-  // listener below would otherwise take for the player's choice.
   engine::GameObject* target = selectedButton != nullptr ? selectedButton : GetDefaultButton();
-  if (messageBox != nullptr && target != nullptr) {
-    messageBox->defaultButton = target;
-  }
   if (messageBox != nullptr && messageBox->window != nullptr) {
     app().tweens().KillTweensOf(messageBox->window);
   }
   selection_ = ScopedListener(*eventManager, GameEvent::UI_SELECTION_CHANGED, this,
                               &MessageBoxCoinShop::ScrollToSelected);
-  if (messageBox != nullptr) {
-    messageBox->Show();
-  } else if (canvas != nullptr) {
-    canvas->SetEnabled(true);
-  }
+  ShowShopBox(messageBox, canvas, target);
   if (target != nullptr) {
-    cursor->MoveToObject(target, true);
-  }
-  if (target != nullptr) {
-    input->Select(target->GetComponent<engine::Button>());
-    lastSelected_ = input->selected();
+    lastSelected_ = SelectOnOpen(*target, *cursor, *input);
   }
   eventManager->TriggerEvent(GameEvent::COIN_SHOP_OPENED);
 }
@@ -189,11 +167,7 @@ void MessageBoxCoinShop::Close() {
   if (experienceManager->Level() >= kInterstitialLevel && adProvider != nullptr) {
     adProvider->ShowInterstitial(Placements::COIN_SHOP_CLOSE, /*forceShow=*/false, {});
   }
-  if (messageBox != nullptr) {
-    messageBox->Close();
-  } else if (canvas != nullptr) {
-    canvas->SetEnabled(false);
-  }
+  CloseShopBox(messageBox, canvas);
 }
 
 void MessageBoxCoinShop::ScrollToSelected() {

@@ -29,9 +29,9 @@
 #include "game/shops/CrystalShopCommodityMultiplierBoost.h"
 #include "game/shops/CrystalShopItem.h"
 #include "game/shops/ShopAdverts.h"
+#include "game/shops/ShopDialog.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/CloseButtonActivator.h"
-#include "game/ui/DialogBack.h"
 #include "game/ui/DialogStack.h"
 #include "game/ui/Footer.h"
 #include "game/ui/MessageBox.h"
@@ -106,12 +106,7 @@ void MessageBoxCrystalShop::Update() {
   if (!IsOpen()) {
     return;
   }
-  // With its MessageBox the shop takes Back only when it is the dialog on top; a shop built
-  // without one (a bare scene) has no place in the dialog stack and takes any Back while open.
-  const bool back = messageBox != nullptr
-                        ? BackPressedFor(messageBox, IsOpen(), *input, *dialogStack)
-                        : input->GetBackDown();
-  if (back) {
+  if (ShopBackPressed(messageBox, IsOpen(), *input, *dialogStack)) {
     Close();
     return;
   }
@@ -123,15 +118,13 @@ void MessageBoxCrystalShop::Update() {
 }
 
 void MessageBoxCrystalShop::FollowInputSelection() {
-  engine::Button* selected = input->selected();
-  if (selected == lastSelected_) {
+  engine::Button* selected = ChangedSelection(*input, lastSelected_);
+  if (selected == nullptr) {
     return;
   }
-  lastSelected_ = selected;
-  // Arrow keys and a controller move the engine's selection; the cursor (and so the list)
-  // follows it while it stays among the rows.
+  // The cursor, and so the list, follows it.
   for (CrystalShopItem* row : buttons) {
-    if (row->button == selected && selected != nullptr) {
+    if (row->button == selected) {
       cursor->SetTarget(&row->gameObject());
       return;
     }
@@ -296,27 +289,14 @@ void MessageBoxCrystalShop::Show() {
   }
   selection_ = ScopedListener(*eventManager, GameEvent::UI_SELECTION_CHANGED, this,
                               &MessageBoxCrystalShop::ScrollToSelected);
-  // Taken before the box opens: opening selects its default control, which the selection
-  // listener above would otherwise take for the player's choice.
   engine::GameObject* target = selectedButton != nullptr
                                    ? selectedButton
                                    : (buttons.empty() ? nullptr : &buttons.front()->gameObject());
-  if (messageBox != nullptr && target != nullptr) {
-    messageBox->defaultButton = target;
-  }
-  if (messageBox != nullptr) {
-    messageBox->Show();
-  } else if (canvas != nullptr) {
-    canvas->SetEnabled(true);
-  }
+  ShowShopBox(messageBox, canvas, target);
   // The field stays playable beside the shop.
   gameManager->lockElementClicks = false;
   if (target != nullptr) {
-    cursor->MoveToObject(target, true);
-  }
-  if (target != nullptr) {
-    input->Select(target->GetComponent<engine::Button>());
-    lastSelected_ = input->selected();
+    lastSelected_ = SelectOnOpen(*target, *cursor, *input);
   }
   eventManager->TriggerEvent(GameEvent::CRYSTAL_SHOP_OPENED);
   SortButtons();
@@ -342,11 +322,7 @@ void MessageBoxCrystalShop::Close() {
   if (footer != nullptr) {
     footer->Show();
   }
-  if (messageBox != nullptr) {
-    messageBox->Close();
-  } else if (canvas != nullptr) {
-    canvas->SetEnabled(false);
-  }
+  CloseShopBox(messageBox, canvas);
   if (elementIsPurchased && !elementIsPurchasedTutShop) {
     if (adProvider != nullptr) {
       adProvider->ShowInterstitial(Placements::CRYSTAL_SHOP_CLOSE, /*forceShow=*/false, {});

@@ -2,15 +2,13 @@
 
 #include <memory>
 
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
-#include "game/core/EventManager.h"
+#include "game/ui/OrientationChangeListener.h"
 
 namespace engine {
 class Image;
 class RectTransform;
-class Screen;
 }  // namespace engine
 
 // Pieces of the HUD that take one shape in portrait and another in landscape. Each applies
@@ -19,56 +17,34 @@ class Screen;
 // active when the scene starts (EnableOnOrientationChange switches its own object off and on).
 
 // Its object is active exactly when the orientation's flag says so.
-class EnableOnOrientationChange : public engine::Component {
+class EnableOnOrientationChange : public OrientationChangeListener {
  public:
   bool showOnLandscape = false;
   bool showOnPortrait = true;
-  EventManager* eventManager = nullptr;  // injected, required
 
-  void Inject(engine::Container& c) override;
-  void Awake() override;
-
-  void Apply();
-
- private:
-  const engine::Screen* screen_ = nullptr;  // injected, required: every front end binds one
-  ScopedListener resized_{};
+  void Apply() override;
 };
 
 // Its anchored position is positionHorizontal in landscape and positionVertical in portrait.
-class MoveOnOrientationChange : public engine::Component {
+class MoveOnOrientationChange : public OrientationChangeListener {
  public:
   engine::Vector2 positionHorizontal{};
   engine::Vector2 positionVertical{};
   engine::RectTransform* rectTransform = nullptr;  // its own, taken when created
-  EventManager* eventManager = nullptr;            // injected, required
 
-  void Inject(engine::Container& c) override;
   void Awake() override;
-
-  void Apply();
-
- private:
-  const engine::Screen* screen_ = nullptr;  // injected, required: every front end binds one
-  ScopedListener resized_{};
+  void Apply() override;
 };
 
 // Its image shows horizontalSprite in landscape and verticalSprite in portrait.
-class ReplaceSpriteOnOrientationChange : public engine::Component {
+class ReplaceSpriteOnOrientationChange : public OrientationChangeListener {
  public:
   std::shared_ptr<const engine::Sprite> horizontalSprite{};
   std::shared_ptr<const engine::Sprite> verticalSprite{};
-  engine::Image* image = nullptr;        // the image on its own object, taken when created
-  EventManager* eventManager = nullptr;  // injected, required
+  engine::Image* image = nullptr;  // the image on its own object, taken when created
 
-  void Inject(engine::Container& c) override;
   void Awake() override;
-
-  void Apply();
-
- private:
-  const engine::Screen* screen_ = nullptr;  // injected, required: every front end binds one
-  ScopedListener resized_{};
+  void Apply() override;
 };
 
 // The whole shape of a rectangle (anchors, pivot, position and size) in one orientation.
@@ -86,19 +62,12 @@ struct RectShape {
 // piece that moves to another edge or corner, where a new position alone does not do. Unlike the
 // pieces above it also applies itself when it wakes, so the first frames already show the right
 // shape.
-class ReshapeOnOrientationChange : public engine::Component {
+class ReshapeOnOrientationChange : public OrientationChangeListener {
  public:
   RectShape portrait{};
   RectShape landscape{};
   engine::RectTransform* rectTransform = nullptr;  // its own, taken when created
-  EventManager* eventManager = nullptr;            // injected, required
 
-  void Inject(engine::Container& c) override;
   void Awake() override;
-
-  void Apply();
-
- private:
-  const engine::Screen* screen_ = nullptr;  // injected, required: every front end binds one
-  ScopedListener resized_{};
+  void Apply() override;
 };

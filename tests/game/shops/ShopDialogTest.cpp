@@ -339,6 +339,18 @@ TEST(MessageBoxCoinShopTest, APurchaseClosesTheShopARefusedOneKeepsItOpen) {
   EXPECT_DOUBLE_EQ(s.game.boosts->TimeWarp(), 3600.0);
 }
 
+TEST(MessageBoxCoinShopTest, BackClosesTheOpenShopAndTheCursorStartsOnTheFirstRow) {
+  ShopDialogScene s;
+  s.Load();
+  s.coin->Show();
+  s.Step();
+  EXPECT_EQ(s.input.selected(), s.coin->buttons.front());
+  s.input.PressBack();
+  s.Step();
+  s.Step();
+  EXPECT_FALSE(s.coin->IsOpen());
+}
+
 TEST(MessageBoxCoinShopTest, ClosingAsksForAnInterstitialFromLevelTwo) {
   for (int level : {1, 2}) {
     ShopDialogScene s;
