@@ -228,7 +228,10 @@ void GameManager::CountOfflineEarnings() {
   const std::optional<pending_rewards::Crystals> offered =
       pending_rewards::OfflineEarnings(app().store());
   const bool earned = away > kOfflineEarningsThreshold;
-  if (!earned && !offered) {
+  // Once the game runs, a stored offer is the one on screen: it alone is no reason to offer it
+  // again (the dialog would replay its opening over itself); a new time away adds to it.
+  const bool offerFromEarlierRun = offered && !recordingPlayTime_;
+  if (!earned && !offerFromEarlierRun) {
     return;
   }
   if (earned) {

@@ -229,4 +229,34 @@ TEST(GameManagerStartTest, AClockOutsideTheRangePaysNoTimeAwayThenOrAfter) {
   EXPECT_EQ(log.Count(GameEvent::GIVE_OFFLINE_EARNINGS), 0);
 }
 
+// An offer an earlier run left is offered once at the start, even after less than a minute away;
+// while it is on screen, a short focus loss does not offer it again (the dialog would replay its
+// opening over itself), and a long one offers it with the new time's earnings.
+TEST(GameManagerStartTest, AStoredOfferIsOfferedAtTheStartAndNotAgainOnAShortFocusLoss) {
+  GameSceneFixture game;
+  auto fake = std::make_unique<engine::FakeClock>(kNewYear);
+  engine::FakeClock* clock = fake.get();
+  game.app.SetClock(std::move(fake));
+  game.app.store().SetString("last_play_time", PackedDate::ToText(PackedDate::Pack(kNewYear)));
+  game.app.store().SetString("offline_earnings_offer", R"({"Inanimate":5.0,"Life":7.0})");
+  clock->Advance(10s);
+  EventRecorder log(*game.bus, {GameEvent::GIVE_OFFLINE_EARNINGS});
+  game.Start();
+  EXPECT_EQ(log.Count(GameEvent::GIVE_OFFLINE_EARNINGS), 1);
+  EXPECT_DOUBLE_EQ(game.resources->GetResourceEarningsValue(ElementType::Inanimate), 5.0);
+  EXPECT_DOUBLE_EQ(game.resources->GetResourceEarningsValue(ElementType::Life), 7.0);
+
+  game.app.SetFocus(false);
+  clock->Advance(5s);
+  game.app.SetFocus(true);
+  EXPECT_EQ(log.Count(GameEvent::GIVE_OFFLINE_EARNINGS), 1);
+
+  game.Place(1, 1, ElementType::Inanimate, 3);
+  game.app.SetFocus(false);
+  clock->Advance(1h);
+  game.app.SetFocus(true);
+  EXPECT_EQ(log.Count(GameEvent::GIVE_OFFLINE_EARNINGS), 2);
+  EXPECT_GT(game.resources->GetResourceEarningsValue(ElementType::Inanimate), 5.0);
+}
+
 }  // namespace
