@@ -30,6 +30,8 @@
 #include "platform/ads/AdOverlay.h"
 #include "platform/ads/LocalAdNetwork.h"
 
+using namespace game;
+
 namespace {
 
 std::atomic<long long> gAllocations{0};

@@ -19,6 +19,8 @@
 #include "game/services/AnalyticsManager.h"
 #include "platform/services/JsonLineAnalyticsSink.h"
 
+using namespace game;
+
 namespace {
 
 void BM_AnalyticsEventWithBalances(benchmark::State& state) {

@@ -7,6 +7,8 @@
 
 #include "game/services/WidgetSorter.h"
 
+using namespace game;
+
 namespace {
 
 std::string ConfigText(size_t bytes) {

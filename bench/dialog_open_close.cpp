@@ -35,6 +35,9 @@
 #include "game/ui/MessageBoxTimeWarp.h"
 #include "game/ui/SimpleMessageBox.h"
 
+using namespace game;
+using namespace app;
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;

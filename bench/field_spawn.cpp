@@ -12,6 +12,8 @@
 #include "game/field/Element.h"
 #include "game/field/FieldData.h"
 
+using namespace game;
+
 namespace {
 
 void BM_GetRandomFreeCell_OneFreeAmong900(benchmark::State& state) {

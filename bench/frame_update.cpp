@@ -23,6 +23,9 @@
 #include "platform/art/ArtLibrary.h"
 #include "platform/render/Screenshot.h"
 
+using namespace game;
+using namespace app;
+
 namespace {
 
 constexpr int kSide = 30;

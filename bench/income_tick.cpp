@@ -20,6 +20,9 @@
 #include "game/field/FieldData.h"
 #include "game/field/Pool.h"
 
+using namespace game;
+using namespace app;
+
 namespace {
 
 constexpr int kSide = 30;

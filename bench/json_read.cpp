@@ -11,6 +11,8 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreJson.h"
 
+using namespace app;
+
 namespace {
 
 void BM_ParseScript(benchmark::State& state) {

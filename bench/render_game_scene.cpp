@@ -33,6 +33,9 @@
 #include "platform/render/SdlRenderer.h"
 #include "platform/store/StoreFile.h"
 
+using namespace game;
+using namespace app;
+
 namespace {
 
 constexpr int kSide = 30;

@@ -29,6 +29,9 @@
 #include "game/shops/CrystalShop.h"
 #include "platform/store/StoreFile.h"
 
+using namespace game;
+using namespace app;
+
 namespace {
 
 constexpr int32_t kSide = 30;

@@ -20,6 +20,9 @@
 #include "game/core/EventManager.h"
 #include "game/shops/MessageBoxCrystalShop.h"
 
+using namespace game;
+using namespace app;
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;

@@ -17,6 +17,9 @@
 #include "platform/art/ArtLibrary.h"
 #include "platform/render/Screenshot.h"
 
+using namespace game;
+using namespace app;
+
 namespace {
 
 void BM_StartupToFirstDrawnGameFrame(benchmark::State& state) {

@@ -41,6 +41,9 @@
 #include "game/field/FieldData.h"
 #include "platform/store/StoreFile.h"
 
+using namespace game;
+using namespace app;
+
 namespace {
 std::atomic<uint64_t> allocations{0};
 }  // namespace

@@ -8,6 +8,8 @@
 #include "game/shops/Commodity.h"
 #include "game/shops/CommodityCatalog.h"
 
+using namespace game;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   Commodity commodity;

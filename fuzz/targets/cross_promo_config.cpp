@@ -8,6 +8,8 @@
 #include "FuzzCheck.h"
 #include "game/services/WidgetSorter.h"
 
+using namespace game;
+
 namespace {
 
 bool LowerAndTrimmed(const std::string& s) {

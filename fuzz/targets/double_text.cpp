@@ -10,6 +10,8 @@
 #include "FuzzCheck.h"
 #include "game/persistence/DoubleText.h"
 
+using namespace game;
+
 namespace {
 
 void WrittenReadsBack(double value) {

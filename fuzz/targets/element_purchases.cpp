@@ -7,6 +7,8 @@
 #include "FuzzCheck.h"
 #include "game/persistence/StoredJson.h"
 
+using namespace game;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   if (const auto rows = StoredJson::ParseIntArrays(text)) {

@@ -10,6 +10,8 @@
 #include "engine/services/Clock.h"
 #include "game/core/PackedDate.h"
 
+using namespace game;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace std::chrono;
   int64_t offsetMinutes = 0;

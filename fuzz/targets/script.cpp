@@ -8,6 +8,8 @@
 #include "FuzzCheck.h"
 #include "app/driver/Script.h"
 
+using namespace app;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::vector<ScriptStep> steps;

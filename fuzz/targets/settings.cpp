@@ -14,6 +14,8 @@
 #include "game/core/GameConfig.h"
 #include "game/core/SettingOverrides.h"
 
+using namespace game;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const size_t split = input.find('\0');

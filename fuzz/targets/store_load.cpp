@@ -14,6 +14,8 @@
 #include "engine/core/Log.h"
 #include "game/persistence/PersistenceScene.h"
 
+using namespace game;
+
 namespace {
 
 using persistence_test::PersistenceScene;

@@ -20,6 +20,8 @@
 #include "platform/text/FontLibrary.h"
 #endif
 
+namespace app {
+
 namespace {
 
 constexpr int kMainMenuScene = 0;
@@ -38,7 +40,7 @@ GameSession::~GameSession() {
 bool GameSession::Open(const SessionOptions& options, std::unique_ptr<engine::KeyValueStore> store,
                        std::unique_ptr<engine::Clock> clock,
                        std::unique_ptr<engine::AudioDevice> audio, AppError& error) {
-  const std::optional<SKINS> skin = SkinFromFileName(options.edition);
+  const std::optional<game::SKINS> skin = game::SkinFromFileName(options.edition);
   if (!skin) {
     error = {"mergegame: unknown edition \"" + options.edition + "\"", false};
     return false;
@@ -53,7 +55,7 @@ bool GameSession::Open(const SessionOptions& options, std::unique_ptr<engine::Ke
   if (store) {
     app.SetStore(std::move(store));
   }
-  DeferIncomeCommits(app.store());
+  game::DeferIncomeCommits(app.store());
   if (clock) {
     app.SetClock(std::move(clock));
   }
@@ -73,7 +75,7 @@ bool GameSession::Open(const SessionOptions& options, std::unique_ptr<engine::Ke
     return false;
   }
 
-  const GameConfig& config = settings_.config;
+  const game::GameConfig& config = settings_.config;
   platform::LocalAdSettings adSettings;
   adSettings.interstitialSeconds = config.adInterstitialSeconds;
   adSettings.rewardedSeconds = config.adRewardedSeconds;
@@ -88,8 +90,8 @@ bool GameSession::Open(const SessionOptions& options, std::unique_ptr<engine::Ke
 
   engine::Container& project = app.projectContainer();
   settings_.InstallBindings(project);
-  project.BindInstance<CommodityCatalog>(commodities_);
-  project.BindInstance<AudioLibrary>(sounds_);
+  project.BindInstance<game::CommodityCatalog>(commodities_);
+  project.BindInstance<game::AudioLibrary>(sounds_);
   if (audio_) {
     project.BindInstance<engine::AudioDevice>(*audio_);
   }
@@ -137,7 +139,7 @@ bool GameSession::LoadAssets(const SessionOptions& options, AppError& error) {
   }
   // Both editions' skins are read by every game scene; a broken one stops the game here rather
   // than when Play is pressed.
-  SkinController skins;
+  game::SkinController skins;
   if (!skins.LoadSkins(app.resources(), reason)) {
     error = {reason, true};
     return false;
@@ -155,7 +157,7 @@ bool GameSession::LoadAssets(const SessionOptions& options, AppError& error) {
     return false;
   }
   // Every rank of the edition gets its picture now, so the scenes only register them.
-  for (const ElementData& family : skins.currentSkin->data) {
+  for (const game::ElementData& family : skins.currentSkin->data) {
     for (size_t i = 0; i < family.elements.size(); ++i) {
       if (!art_->ElementSprite(family.elements[i].sprite, static_cast<int>(family.type),
                                static_cast<int>(i), reason)) {
@@ -253,3 +255,5 @@ void GameSession::DeliverInput() {
   }
   input_.Dispatch(*scene, engine::Camera::Main(*scene), screen_);
 }
+
+}  // namespace app

@@ -30,6 +30,8 @@ class ArtLibrary;
 class FontLibrary;
 }  // namespace platform
 
+namespace app {
+
 struct SessionOptions {
   std::string edition = "lumenta";
   int width = 540;  // screen pixels
@@ -37,8 +39,8 @@ struct SessionOptions {
   float dpi = 160.0f;
   std::optional<SafeAreaInsets> safeArea{};
   std::optional<uint32_t> seed{};
-  std::string dataDir{};                    // reported to the game as the application's data path
-  std::vector<SettingOverride> settings{};  // --set, applied to the edition's settings
+  std::string dataDir{};  // reported to the game as the application's data path
+  std::vector<game::SettingOverride> settings{};  // --set, applied to the edition's settings
   // Headless and scripted runs: an advert on screen ends by itself at the end of its length.
   bool advertsEndByThemselves = false;
 };
@@ -82,7 +84,7 @@ class GameSession {
   platform::LocalAdNetwork& adNetwork() { return *adNetwork_; }
   // Hands the driver's wish in ads() to the advert network; from now on it serves that way.
   void ApplyAds();
-  SKINS skin() const { return skin_; }
+  game::SKINS skin() const { return skin_; }
   const std::string& edition() const { return edition_; }
 
   // Set when a scene could not be built while the game ran; the front end stops with it.
@@ -109,9 +111,9 @@ class GameSession {
   engine::Input input_{};
   engine::Screen screen_{};
   SimulatedAds ads_{};
-  SettingsInstaller settings_{};
-  CommodityCatalog commodities_{};
-  AudioLibrary sounds_{};
+  game::SettingsInstaller settings_{};
+  game::CommodityCatalog commodities_{};
+  game::AudioLibrary sounds_{};
   std::unique_ptr<engine::AudioDevice> audio_{};
   std::unique_ptr<engine::ProgressTransfer> progressTransfer_{};
 #ifndef __EMSCRIPTEN__
@@ -122,8 +124,10 @@ class GameSession {
   std::unique_ptr<engine::App> app_{};
   platform::LocalAdNetwork* adNetwork_ = nullptr;
 
-  SKINS skin_ = SKINS::LUMENTA;
+  game::SKINS skin_ = game::SKINS::LUMENTA;
   std::string edition_ = "lumenta";
   const engine::Scene* lastScene_ = nullptr;
   std::optional<AppError> failure_{};
 };
+
+}  // namespace app

@@ -18,6 +18,9 @@
 #include "game/services/MaxAdProvider.h"
 #include "platform/ads/LocalAdNetwork.h"
 
+using namespace game;
+using namespace app;
+
 namespace {
 
 using app_test::HeadlessSession;

@@ -11,6 +11,9 @@
 #include "game/core/GameConfig.h"
 #include "game/ui/MessageBoxGDRP.h"
 
+using namespace game;
+using namespace app;
+
 namespace {
 
 using app_test::HeadlessSession;

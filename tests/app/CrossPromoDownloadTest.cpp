@@ -22,6 +22,9 @@
 #include "game/ui/MessageBoxExitGameChina.h"
 #include "platform/services/CurlHttp.h"
 
+using namespace game;
+using namespace app;
+
 namespace {
 
 // A game scene whose settings switch the promotion on and point it at url.

@@ -18,6 +18,9 @@
 #include "game/ui/MessageBox.h"
 #include "game/ui/SimpleMessageBox.h"
 
+using namespace game;
+using namespace app;
+
 namespace {
 
 using app_test::HeadlessSession;

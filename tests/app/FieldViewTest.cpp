@@ -29,6 +29,9 @@
 #include "game/field/FieldDrawer.h"
 #include "game/ui/SkinController.h"
 
+using namespace game;
+using namespace app;
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;

@@ -7,6 +7,9 @@
 #include "game/core/EventManager.h"
 #include "game/field/FieldData.h"
 
+using namespace game;
+using namespace app;
+
 namespace {
 
 // The full game scene as the front ends build it (HUD, art, every view), on a fresh store.

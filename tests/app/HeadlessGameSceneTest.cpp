@@ -33,6 +33,9 @@
 #include "game/field/ProfitPopUp.h"
 #include "game/ui/SkinController.h"
 
+using namespace game;
+using namespace app;
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;

@@ -19,6 +19,8 @@
 #include "engine/services/Clock.h"
 #include "game/core/PackedDate.h"
 
+using namespace game;
+
 extern char** environ;
 
 namespace {

@@ -14,6 +14,9 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreJson.h"
 
+using namespace game;
+using namespace app;
+
 namespace app_test {
 
 // A real game session without a window, on an in-memory store and a clock that stands at

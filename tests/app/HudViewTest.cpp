@@ -25,6 +25,9 @@
 #include "game/services/MaxAdProvider.h"
 #include "game/ui/ChestButton.h"
 
+using namespace game;
+using namespace app;
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;

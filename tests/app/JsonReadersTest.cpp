@@ -15,6 +15,9 @@
 #include "game/shops/CommodityCatalog.h"
 #include "game/ui/SkinContainer.h"
 
+using namespace game;
+using namespace app;
+
 namespace {
 
 std::string Nested(int depth, const std::string& inner) {

@@ -20,6 +20,9 @@
 #include "engine/store/StoreJson.h"
 #include "game/core/PackedDate.h"
 
+using namespace game;
+using namespace app;
+
 namespace {
 
 using namespace std::chrono_literals;

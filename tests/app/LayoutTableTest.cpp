@@ -33,6 +33,9 @@
 #include "game/field/FieldDrawer.h"
 #include "game/field/ProfitPopUp.h"
 
+using namespace game;
+using namespace app;
+
 namespace {
 
 constexpr float kEpsilon = 0.5f;  // pixels

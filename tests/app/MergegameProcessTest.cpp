@@ -19,6 +19,8 @@
 #include "engine/store/KeyValueStore.h"
 #include "platform/store/StoreFile.h"
 
+using namespace app;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -18,6 +18,9 @@
 #include "game/ui/MessageBoxOptions.h"
 #include "game/ui/MessageBoxProgressTransfer.h"
 
+using namespace game;
+using namespace app;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -34,6 +34,9 @@
 #include "game/shops/Commodity.h"
 #include "game/shops/CrystalShop.h"
 
+using namespace game;
+using namespace app;
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -10,6 +10,9 @@
 
 #include "HeadlessSessionFixture.h"
 
+using namespace game;
+using namespace app;
+
 namespace {
 
 using Json = nlohmann::json;

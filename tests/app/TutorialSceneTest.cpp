@@ -36,6 +36,9 @@
 #include "game/ui/MessageBoxOptions.h"
 #include "game/ui/MessageBoxRateMe.h"
 
+using namespace game;
+using namespace app;
+
 namespace {
 
 using economy_test::EventLog;

@@ -16,6 +16,9 @@
 #include "platform/art/ArtLibrary.h"
 #include "platform/render/SdlRenderer.h"
 
+using namespace game;
+using namespace app;
+
 namespace app_test {
 namespace {
 

@@ -13,6 +13,8 @@
 #include "platform/art/ArtLibrary.h"
 #include "platform/text/FontLibrary.h"
 
+namespace app {
+
 namespace {
 
 constexpr int kExported = 0;
@@ -27,12 +29,12 @@ int Fail(const std::string& line) {
 
 int ExportArtCommand(const engine::Resources& resources, const std::string& edition,
                      const std::string& dir) {
-  const std::optional<SKINS> skin = SkinFromFileName(edition);
+  const std::optional<game::SKINS> skin = game::SkinFromFileName(edition);
   if (!skin) {
     return Fail("mergegame: unknown edition \"" + edition + "\"");
   }
   std::string reason;
-  SkinController skins;
+  game::SkinController skins;
   if (!skins.LoadSkins(resources, reason)) {
     return Fail(reason);
   }
@@ -46,7 +48,7 @@ int ExportArtCommand(const engine::Resources& resources, const std::string& edit
     return Fail(reason);
   }
   std::vector<platform::ArtAtlas::Element> elements;
-  for (const ElementData& family : skins.currentSkin->data) {
+  for (const game::ElementData& family : skins.currentSkin->data) {
     for (size_t i = 0; i < family.elements.size(); ++i) {
       const std::string& name = family.elements[i].sprite;
       if (!art->ElementSprite(name, static_cast<int>(family.type), static_cast<int>(i), reason)) {
@@ -73,3 +75,5 @@ int ExportArtCommand(const engine::Resources& resources, const std::string& edit
   }
   return kExported;
 }
+
+}  // namespace app

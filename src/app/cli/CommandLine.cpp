@@ -5,6 +5,8 @@
 
 #include "engine/services/Clock.h"
 
+namespace app {
+
 namespace {
 
 const char* const kEditions[] = {"lumenta", "brimvale"};
@@ -270,3 +272,5 @@ std::string DefaultDataDir(const std::string& edition) {
   }
   return {};
 }
+
+}  // namespace app

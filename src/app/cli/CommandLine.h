@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace app {
+
 // Insets of the simulated safe area, in pixels from each screen edge.
 struct SafeAreaInsets {
   float left = 0.0f;
@@ -49,3 +51,5 @@ std::string UsageText();
 // $XDG_DATA_HOME/mergegame/<edition>, else ~/.local/share/mergegame/<edition>; empty when neither
 // variable is set.
 std::string DefaultDataDir(const std::string& edition);
+
+}  // namespace app

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace app {
+
 DataFolderLock::~DataFolderLock() {
   if (fd_ >= 0) {
     close(fd_);
@@ -32,3 +34,5 @@ bool DataFolderLock::Take(const std::string& dir, std::string& error) {
   fd_ = fd;
   return true;
 }
+
+}  // namespace app

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace app {
+
 // An exclusive lock on the data folder for as long as this object lives, so two games (or a game
 // and a store command) never write one store over each other. The kernel drops the lock with the
 // process, so a killed game never leaves the folder locked.
@@ -19,3 +21,5 @@ class DataFolderLock {
  private:
   int fd_ = -1;
 };
+
+}  // namespace app

@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/store/StoreJson.h"
 
+namespace app {
+
 namespace {
 
 constexpr int kGameScene = 1;
@@ -102,3 +104,5 @@ void DataFolderTransfer::BeforeSceneBuild(engine::KeyValueStore& store) {
   }
   pending_.reset();
 }
+
+}  // namespace app

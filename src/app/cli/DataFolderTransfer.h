@@ -10,6 +10,8 @@ namespace engine {
 class App;
 }
 
+namespace app {
+
 // The desktop's export and import of progress: a file "mergegame-progress.json" in the data
 // folder, which the player copies to or from another device. An import restarts the game scene
 // on the new progress: the progress is written at the start of the next frame, after the
@@ -35,3 +37,5 @@ class DataFolderTransfer final : public engine::ProgressTransfer {
   engine::App* app_ = nullptr;
   std::optional<std::string> pending_{};
 };
+
+}  // namespace app

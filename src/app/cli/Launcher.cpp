@@ -31,6 +31,8 @@
 #include "platform/services/SdlHaptics.h"
 #include "platform/store/StoreFile.h"
 
+namespace app {
+
 namespace {
 
 constexpr int kBadInput = 2;
@@ -308,7 +310,7 @@ int RunMergegame(const std::vector<std::string>& args) {
   const engine::Resources resources = GameResources();
   if (cl.version) {
     engine::ApplicationInfo info;
-    std::printf("%s\n", Version::Label(info, resources).c_str());
+    std::printf("%s\n", game::Version::Label(info, resources).c_str());
     return 0;
   }
   if (cl.exportArt) {
@@ -349,3 +351,5 @@ int RunMergegame(const std::vector<std::string>& args) {
   engine::Log::CloseFile();
   return status;
 }
+
+}  // namespace app

@@ -12,6 +12,8 @@
 #include "engine/store/StoreJson.h"
 #include "platform/store/StoreFile.h"
 
+namespace app {
+
 int DumpStoreCommand(const engine::KeyValueStore& store) {
   const std::string json = engine::DumpStoreJson(store);
   std::fwrite(json.data(), 1, json.size(), stdout);
@@ -157,3 +159,5 @@ void CopyStore(const engine::KeyValueStore& from, engine::KeyValueStore& to) {
     }
   }
 }
+
+}  // namespace app

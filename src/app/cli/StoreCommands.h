@@ -6,6 +6,8 @@ namespace engine {
 class KeyValueStore;
 }
 
+namespace app {
+
 // --dump-store: prints every stored key as one JSON object on standard output. Returns the exit
 // status.
 int DumpStoreCommand(const engine::KeyValueStore& store);
@@ -26,3 +28,5 @@ int RunStoreCommand(const std::string& dataDir, const std::string* importFile);
 
 // Makes `to` hold exactly the keys and values of `from` (not flushed).
 void CopyStore(const engine::KeyValueStore& from, engine::KeyValueStore& to);
+
+}  // namespace app

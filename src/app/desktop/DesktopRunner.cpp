@@ -15,6 +15,8 @@
 #include "platform/art/ArtLibrary.h"
 #include "platform/render/SdlRenderer.h"
 
+namespace app {
+
 namespace {
 
 constexpr int kDefaultFrameRate = 60;
@@ -340,3 +342,5 @@ void DesktopWindow::SavePlacement() {
   placement.y = y;
   placementSaved_ = placement.Save(placementPath_);
 }
+
+}  // namespace app

@@ -15,6 +15,9 @@
 namespace platform {
 class SdlRenderer;
 }
+
+namespace app {
+
 class GameSession;
 
 struct DesktopOptions {
@@ -87,3 +90,5 @@ class DesktopWindow final : public FrameHost {
   bool presented_ = false;  // the last frame was drawn and presented
   std::chrono::steady_clock::time_point frameStart_{};
 };
+
+}  // namespace app

@@ -3,6 +3,8 @@
 #include "engine/core/App.h"
 #include "engine/input/Input.h"
 
+namespace app {
+
 namespace {
 
 constexpr int kPointer = 0;
@@ -186,3 +188,5 @@ SdlEventRouter::Outcome SdlEventRouter::Handle(const SDL_Event& event, engine::I
   }
   return Outcome::None;
 }
+
+}  // namespace app

@@ -11,6 +11,8 @@ class App;
 class Input;
 }  // namespace engine
 
+namespace app {
+
 // Turns the desktop's SDL events into the game's input and application notifications:
 // - the left mouse button, and touches (which SDL also reports as that button), are the one
 //   pointer; window points are mapped to drawable pixels (HiDPI) with y flipped to count up;
@@ -57,3 +59,5 @@ class SdlEventRouter {
   bool paused_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> controllers_{};
 };
+
+}  // namespace app

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace app {
+
 bool IsSoftwareRasteriser(std::string_view glRenderer) {
   std::string lower(glRenderer);
   for (char& c : lower) {
@@ -35,3 +37,5 @@ std::string_view GlRendererText(SDL_Renderer* renderer) {
   return text != nullptr ? std::string_view(reinterpret_cast<const char*>(text))
                          : std::string_view();
 }
+
+}  // namespace app

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/json/StrictJson.h"
 
+namespace app {
+
 namespace {
 
 constexpr int kMinSide = 64;
@@ -88,3 +90,5 @@ bool WindowPlacement::Save(const std::string& path) const {
   }
   return true;
 }
+
+}  // namespace app

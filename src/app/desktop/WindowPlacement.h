@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+namespace app {
+
 // Where the desktop window was and how big, remembered between runs in the data folder
 // ("window.json", beside the progress store but not in it).
 struct WindowPlacement {
@@ -22,3 +24,5 @@ struct WindowPlacement {
   // False (and one log line) when it cannot be written.
   bool Save(const std::string& path) const;
 };
+
+}  // namespace app

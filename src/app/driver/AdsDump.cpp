@@ -9,19 +9,21 @@
 #include "game/services/MaxAdProvider.h"
 #include "platform/ads/LocalAdNetwork.h"
 
+namespace app {
+
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-const char* StateName(MaxAdProvider::State state) {
+const char* StateName(game::MaxAdProvider::State state) {
   switch (state) {
-    case MaxAdProvider::State::Idle:
+    case game::MaxAdProvider::State::Idle:
       return "idle";
-    case MaxAdProvider::State::WaitingForSdk:
+    case game::MaxAdProvider::State::WaitingForSdk:
       return "waiting_for_network";
-    case MaxAdProvider::State::WaitingForConsent:
+    case game::MaxAdProvider::State::WaitingForConsent:
       return "waiting_for_consent";
-    case MaxAdProvider::State::Serving:
+    case game::MaxAdProvider::State::Serving:
       return "serving";
   }
   return "idle";
@@ -43,12 +45,12 @@ Json AdsDump(engine::Container* container, const SimulatedAds& wish, engine::AdN
   ads["rewarded"] = std::string(AdFillName(wish.rewarded));
 
   // Looking must not make the provider: it is found in the scene, never made by the dump.
-  MaxAdProvider* provider = nullptr;
-  if (container != nullptr && container->IsResolved<AdProvider>()) {
-    provider = dynamic_cast<MaxAdProvider*>(container->Resolve<AdProvider>());
+  game::MaxAdProvider* provider = nullptr;
+  if (container != nullptr && container->IsResolved<game::AdProvider>()) {
+    provider = dynamic_cast<game::MaxAdProvider*>(container->Resolve<game::AdProvider>());
   }
   if (provider == nullptr && container != nullptr && container->scene() != nullptr) {
-    provider = container->scene()->FindObjectOfType<MaxAdProvider>(true);
+    provider = container->scene()->FindObjectOfType<game::MaxAdProvider>(true);
   }
   const auto* local = dynamic_cast<const platform::LocalAdNetwork*>(&network);
 
@@ -77,7 +79,7 @@ Json AdsDump(engine::Container* container, const SimulatedAds& wish, engine::AdN
   const bool showing = !onScreen.is_null();
   ads["onScreen"] = onScreen;
   ads["placement"] = showing && provider != nullptr
-                         ? Json(std::string(AdProvider::PlacementName(provider->Placement)))
+                         ? Json(std::string(game::AdProvider::PlacementName(provider->Placement)))
                          : Json(nullptr);
   if (showing) {
     ads["closable"] = local->CanClose();
@@ -87,3 +89,5 @@ Json AdsDump(engine::Container* container, const SimulatedAds& wish, engine::AdN
   }
   return ads;
 }
+
+}  // namespace app

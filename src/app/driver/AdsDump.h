@@ -6,6 +6,9 @@ namespace engine {
 class AdNetwork;
 class Container;
 }  // namespace engine
+
+namespace app {
+
 struct SimulatedAds;
 
 // The dump's "ads" member: the driver's wish for each kind ("interstitial", "rewarded"), then
@@ -16,3 +19,5 @@ struct SimulatedAds;
 // count-down left) while one is on screen.
 nlohmann::ordered_json AdsDump(engine::Container* container, const SimulatedAds& wish,
                                engine::AdNetwork& network);
+
+}  // namespace app

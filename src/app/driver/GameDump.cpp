@@ -33,6 +33,8 @@
 #include "game/ui/DialogStack.h"
 #include "game/ui/MessageBox.h"
 
+namespace app {
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -68,17 +70,17 @@ T* IfMade(engine::Container* container) {
   return container != nullptr && container->IsResolved<T>() ? container->Resolve<T>() : nullptr;
 }
 
-Json Field(FieldData* field) {
+Json Field(game::FieldData* field) {
   Json rows = Json::array();
   if (field == nullptr) {
     return rows;
   }
-  for (const FieldData::Row& row : field->rows) {
+  for (const game::FieldData::Row& row : field->rows) {
     Json cells = Json::array();
     for (const auto& cell : row) {
       Json c = Json::object();
       c["type"] = static_cast<int32_t>(cell->type);
-      if (const Element* e = cell->element) {
+      if (const game::Element* e = cell->element) {
         Json element = Json::object();
         element["type"] = static_cast<int32_t>(e->id.type);
         element["index"] = e->id.index;
@@ -95,9 +97,9 @@ Json Field(FieldData* field) {
 }
 
 // The dialog a label belongs to: the nearest object above it that carries a MessageBox.
-const MessageBox* DialogOf(const engine::GameObject& object) {
+const game::MessageBox* DialogOf(const engine::GameObject& object) {
   for (const engine::GameObject* o = &object; o != nullptr; o = o->parent()) {
-    if (const auto* box = o->GetComponent<MessageBox>()) {
+    if (const auto* box = o->GetComponent<game::MessageBox>()) {
       return box;
     }
   }
@@ -131,7 +133,7 @@ Json Labels(const engine::Scene* scene) {
   }
   struct Shown {
     const engine::Text* text = nullptr;
-    const MessageBox* dialog = nullptr;
+    const game::MessageBox* dialog = nullptr;
   };
   std::vector<Shown> shown;
   std::map<std::string, int> names;
@@ -140,7 +142,7 @@ Json Labels(const engine::Scene* scene) {
         UnderDisabledCanvas(t->gameObject())) {
       continue;
     }
-    const MessageBox* dialog = DialogOf(t->gameObject());
+    const game::MessageBox* dialog = DialogOf(t->gameObject());
     shown.push_back({t, dialog});
     const std::string key = dialog != nullptr
                                 ? dialog->gameObject().name() + "/" + t->gameObject().name()
@@ -189,8 +191,8 @@ Json Analytics(const engine::AnalyticsSink& sink) {
 // whose controls no longer act (a reward dialog among them has settled its offer).
 Json Dialogs(engine::Container* container, bool closing = false) {
   Json dialogs = Json::array();
-  if (const DialogStack* stack = IfMade<DialogStack>(container)) {
-    for (const MessageBox* box : stack->open()) {
+  if (const game::DialogStack* stack = IfMade<game::DialogStack>(container)) {
+    for (const game::MessageBox* box : stack->open()) {
       if (!closing || !box->isOpen()) {
         dialogs.push_back(box->gameObject().name());
       }
@@ -222,8 +224,8 @@ constexpr const char* kPointerTargetName = "TutorialPointerTarget";
 
 // Where the hand points while a step runs: its screen position in pixels from the lower-left
 // corner, and the UI object ("on") or the world point it points at. Null while no step shows it.
-Json TutorialPointer(TutorialManager& tutorial) {
-  if (tutorial.IsInState<TutorialIdleState>() || tutorial.pointer == nullptr ||
+Json TutorialPointer(game::TutorialManager& tutorial) {
+  if (tutorial.IsInState<game::TutorialIdleState>() || tutorial.pointer == nullptr ||
       !tutorial.pointer->gameObject().activeInHierarchy()) {
     return nullptr;
   }
@@ -277,25 +279,25 @@ std::string DumpGame(const std::string& tag, engine::App& app, const SimulatedAd
   dump["tag"] = tag;
   dump["frame"] = app.time().frameCount;
   dump["store"] = engine::StoreAsJson(app.store());
-  dump["field"] = Field(IfMade<FieldData>(container));
+  dump["field"] = Field(IfMade<game::FieldData>(container));
 
   Json balances = Json::object();
-  auto* resources = container != nullptr ? container->Resolve<ResourceManager>() : nullptr;
+  auto* resources = container != nullptr ? container->Resolve<game::ResourceManager>() : nullptr;
   balances["Inanimate"] =
-      Number(resources ? resources->GetResourceValue(ElementType::Inanimate) : 0.0);
-  balances["Life"] = Number(resources ? resources->GetResourceValue(ElementType::Life) : 0.0);
-  const CoinsManager* coins = IfMade<CoinsManager>(container);
+      Number(resources ? resources->GetResourceValue(game::ElementType::Inanimate) : 0.0);
+  balances["Life"] = Number(resources ? resources->GetResourceValue(game::ElementType::Life) : 0.0);
+  const game::CoinsManager* coins = IfMade<game::CoinsManager>(container);
   balances["coins"] = Number(coins ? coins->Coins() : 0.0);
   dump["balances"] = std::move(balances);
 
   Json level = Json::object();
-  const ExperienceManager* experience = IfMade<ExperienceManager>(container);
+  const game::ExperienceManager* experience = IfMade<game::ExperienceManager>(container);
   level["level"] = experience ? experience->Level() : 1;
   level["experience"] = Number(experience ? experience->Experience() : 0.0f);
   dump["level"] = std::move(level);
 
   Json multiplier = Json::object();
-  const BoostManager* boosts = IfMade<BoostManager>(container);
+  const game::BoostManager* boosts = IfMade<game::BoostManager>(container);
   multiplier["total"] = boosts ? boosts->TotalMultiplier() : 1;
   multiplier["constant"] = boosts ? boosts->ConstantMultiplier() : 0;
   multiplier["temporary"] = boosts ? boosts->TemporaryMultiplier() : 0;
@@ -304,7 +306,7 @@ std::string DumpGame(const std::string& tag, engine::App& app, const SimulatedAd
 
   dump["dialogs"] = Dialogs(container);
   dump["labels"] = Labels(scene);
-  auto* tutorial = container != nullptr ? container->Resolve<TutorialManager>() : nullptr;
+  auto* tutorial = container != nullptr ? container->Resolve<game::TutorialManager>() : nullptr;
   const std::string state = tutorial != nullptr ? tutorial->CurrentStateName() : std::string();
   dump["tutorial"] = state.empty() ? Json(nullptr) : Json(state);
 
@@ -320,3 +322,5 @@ std::string DumpGame(const std::string& tag, engine::App& app, const SimulatedAd
   dump["dialogsClosing"] = Dialogs(container, true);
   return dump.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
+
+}  // namespace app

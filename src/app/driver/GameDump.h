@@ -5,6 +5,9 @@
 namespace engine {
 class App;
 }
+
+namespace app {
+
 struct SimulatedAds;
 
 // The driver's dump line: one compact JSON object describing the running game, with the members
@@ -16,3 +19,5 @@ struct SimulatedAds;
 // active scene has not made yet show the values a fresh one starts with; without a field, field is
 // [].
 std::string DumpGame(const std::string& tag, engine::App& app, const SimulatedAds& ads);
+
+}  // namespace app

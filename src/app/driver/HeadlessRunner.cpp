@@ -13,6 +13,8 @@
 #include "engine/core/App.h"
 #include "engine/services/Clock.h"
 
+namespace app {
+
 bool HeadlessFrames::RunFrame() {
   session_->app().Step(ScriptRunner::kStep);
   audio_->Advance(ScriptRunner::kStep);
@@ -92,3 +94,5 @@ bool RunHeadlessRealTime(GameSession& session, engine::RecordingAudioDevice& aud
   }
   return true;
 }
+
+}  // namespace app

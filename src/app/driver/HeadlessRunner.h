@@ -11,6 +11,9 @@ namespace engine {
 class FakeClock;
 class RecordingAudioDevice;
 }  // namespace engine
+
+namespace app {
+
 class GameSession;
 
 // Frames without a window: the app steps by the driver's fixed 1/60 s and the silent sound device
@@ -71,3 +74,5 @@ class LiveFrames final : public FrameHost {
 // scene fails to build.
 bool RunHeadlessRealTime(GameSession& session, engine::RecordingAudioDevice& audio,
                          engine::FakeClock* clock, StopSignals& stops, AppError& error);
+
+}  // namespace app

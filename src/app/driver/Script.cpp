@@ -5,6 +5,8 @@
 
 #include "engine/json/StrictJson.h"
 
+namespace app {
+
 namespace {
 
 using Json = nlohmann::json;
@@ -228,3 +230,5 @@ bool ParseScript(std::string_view text, std::vector<ScriptStep>& out, std::strin
   out = std::move(steps);
   return true;
 }
+
+}  // namespace app

@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+namespace app {
+
 // What the simulated advert network does when the game asks it for an advert.
 enum class AdFill {
   Ready,    // an advert is there and plays to its end
@@ -71,3 +73,5 @@ struct ScriptStep {
 // has the documented form. Nothing may follow a quit step. False with one line in error naming
 // the step and what is wrong with it ("step 3: \"tapCell\" needs [x, y] ...").
 bool ParseScript(std::string_view text, std::vector<ScriptStep>& out, std::string& error);
+
+}  // namespace app

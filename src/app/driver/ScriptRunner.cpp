@@ -27,6 +27,8 @@
 #include "platform/render/Screenshot.h"
 #endif
 
+namespace app {
+
 namespace {
 
 constexpr int kDriverPointer = 0;
@@ -292,8 +294,9 @@ bool ScriptRunner::CellPoint(int x, int y, bool mustExist, engine::Vector2& out,
                              std::string& reason) {
   engine::Scene* scene = session_->app().scenes().active();
   engine::Container* container = scene != nullptr ? &scene->container() : nullptr;
-  GameManager* manager = container != nullptr ? container->Resolve<GameManager>() : nullptr;
-  FieldData* field = container != nullptr ? container->Resolve<FieldData>() : nullptr;
+  game::GameManager* manager =
+      container != nullptr ? container->Resolve<game::GameManager>() : nullptr;
+  game::FieldData* field = container != nullptr ? container->Resolve<game::FieldData>() : nullptr;
   const engine::Camera* camera = scene != nullptr ? engine::Camera::Main(*scene) : nullptr;
   if (manager == nullptr || field == nullptr || camera == nullptr) {
     reason = "the field is not on the screen (the game scene is not running)";
@@ -314,8 +317,8 @@ bool ScriptRunner::TapCell(int x, int y, std::string& reason) {
     return false;
   }
   engine::Scene& scene = *session_->app().scenes().active();
-  const Cell* cell = scene.container().Resolve<FieldData>()->GetCell(x, y);
-  const GameManager* manager = scene.container().Resolve<GameManager>();
+  const game::Cell* cell = scene.container().Resolve<game::FieldData>()->GetCell(x, y);
+  const game::GameManager* manager = scene.container().Resolve<game::GameManager>();
   const bool payCell = manager->buyCell == cell && manager->payCellInstance != nullptr;
   if (cell->element == nullptr && !payCell) {
     reason = "tapCell: nothing stands on cell " + CellName(x, y);
@@ -335,8 +338,9 @@ bool ScriptRunner::Drag(const ScriptStep::Drag& drag, std::string& reason) {
     reason = "drag: " + reason;
     return false;
   }
-  const Cell* start = session_->app().scenes().active()->container().Resolve<FieldData>()->GetCell(
-      drag.fromX, drag.fromY);
+  const game::Cell* start =
+      session_->app().scenes().active()->container().Resolve<game::FieldData>()->GetCell(
+          drag.fromX, drag.fromY);
   if (start->element == nullptr) {
     reason = "drag: no element stands on cell " + CellName(drag.fromX, drag.fromY);
     return false;
@@ -397,3 +401,5 @@ bool ScriptRunner::Screenshot(const std::string& file, std::string& reason, bool
                               reason);
 #endif
 }
+
+}  // namespace app

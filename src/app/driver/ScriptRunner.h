@@ -17,6 +17,9 @@ class Scene;
 namespace platform {
 class Screenshotter;
 }
+
+namespace app {
+
 class GameSession;
 
 // Where the driver's frames happen. The headless loop only steps the app; the desktop loop also
@@ -84,3 +87,5 @@ class ScriptRunner {
   // The current step failed while running frames, which is never a refusal.
   bool framesFailed_ = false;
 };
+
+}  // namespace app

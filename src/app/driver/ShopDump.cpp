@@ -13,19 +13,21 @@
 #include "game/shops/MessageBoxCrystalShop.h"
 #include "game/shops/ShopElementMode.h"
 
+namespace app {
+
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-const char* ModeName(ShopElementMode mode) {
+const char* ModeName(game::ShopElementMode mode) {
   switch (mode) {
-    case ShopElementMode::LOCKED:
+    case game::ShopElementMode::LOCKED:
       return "LOCKED";
-    case ShopElementMode::FOR_AD:
+    case game::ShopElementMode::FOR_AD:
       return "FOR_AD";
-    case ShopElementMode::FREE:
+    case game::ShopElementMode::FREE:
       return "FREE";
-    case ShopElementMode::NORMAL:
+    case game::ShopElementMode::NORMAL:
       return "NORMAL";
   }
   return "LOCKED";
@@ -48,25 +50,26 @@ Json Price(double value) {
 Json DumpShop(engine::Scene* scene) {
   Json shop = Json::object();
   engine::Container* container = scene != nullptr ? &scene->container() : nullptr;
-  const CrystalShop* model = container != nullptr && container->IsResolved<CrystalShop>()
-                                 ? container->Resolve<CrystalShop>()
-                                 : nullptr;
-  const MessageBoxCrystalShop* dialog =
-      scene != nullptr ? scene->FindObjectOfType<MessageBoxCrystalShop>(true) : nullptr;
-  const MessageBoxCoinShop* coinDialog =
-      scene != nullptr ? scene->FindObjectOfType<MessageBoxCoinShop>(true) : nullptr;
+  const game::CrystalShop* model =
+      container != nullptr && container->IsResolved<game::CrystalShop>()
+          ? container->Resolve<game::CrystalShop>()
+          : nullptr;
+  const game::MessageBoxCrystalShop* dialog =
+      scene != nullptr ? scene->FindObjectOfType<game::MessageBoxCrystalShop>(true) : nullptr;
+  const game::MessageBoxCoinShop* coinDialog =
+      scene != nullptr ? scene->FindObjectOfType<game::MessageBoxCoinShop>(true) : nullptr;
   Json rows = Json::array();
   if (dialog != nullptr) {
-    for (const CrystalShopItem* row : dialog->buttons) {
+    for (const game::CrystalShopItem* row : dialog->buttons) {
       Json entry = Json::object();
-      entry["name"] = MessageBoxCrystalShop::RowName(*row);
+      entry["name"] = game::MessageBoxCrystalShop::RowName(*row);
       entry["mode"] = ModeName(row->mode);
       const bool element = row->commodity != nullptr &&
-                           row->commodity->kind() == ICrystalShopCommodity::Kind::Element;
+                           row->commodity->kind() == game::ICrystalShopCommodity::Kind::Element;
       if (element && model != nullptr) {
-        const CrystalPrice price = model->GetElementPrice(row->elementId);
+        const game::CrystalPrice price = model->GetElementPrice(row->elementId);
         entry["price"] = Price(price.value);
-        entry["currency"] = price.type == ElementType::Life ? "Life" : "Inanimate";
+        entry["currency"] = price.type == game::ElementType::Life ? "Life" : "Inanimate";
       } else {
         entry["price"] = nullptr;
         entry["currency"] = nullptr;
@@ -80,3 +83,5 @@ Json DumpShop(engine::Scene* scene) {
   shop["coinShopOpen"] = coinDialog != nullptr && coinDialog->IsOpen();
   return shop;
 }
+
+}  // namespace app

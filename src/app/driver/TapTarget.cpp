@@ -8,6 +8,8 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 
+namespace app {
+
 namespace {
 
 std::string Quoted(std::string_view text) {
@@ -98,3 +100,5 @@ engine::GameObject* FindTapTarget(const engine::Scene& scene, const std::string&
   }
   return shown.front();
 }
+
+}  // namespace app

@@ -7,6 +7,8 @@ class GameObject;
 class Scene;
 }  // namespace engine
 
+namespace app {
+
 // The object a scripted tap names, as the driver's `tap` step reads it:
 //   - "Name": the one active object of that name in the scene;
 //   - "Ancestor/Name": the object Name anywhere under an object named Ancestor (deeper chains,
@@ -17,3 +19,5 @@ class Scene;
 // shows.
 engine::GameObject* FindTapTarget(const engine::Scene& scene, const std::string& target,
                                   std::string& reason);
+
+}  // namespace app

@@ -5,13 +5,17 @@
 #include "engine/core/Log.h"
 #include "platform/art/GameArt.h"
 
-FieldTiles::Factory ArtTileFactory(platform::GameArt& art) {
-  return [&art](std::string_view name) -> FieldTiles::Tile {
+namespace app {
+
+game::FieldTiles::Factory ArtTileFactory(platform::GameArt& art) {
+  return [&art](std::string_view name) -> game::FieldTiles::Tile {
     std::string error;
-    FieldTiles::Tile tile = art.MakeTile(name, error);
+    game::FieldTiles::Tile tile = art.MakeTile(name, error);
     if (!tile) {
       engine::Log::Error(error);
     }
     return tile;
   };
 }
+
+}  // namespace app

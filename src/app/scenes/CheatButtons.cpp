@@ -11,6 +11,8 @@
 #include "game/services/CheatButton.h"
 #include "game/services/CheatManager.h"
 
+namespace app {
+
 namespace {
 
 struct Spot {
@@ -46,11 +48,13 @@ engine::GameObject& HiddenControl(engine::Scene& scene, engine::GameObject& head
 }  // namespace
 
 void BuildCheatButtons(engine::Scene& scene, engine::GameObject& header) {
-  scene.CreateObject("CheatManager").AddComponent<CheatManager>();
+  scene.CreateObject("CheatManager").AddComponent<game::CheatManager>();
   for (int i = 0; i < 3; ++i) {
     const std::string code = std::to_string(i + 1);
     engine::GameObject& o = HiddenControl(scene, header, "CheatAction" + code, kSpots[i]);
-    o.AddComponent<CheatAction>().code = code;
+    o.AddComponent<game::CheatAction>().code = code;
   }
-  HiddenControl(scene, header, "CheatButton", kSpots[0]).AddComponent<CheatButton>();
+  HiddenControl(scene, header, "CheatButton", kSpots[0]).AddComponent<game::CheatButton>();
 }
+
+}  // namespace app

@@ -10,6 +10,8 @@
 #include "game/core/GameConfig.h"
 #include "game/ui/MessageBoxGDRP.h"
 
+namespace app {
+
 namespace {
 
 constexpr int kTextLines = 5;
@@ -57,10 +59,10 @@ void Link(engine::GameObject& row, const char* name, engine::Vector2 min, engine
 
 }  // namespace
 
-MessageBoxGDRP& BuildConsentDialog(engine::Scene& scene, const GameConfig* config) {
+game::MessageBoxGDRP& BuildConsentDialog(engine::Scene& scene, const game::GameConfig* config) {
   DialogView d(scene, "MessageBoxGDRP");
-  auto& dialog = d.root().AddComponent<MessageBoxGDRP>();
-  MessageBoxGDRP* self = &dialog;
+  auto& dialog = d.root().AddComponent<game::MessageBoxGDRP>();
+  game::MessageBoxGDRP* self = &dialog;
   if (config != nullptr) {
     dialog.pp_url = config->privacyPolicyURL;
     dialog.term_url = config->termsOfServiceURL;
@@ -74,18 +76,21 @@ MessageBoxGDRP& BuildConsentDialog(engine::Scene& scene, const GameConfig* confi
   auto& catcher = area.AddComponent<engine::Image>();
   catcher.color = {1.0f, 1.0f, 1.0f, 0.0f};
   catcher.raycastTarget = true;
-  area.AddComponent<ConsentTextClick>().dialog = self;
+  area.AddComponent<game::ConsentTextClick>().dialog = self;
   const float split = kLinkHeight / (textHeight + kLinkHeight);
   engine::GameObject& message = area.CreateChild("Message");
   Span(message, {0.0f, split}, {1.0f, 1.0f});
   Label(message, texts.Get("gdrp_text"), DialogLayout::kTextFont, DialogView::SoftInkColor());
   engine::GameObject& links = area.CreateChild("Links");
   Span(links, {0.0f, 0.0f}, {1.0f, split});
-  Link(links, MessageBoxGDRP::kTermsOfService, {0.0f, 0.0f}, {0.5f, 1.0f}, texts.Get("gdrp_terms"));
-  Link(links, MessageBoxGDRP::kPrivacyPolicy, {0.5f, 0.0f}, {1.0f, 1.0f},
+  Link(links, game::MessageBoxGDRP::kTermsOfService, {0.0f, 0.0f}, {0.5f, 1.0f},
+       texts.Get("gdrp_terms"));
+  Link(links, game::MessageBoxGDRP::kPrivacyPolicy, {0.5f, 0.0f}, {1.0f, 1.0f},
        texts.Get("gdrp_privacy"));
 
   d.Button("Close", "gdrp_accept", [self] { self->Close(); });
   d.Finish();
   return dialog;
 }
+
+}  // namespace app

@@ -4,6 +4,8 @@
 #include "engine/ui/Button.h"
 #include "game/ui/MessageBoxExitGameChina.h"
 
+namespace app {
+
 namespace {
 
 constexpr float kChestPicture = 260.0f;
@@ -12,8 +14,8 @@ constexpr float kChestPicture = 260.0f;
 
 void BuildCrossPromoDialog(engine::Scene& scene) {
   DialogView d(scene, "MessageBoxExitGameChina");
-  auto& dialog = d.root().AddComponent<MessageBoxExitGameChina>();
-  MessageBoxExitGameChina* self = &dialog;
+  auto& dialog = d.root().AddComponent<game::MessageBoxExitGameChina>();
+  game::MessageBoxExitGameChina* self = &dialog;
   d.Title("crosspromo_title");
   d.Picture("Chest", kChestPicture, "cross_promo_chest");
   d.Text("Message", "crosspromo_text", 2);
@@ -22,3 +24,5 @@ void BuildCrossPromoDialog(engine::Scene& scene) {
   dialog.buttonClose = &d.CloseButton("Close", [self] { self->Close(); });
   d.Finish(&open.gameObject());
 }
+
+}  // namespace app

@@ -3,6 +3,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 
+namespace app {
+
 void CursorVisibility::LateUpdate() {
   if (frame == nullptr) {
     return;
@@ -12,3 +14,5 @@ void CursorVisibility::LateUpdate() {
     frame->SetEnabled(shown);
   }
 }
+
+}  // namespace app

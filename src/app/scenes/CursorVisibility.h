@@ -7,6 +7,8 @@ class Image;
 class Input;
 }  // namespace engine
 
+namespace app {
+
 // Shows the selection frame only to a player who moves between buttons with keys or a
 // controller; a touch or mouse player taps what they want and would see a frame left hanging
 // over the field after a dialog closes. Decided once a frame, after the frame's input.
@@ -17,3 +19,5 @@ class CursorVisibility : public engine::Component {
 
   void LateUpdate() override;
 };
+
+}  // namespace app

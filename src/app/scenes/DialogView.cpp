@@ -20,6 +20,8 @@
 #include "game/ui/ProgramAnimation.h"
 #include "game/ui/StackLayout.h"
 
+namespace app {
+
 namespace {
 
 using engine::Color;
@@ -52,24 +54,24 @@ Color StyleColor(DialogButtonStyle style) {
 
 DialogAssets::DialogAssets() {
   // The window pops up from a little smaller than its size, and shrinks away when it closes.
-  auto appearAnimation = std::make_unique<ScaleAnimation>();
+  auto appearAnimation = std::make_unique<game::ScaleAnimation>();
   appearAnimation->startScale = {0.6f, 0.6f, 1.0f};
   appearAnimation->scale = {1.0f, 1.0f, 1.0f};
   appearAnimation->time = 0.22f;
   appear = appearAnimation.get();
   animations_.push_back(std::move(appearAnimation));
 
-  auto disappearAnimation = std::make_unique<ScaleAnimation>();
+  auto disappearAnimation = std::make_unique<game::ScaleAnimation>();
   disappearAnimation->scale = {0.0f, 0.0f, 1.0f};
   disappearAnimation->time = 0.18f;
   disappear = disappearAnimation.get();
   animations_.push_back(std::move(disappearAnimation));
 
-  auto in = std::make_unique<SoundFX>();
+  auto in = std::make_unique<game::SoundFX>();
   in->variations = {kAppearClip};
   appearSound = in.get();
   sounds_.push_back(std::move(in));
-  auto out = std::make_unique<SoundFX>();
+  auto out = std::make_unique<game::SoundFX>();
   out->variations = {kDisappearClip};
   disappearSound = out.get();
   sounds_.push_back(std::move(out));
@@ -77,7 +79,7 @@ DialogAssets::DialogAssets() {
 
 DialogAssets::~DialogAssets() = default;
 
-ProgramAnimation* DialogAssets::Keep(std::unique_ptr<ProgramAnimation> animation) {
+game::ProgramAnimation* DialogAssets::Keep(std::unique_ptr<game::ProgramAnimation> animation) {
   animations_.push_back(std::move(animation));
   return animations_.back().get();
 }
@@ -103,7 +105,7 @@ DialogView::DialogView(engine::Scene& scene, std::string name, const DialogViewO
   canvas_->scaler.referenceResolution = {1080.0f, 1920.0f};
   canvas_->scaler.matchShorterSide = true;
   assets_ = &root_->AddComponent<DialogAssets>();
-  messageBox_ = &root_->AddComponent<MessageBox>();
+  messageBox_ = &root_->AddComponent<game::MessageBox>();
 
   backdrop_ = &root_->CreateChild("Backdrop");
   backdrop_->AddComponent<engine::RectTransform>().Stretch();
@@ -125,7 +127,7 @@ DialogView::DialogView(engine::Scene& scene, std::string name, const DialogViewO
   // owner (nothing) nor anything behind.
   panel.raycastTarget = true;
 
-  auto& fitter = safe.AddComponent<DialogSafeArea>();
+  auto& fitter = safe.AddComponent<game::DialogSafeArea>();
   fitter.window = &windowRect;
   fitter.holder = &holder_->transform();
 }
@@ -258,7 +260,7 @@ engine::Button& DialogView::Button(std::string operation, std::string_view term,
     caption = "\xE2\x96\xB6 " + caption;
   }
   engine::Text& label = MakeLabel(text, std::move(caption), DialogLayout::kButtonFont);
-  auto& look = o.AddComponent<ButtonDisabledLook>();
+  auto& look = o.AddComponent<game::ButtonDisabledLook>();
   look.button = &button;
   look.image = &image;
   look.label = &label;
@@ -273,7 +275,7 @@ void DialogView::Bind(engine::Button& button, std::function<void()> onClick) {
     return;
   }
   // A dialog that is shrinking away still shows its buttons; they no longer act.
-  MessageBox* box = messageBox_;
+  game::MessageBox* box = messageBox_;
   button.onClick.AddListener([box, onClick = std::move(onClick)] {
     if (box->isOpen()) {
       onClick();
@@ -290,8 +292,8 @@ engine::Text* DialogView::ButtonLabel(const engine::Button& button) const {
   return nullptr;
 }
 
-CloseButtonActivator& DialogView::CloseButton(std::string operation,
-                                              std::function<void()> onClick) {
+game::CloseButtonActivator& DialogView::CloseButton(std::string operation,
+                                                    std::function<void()> onClick) {
   GameObject& o = window_->CreateChild(std::move(operation));
   engine::RectTransform& rect = Rect(o, {DialogLayout::kCloseButton, DialogLayout::kCloseButton});
   rect.anchorMin = rect.anchorMax = {1.0f, 1.0f};
@@ -308,19 +310,19 @@ CloseButtonActivator& DialogView::CloseButton(std::string operation,
   // A cross drawn with the font keeps the close control legible in every edition.
   engine::Text& label = MakeLabel(text, "\xC3\x97", 72);
   label.role = engine::TextRole::Plain;
-  auto& follow = o.AddComponent<FollowAlpha>();
+  auto& follow = o.AddComponent<game::FollowAlpha>();
   follow.source = &image;
   follow.label = &label;
-  return o.AddComponent<CloseButtonActivator>();
+  return o.AddComponent<game::CloseButtonActivator>();
 }
 
 void DialogView::Finish(GameObject* defaultButton) {
-  auto& layout = window_->AddComponent<StackLayout>();
+  auto& layout = window_->AddComponent<game::StackLayout>();
   layout.width = width_;
   layout.padding = DialogLayout::kPadding;
   layout.gap = DialogLayout::kGap;
   for (const Slot& slot : stack_) {
-    StackLayout::Slot entry{slot.object, slot.height, {}};
+    game::StackLayout::Slot entry{slot.object, slot.height, {}};
     for (const RowInfo& row : rows_) {
       if (row.object == slot.object) {
         entry.items = row.items;
@@ -337,3 +339,5 @@ void DialogView::Finish(GameObject* defaultButton) {
   messageBox_->disappearSound = assets_->disappearSound;
   messageBox_->defaultButton = defaultButton != nullptr ? defaultButton : firstButton_;
 }
+
+}  // namespace app

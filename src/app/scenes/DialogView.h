@@ -23,8 +23,12 @@ class SpriteLibrary;
 class Text;
 }  // namespace engine
 
+namespace game {
 class CloseButtonActivator;
 class MessageBox;
+}  // namespace game
+
+namespace app {
 
 // The animations and sounds of one dialog. Every dialog owns its own, because a disappear
 // animation's completion slot is rewritten on every close: two dialogs sharing one asset could
@@ -34,20 +38,21 @@ class DialogAssets : public engine::Component {
   static constexpr const char* kAppearClip = "dialog_appear";
   static constexpr const char* kDisappearClip = "dialog_disappear";
 
-  ProgramAnimation* appear = nullptr;     // the window grows from 0.6 to full size
-  ProgramAnimation* disappear = nullptr;  // the window shrinks to nothing, then reports its end
-  SoundFX* appearSound = nullptr;
-  SoundFX* disappearSound = nullptr;
+  game::ProgramAnimation* appear = nullptr;  // the window grows from 0.6 to full size
+  game::ProgramAnimation* disappear =
+      nullptr;  // the window shrinks to nothing, then reports its end
+  game::SoundFX* appearSound = nullptr;
+  game::SoundFX* disappearSound = nullptr;
 
   DialogAssets();
   ~DialogAssets() override;
 
   // Keeps one more animation of the dialog (an icon's jump) for as long as the dialog lives.
-  ProgramAnimation* Keep(std::unique_ptr<ProgramAnimation> animation);
+  game::ProgramAnimation* Keep(std::unique_ptr<game::ProgramAnimation> animation);
 
  private:
-  std::vector<std::unique_ptr<ProgramAnimation>> animations_{};
-  std::vector<std::unique_ptr<SoundFX>> sounds_{};
+  std::vector<std::unique_ptr<game::ProgramAnimation>> animations_{};
+  std::vector<std::unique_ptr<game::SoundFX>> sounds_{};
 };
 
 // Layout numbers of every dialog, in canvas units (the canvas is 1080 wide in portrait and 1920
@@ -127,7 +132,7 @@ class DialogView {
 
   engine::GameObject& root() const { return *root_; }
   engine::Canvas& canvas() const { return *canvas_; }
-  MessageBox& messageBox() const { return *messageBox_; }
+  game::MessageBox& messageBox() const { return *messageBox_; }
   DialogAssets& assets() const { return *assets_; }
   engine::GameObject& window() const { return *window_; }
   engine::GameObject& backdrop() const { return *backdrop_; }
@@ -159,7 +164,7 @@ class DialogView {
   engine::Text* ButtonLabel(const engine::Button& button) const;
   // A round close button in the window's top-right corner, which fades in after 3 seconds
   // through its CloseButtonActivator (the dialog calls Init and UpdateTimer).
-  CloseButtonActivator& CloseButton(std::string operation, std::function<void()> onClick);
+  game::CloseButtonActivator& CloseButton(std::string operation, std::function<void()> onClick);
 
   // Hands the pieces to the window's StackLayout (rows, heights, hidden pieces), and sets the
   // MessageBox's window, animations, sounds and default button (the first button when
@@ -193,7 +198,7 @@ class DialogView {
   float width_ = DialogLayout::kWidth;
   engine::GameObject* root_ = nullptr;
   engine::Canvas* canvas_ = nullptr;
-  MessageBox* messageBox_ = nullptr;
+  game::MessageBox* messageBox_ = nullptr;
   DialogAssets* assets_ = nullptr;
   engine::GameObject* backdrop_ = nullptr;
   engine::GameObject* holder_ = nullptr;
@@ -202,3 +207,5 @@ class DialogView {
   std::vector<RowInfo> rows_{};
   engine::GameObject* firstButton_ = nullptr;
 };
+
+}  // namespace app

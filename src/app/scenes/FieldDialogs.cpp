@@ -15,24 +15,26 @@
 #include "game/ui/MessageBoxDestroyElement.h"
 #include "game/ui/SkinController.h"
 
+namespace app {
+
 namespace {
 
 constexpr float kCellPicture = 200.0f;
 constexpr float kElementPicture = 220.0f;
 
-const SkinContainer* CurrentSkin(engine::Scene& scene) {
-  auto* skins = scene.FindObjectOfType<SkinController>(/*includeInactive=*/true);
+const game::SkinContainer* CurrentSkin(engine::Scene& scene) {
+  auto* skins = scene.FindObjectOfType<game::SkinController>(/*includeInactive=*/true);
   return skins != nullptr ? skins->currentSkin : nullptr;
 }
 
-MessageBoxBuyTile& BuildBuyTile(engine::Scene& scene) {
+game::MessageBoxBuyTile& BuildBuyTile(engine::Scene& scene) {
   DialogView d(scene, "MessageBoxBuyTile");
-  auto& dialog = d.root().AddComponent<MessageBoxBuyTile>();
+  auto& dialog = d.root().AddComponent<game::MessageBoxBuyTile>();
   d.Title("buy_tile_title");
   d.Text("Message", "buy_tile_text", 2);
 
   // The next cell as the field will show it: earth, with grass over it for a grass cell.
-  const SkinContainer* skin = CurrentSkin(scene);
+  const game::SkinContainer* skin = CurrentSkin(scene);
   engine::Image& cell =
       d.Picture("CellPicture", kCellPicture, skin != nullptr ? skin->groundTile : "");
   engine::GameObject& grass = cell.gameObject().CreateChild("GrassImage");
@@ -54,7 +56,7 @@ MessageBoxBuyTile& BuildBuyTile(engine::Scene& scene) {
   }
 
   const int buttons = d.Row();
-  MessageBoxBuyTile* self = &dialog;
+  game::MessageBoxBuyTile* self = &dialog;
   d.Button(
       "Close", "cancel", [self] { self->Close(); }, buttons, DialogButtonStyle::Secondary);
   dialog.buttonOk = &d.Button(
@@ -68,12 +70,12 @@ MessageBoxBuyTile& BuildBuyTile(engine::Scene& scene) {
 
 void BuildDestroyElement(engine::Scene& scene) {
   DialogView d(scene, "MessageBoxDestroyElement");
-  auto& dialog = d.root().AddComponent<MessageBoxDestroyElement>();
+  auto& dialog = d.root().AddComponent<game::MessageBoxDestroyElement>();
   d.Title("destroy_title");
   dialog.elementImage = &d.Picture("ElementPicture", kElementPicture);
   d.Text("Message", "destroy_text", 2);
   const int buttons = d.Row();
-  MessageBoxDestroyElement* self = &dialog;
+  game::MessageBoxDestroyElement* self = &dialog;
   engine::Button& keep = d.Button(
       "Close", "destroy_keep", [self] { self->Close(); }, buttons, DialogButtonStyle::Secondary);
   d.Button(
@@ -84,17 +86,19 @@ void BuildDestroyElement(engine::Scene& scene) {
 
 }  // namespace
 
-void BuildFieldDialogs(engine::Scene& scene, GameManager* gameManager) {
-  MessageBoxBuyTile& buyTile = BuildBuyTile(scene);
+void BuildFieldDialogs(engine::Scene& scene, game::GameManager* gameManager) {
+  game::MessageBoxBuyTile& buyTile = BuildBuyTile(scene);
   BuildDestroyElement(scene);
   if (gameManager != nullptr && gameManager->payCellElement) {
     // The template is the scene's, and so is the dialog: every pay cell it makes opens it.
     gameManager->payCellElement = [base = gameManager->payCellElement, dialog = &buyTile] {
       std::unique_ptr<engine::GameObject> root = base();
-      if (auto* payCell = root->GetComponent<PayCell>()) {
+      if (auto* payCell = root->GetComponent<game::PayCell>()) {
         payCell->buyTileMessageBox = dialog;
       }
       return root;
     };
   }
 }
+
+}  // namespace app

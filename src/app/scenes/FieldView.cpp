@@ -24,6 +24,8 @@
 #include "game/field/ProfitPopUpLayer.h"
 #include "game/ui/SkinController.h"
 
+namespace app {
+
 namespace {
 
 constexpr float kCameraZ = -10.0f;
@@ -61,7 +63,7 @@ engine::GameObject* FieldsParent(engine::Scene& scene, const FieldViewOptions& o
   if (options.fieldsParent != nullptr) {
     return options.fieldsParent;
   }
-  const auto* skin = scene.FindObjectOfType<SkinController>(/*includeInactive=*/true);
+  const auto* skin = scene.FindObjectOfType<game::SkinController>(/*includeInactive=*/true);
   return skin != nullptr && skin->fields != nullptr ? &skin->fields->gameObject() : nullptr;
 }
 
@@ -84,7 +86,7 @@ FieldView BuildFieldView(engine::Scene& scene, const FieldViewOptions& options) 
 
   engine::GameObject& field = scene.CreateObject("Field", FieldsParent(scene, options));
   view.grid = &field.AddComponent<engine::Grid>();
-  view.fieldDrawer = &field.AddComponent<FieldDrawer>();
+  view.fieldDrawer = &field.AddComponent<game::FieldDrawer>();
   // Created in drawing order, so equal orders would still stack as intended.
   view.waterTilemap = &MakeLayer(field, "Water", FieldViewOrder::kWater, kWaterAnchor);
   view.shallowTilemap = &MakeLayer(field, "Shallow", FieldViewOrder::kShallow, kShallowAnchor);
@@ -104,10 +106,10 @@ FieldView BuildFieldView(engine::Scene& scene, const FieldViewOptions& options) 
   cameraObject.transform().localPosition = {0.0f, 0.0f, kCameraZ};
   view.camera = &cameraObject.AddComponent<engine::Camera>();
   view.camera->orthographicSize = kCameraStartSize;
-  view.cameraLerp = &cameraObject.AddComponent<CameraLerp>();
+  view.cameraLerp = &cameraObject.AddComponent<game::CameraLerp>();
   view.cameraLerp->damp = kCameraDamp;
 
-  FieldDrawer& drawer = *view.fieldDrawer;
+  game::FieldDrawer& drawer = *view.fieldDrawer;
   drawer.cameraLerp = view.cameraLerp;
   drawer.smoothCameraMovement = true;
   drawer.destroyIconTransform = &icon.transform();
@@ -126,7 +128,7 @@ FieldView BuildFieldView(engine::Scene& scene, const FieldViewOptions& options) 
   auto& image = frame.AddComponent<engine::Image>();
   image.sprite = NamedSprite(scene, kCursorSprite);
   image.raycastTarget = false;  // a frame over a button must not swallow its taps
-  view.cursor = &frame.AddComponent<Cursor>();
+  view.cursor = &frame.AddComponent<game::Cursor>();
   view.cursor->transitionTime = kCursorTransitionTime;
   view.cursor->oversizeScale = kCursorOversizeScale;
   view.cursor->rectTransform = &rect;
@@ -137,7 +139,9 @@ FieldView BuildFieldView(engine::Scene& scene, const FieldViewOptions& options) 
   engine::GameObject& popUps = scene.CreateObject("ProfitPopUpCanvas");
   popUps.AddComponent<engine::RectTransform>();
   popUps.AddComponent<engine::Canvas>().sortOrder = FieldViewOrder::kPopUpCanvas;
-  view.popUpLayer = &popUps.AddComponent<ProfitPopUpLayer>();
+  view.popUpLayer = &popUps.AddComponent<game::ProfitPopUpLayer>();
   view.popUpLayer->camera = view.camera;
   return view;
 }
+
+}  // namespace app

@@ -11,10 +11,14 @@ class SpriteRenderer;
 class Tilemap;
 }  // namespace engine
 
+namespace game {
 class CameraLerp;
 class Cursor;
 class FieldDrawer;
 class ProfitPopUpLayer;
+}  // namespace game
+
+namespace app {
 
 // Drawing orders of the field's world layers. Elements rest at 4, are dragged at 5 and fall at
 // 6, the pay cell sits at 3; the background belongs below the water.
@@ -44,14 +48,14 @@ struct FieldViewOptions {
   bool showCursor = true;
   // How art names become tiles (the front end's art may make animated tiles itself); empty:
   // still tiles of named sprites, the water animated through its numbered frames.
-  FieldTiles::Factory tileFactory{};
+  game::FieldTiles::Factory tileFactory{};
 };
 
 // What BuildFieldView made, for the caller to wire into its own objects (the game manager's
 // fieldGrid is `grid`).
 struct FieldView {
   engine::Grid* grid = nullptr;
-  FieldDrawer* fieldDrawer = nullptr;
+  game::FieldDrawer* fieldDrawer = nullptr;
   engine::Tilemap* shallowTilemap = nullptr;
   engine::Tilemap* groundTilemap = nullptr;
   engine::Tilemap* surfaceTilemap = nullptr;
@@ -60,9 +64,9 @@ struct FieldView {
   engine::Tilemap* similarElementsHighlightTilemap = nullptr;
   engine::SpriteRenderer* destroyIcon = nullptr;
   engine::Camera* camera = nullptr;
-  CameraLerp* cameraLerp = nullptr;
-  Cursor* cursor = nullptr;
-  ProfitPopUpLayer* popUpLayer = nullptr;
+  game::CameraLerp* cameraLerp = nullptr;
+  game::Cursor* cursor = nullptr;
+  game::ProfitPopUpLayer* popUpLayer = nullptr;
 };
 
 // Adds the field's drawing to a game scene that is being built (not yet started):
@@ -79,3 +83,5 @@ struct FieldView {
 // Call it before the installer runs or after, but before the scene starts; the scene must hold
 // one main camera only, this one. DefaultInstaller binds the drawer and the cursor.
 FieldView BuildFieldView(engine::Scene& scene, const FieldViewOptions& options = {});
+
+}  // namespace app

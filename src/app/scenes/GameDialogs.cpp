@@ -24,6 +24,8 @@
 #include "game/ui/SimpleMessageBox.h"
 #include "game/ui/WaitScreen.h"
 
+namespace app {
+
 namespace {
 
 constexpr const char* kCoinIcon = "icon_coin";
@@ -43,16 +45,16 @@ DialogViewOptions Order(int sortOrder) {
 
 void BuildSimpleMessageBox(engine::Scene& scene) {
   DialogView d(scene, "SimpleMessageBox");
-  auto& dialog = d.root().AddComponent<SimpleMessageBox>();
+  auto& dialog = d.root().AddComponent<game::SimpleMessageBox>();
   dialog.title = &d.Text("Message", "", 3, DialogLayout::kTitleFont - 8);
-  MessageBox* box = &d.messageBox();
+  game::MessageBox* box = &d.messageBox();
   d.Button("Close", "ok", [box] { box->Close(); });
   d.Finish();
 }
 
 void BuildLevelUp(engine::Scene& scene) {
   DialogView d(scene, "MessageBoxLevelUp", Order(kLevelUpOrder));
-  auto& dialog = d.root().AddComponent<MessageBoxLevelUp>();
+  auto& dialog = d.root().AddComponent<game::MessageBoxLevelUp>();
   d.Title("level_up_title");
   dialog.levelLabel = &d.Text("Level", "", 1, DialogLayout::kTitleFont - 12);
   d.Text("Message", "level_up_text");
@@ -63,7 +65,7 @@ void BuildLevelUp(engine::Scene& scene) {
       &d.Amount("LifeCrystalsAmount", HeadlessGameScene::kLifeIcon, amounts);
   dialog.coinsAmount = &d.Amount("CoinsAmount", kCoinIcon, amounts);
   const int buttons = d.Row();
-  MessageBoxLevelUp* c = &dialog;
+  game::MessageBoxLevelUp* c = &dialog;
   dialog.btnX2 = &d.Button(
       "ShowAd", "level_up_x2", [c] { c->ShowAd(); }, buttons, DialogButtonStyle::Video);
   engine::Button& take = d.Button(
@@ -75,7 +77,7 @@ void BuildLevelUp(engine::Scene& scene) {
 
 void BuildOfflineEarnings(engine::Scene& scene) {
   DialogView d(scene, "MessageBoxOfflineEarnings", Order(kRewardOrder));
-  auto& dialog = d.root().AddComponent<MessageBoxOfflineEarnings>();
+  auto& dialog = d.root().AddComponent<game::MessageBoxOfflineEarnings>();
   d.Title("offline_title");
   d.Text("Message", "offline_text");
   const int amounts = d.Row(DialogLayout::kAmountHeight);
@@ -84,7 +86,7 @@ void BuildOfflineEarnings(engine::Scene& scene) {
   dialog.lifeCrystalsAmount =
       &d.Amount("LifeCrystalsAmount", HeadlessGameScene::kLifeIcon, amounts);
   const int buttons = d.Row();
-  MessageBoxOfflineEarnings* c = &dialog;
+  game::MessageBoxOfflineEarnings* c = &dialog;
   dialog.btnX2 = &d.Button(
       "ShowAd", "offline_x2", [c] { c->ShowAd(); }, buttons, DialogButtonStyle::Video);
   engine::Button& take = d.Button(
@@ -96,14 +98,14 @@ void BuildOfflineEarnings(engine::Scene& scene) {
 
 void BuildTimeWarp(engine::Scene& scene) {
   DialogView d(scene, "MessageBoxTimeWarp", Order(kRewardOrder));
-  auto& dialog = d.root().AddComponent<MessageBoxTimeWarp>();
+  auto& dialog = d.root().AddComponent<game::MessageBoxTimeWarp>();
   d.Title("time_warp_title");
   d.Text("Message", "time_warp_text");
   const int amounts = d.Row(DialogLayout::kAmountHeight);
   dialog.inanimateCrystalsLabel =
       &d.Amount("InanimateCrystalsAmount", HeadlessGameScene::kInanimateIcon, amounts);
   dialog.lifeCrystalsLabel = &d.Amount("LifeCrystalsAmount", HeadlessGameScene::kLifeIcon, amounts);
-  MessageBoxTimeWarp* c = &dialog;
+  game::MessageBoxTimeWarp* c = &dialog;
   dialog.collectButton = &d.Button("Close", "collect", [c] { c->Close(); });
   dialog.buttonLabel = d.ButtonLabel(*dialog.collectButton);
   dialog.animationTime = static_cast<float>(kTimeWarpSeconds);
@@ -112,13 +114,13 @@ void BuildTimeWarp(engine::Scene& scene) {
 
 void BuildBonusCrate(engine::Scene& scene) {
   DialogView d(scene, "MessageBoxBonusCrate", Order(kRewardOrder));
-  auto& dialog = d.root().AddComponent<MessageBoxBonusCrate>();
+  auto& dialog = d.root().AddComponent<game::MessageBoxBonusCrate>();
   d.Title("bonus_crate_title");
   d.Text("Message", "bonus_crate_text");
   dialog.elementIcon = &d.Picture("ElementIcon", kElementPicture);
   dialog.elementName = &d.Text("ElementName", "", 1, DialogLayout::kTitleFont - 8);
   const int buttons = d.Row();
-  MessageBoxBonusCrate* c = &dialog;
+  game::MessageBoxBonusCrate* c = &dialog;
   dialog.watchVideoButton = &d.Button(
       "WatchVideo", "bonus_crate_video", [c] { c->WatchVideo(); }, buttons,
       DialogButtonStyle::Video);
@@ -126,7 +128,7 @@ void BuildBonusCrate(engine::Scene& scene) {
       "Close", "bonus_crate_take", [c] { c->Close(); }, buttons);
   dialog.buttonClose = &d.CloseButton("ButtonClose", [c] { c->Close(); });
   // The element hops once as the crate opens.
-  auto jump = std::make_unique<JumpAnimation>();
+  auto jump = std::make_unique<game::JumpAnimation>();
   jump->target = {0.0f, 60.0f, 0.0f};
   jump->duration = 0.6f;
   dialog.elementJumpAnimation = d.assets().Keep(std::move(jump));
@@ -135,13 +137,13 @@ void BuildBonusCrate(engine::Scene& scene) {
 
 void BuildNewElement(engine::Scene& scene) {
   DialogView d(scene, "MessageBoxNewElement", Order(kNewElementOrder));
-  auto& dialog = d.root().AddComponent<MessageBoxNewElement>();
+  auto& dialog = d.root().AddComponent<game::MessageBoxNewElement>();
   dialog.title = &d.Title("new_element_title1");
   dialog.TITLE_COUNT = 3;
   d.Text("Message", "new_element_text");
   dialog.elementIcon = &d.Picture("ElementIcon", kElementPicture);
   dialog.elementName = &d.Text("ElementName", "", 1, DialogLayout::kTitleFont);
-  MessageBoxNewElement* c = &dialog;
+  game::MessageBoxNewElement* c = &dialog;
   d.Button("Close", "new_element_ok", [c] { c->Close(); });
   d.Finish();
 }
@@ -155,7 +157,7 @@ void BuildWaitScreen(engine::Scene& scene) {
   canvas.scaler.referenceResolution = {1080.0f, 1920.0f};
   canvas.scaler.matchShorterSide = true;
   canvas.SetEnabled(false);
-  auto& screen = root.AddComponent<WaitScreen>();
+  auto& screen = root.AddComponent<game::WaitScreen>();
 
   engine::GameObject& container = root.CreateChild("WaitContainer");
   container.AddComponent<engine::RectTransform>().Stretch();
@@ -169,7 +171,7 @@ void BuildWaitScreen(engine::Scene& scene) {
   label.color = DialogView::InkColor();
   label.role = engine::TextRole::Label;
   label.SetText(scene.app().localization().Get("loading"));
-  auto& listener = container.AddComponent<WaitAnimationListener>();
+  auto& listener = container.AddComponent<game::WaitAnimationListener>();
   auto& animator = container.AddComponent<engine::Animator>();
   animator.AddClip("appear", [](engine::GameObject&) {});
   // The clip's end event; the overlay is already hidden by then, so it only hides it again.
@@ -189,3 +191,5 @@ void BuildGameDialogs(engine::Scene& scene) {
   BuildLevelUp(scene);
   BuildNewElement(scene);
 }
+
+}  // namespace app

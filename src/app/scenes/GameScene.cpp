@@ -23,6 +23,8 @@
 #include "platform/ads/AdOverlay.h"
 #include "platform/art/GameArt.h"
 
+namespace app {
+
 bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::string& error) {
   HeadlessGameSceneOptions logic;
   logic.skin = options.skin;
@@ -54,7 +56,7 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
   BuildCrossPromoDialog(scene);
   BuildFieldDialogs(scene, parts.gameManager);
   BuildSystemDialogs(scene, parts.gameManager, hudView.footerContent);
-  BuildConsentDialog(scene, scene.container().Resolve<GameConfig>());
+  BuildConsentDialog(scene, scene.container().Resolve<game::GameConfig>());
   ShopViewOptions shops;
   shops.footerContent = hudView.footerContent;
   if (options.art != nullptr) {
@@ -87,3 +89,5 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
   }
   return true;
 }
+
+}  // namespace app

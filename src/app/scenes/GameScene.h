@@ -12,8 +12,10 @@ class GameArt;
 class LocalAdNetwork;
 }  // namespace platform
 
+namespace app {
+
 struct GameSceneOptions {
-  SKINS skin = SKINS::LUMENTA;
+  game::SKINS skin = game::SKINS::LUMENTA;
   // The edition's pictures, registered for the scene's sprites; null leaves every picture a
   // plain placeholder (logic does not need them).
   platform::GameArt* art = nullptr;
@@ -26,3 +28,5 @@ struct GameSceneOptions {
 // pictures for every sprite and tile of the scene, the HUD (HudView), and a first 3 x 3 field
 // when start-up finds none. False with one line in error when the skins cannot be read.
 bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::string& error);
+
+}  // namespace app

@@ -32,6 +32,8 @@
 #include "game/ui/ProgramAnimation.h"
 #include "game/ui/SkinController.h"
 
+namespace app {
+
 namespace {
 
 constexpr float kPopUpTime = 1.0f;
@@ -44,16 +46,16 @@ constexpr int kPopUpSortingOrder = 7;
 constexpr int kPayCellSortingOrder = 3;
 
 template <class T>
-T* Keep(std::vector<std::unique_ptr<ProgramAnimation>>& owner, std::unique_ptr<T> asset) {
+T* Keep(std::vector<std::unique_ptr<game::ProgramAnimation>>& owner, std::unique_ptr<T> asset) {
   T* raw = asset.get();
   owner.push_back(std::move(asset));
   return raw;
 }
 
-SoundFX* KeepSound(std::vector<std::unique_ptr<SoundFX>>& owner, const char* clip) {
-  auto fx = std::make_unique<SoundFX>();
+game::SoundFX* KeepSound(std::vector<std::unique_ptr<game::SoundFX>>& owner, const char* clip) {
+  auto fx = std::make_unique<game::SoundFX>();
   fx->variations = {clip};
-  SoundFX* raw = fx.get();
+  game::SoundFX* raw = fx.get();
   owner.push_back(std::move(fx));
   return raw;
 }
@@ -72,7 +74,7 @@ void PlayMergeBurst(engine::GameObject& fx) {
   tweens.Scale(fx.transform(), {1.4f, 1.4f, 1.0f}, 0.35f)
       .SetEase(engine::Ease::OutSine)
       .OnComplete([object] {
-        if (auto* disabler = object->GetComponent<Disabler>()) {
+        if (auto* disabler = object->GetComponent<game::Disabler>()) {
           disabler->Disable();
         }
       });
@@ -100,9 +102,9 @@ engine::Prefab ElementPrefab(ElementAssets* assets) {
   return [assets]() {
     auto root = std::make_unique<engine::GameObject>("Element");
     auto& renderer = root->AddComponent<engine::SpriteRenderer>();
-    renderer.sortingOrder = Element::kRestingOrder;
+    renderer.sortingOrder = game::Element::kRestingOrder;
     root->AddComponent<engine::BoxCollider>();
-    auto& element = root->AddComponent<Element>();
+    auto& element = root->AddComponent<game::Element>();
 
     engine::GameObject& popUpObject = root->CreateChild("ProfitPopUp");
     popUpObject.transform().localScale = {kPopUpIconScale, kPopUpIconScale, 1.0f};
@@ -110,7 +112,7 @@ engine::Prefab ElementPrefab(ElementAssets* assets) {
     popUpRenderer.sortingOrder = kPopUpSortingOrder;
     auto& label = popUpObject.AddComponent<engine::Text>();
     label.fontSize = 28;
-    auto& popUp = popUpObject.AddComponent<ProfitPopUp>();
+    auto& popUp = popUpObject.AddComponent<game::ProfitPopUp>();
     popUp.text = &label;
     popUp.startColor = engine::Color::White();
     popUp.endColor = {1.0f, 1.0f, 1.0f, 0.0f};
@@ -137,8 +139,8 @@ engine::Prefab MergeEffectPrefab() {
   return [] {
     auto root = std::make_unique<engine::GameObject>("MergeFX");
     auto& renderer = root->AddComponent<engine::SpriteRenderer>();
-    renderer.sortingOrder = Element::kFallingOrder;
-    root->AddComponent<Disabler>();
+    renderer.sortingOrder = game::Element::kFallingOrder;
+    root->AddComponent<game::Disabler>();
     root->AddComponent<engine::Animator>().AddClip("Merge", PlayMergeBurst);
     return root;
   };
@@ -150,7 +152,7 @@ engine::Prefab PayCellPrefab() {
     auto& renderer = root->AddComponent<engine::SpriteRenderer>();
     renderer.sortingOrder = kPayCellSortingOrder;
     root->AddComponent<engine::BoxCollider>();
-    root->AddComponent<PayCell>();
+    root->AddComponent<game::PayCell>();
     return root;
   };
 }
@@ -168,26 +170,26 @@ engine::Animator& MakeTileAppearEffect(engine::Scene& scene, engine::GameObject&
 }  // namespace
 
 ElementAssets::ElementAssets() {
-  auto wobbleAsset = std::make_unique<WobbleAnimation>();
+  auto wobbleAsset = std::make_unique<game::WobbleAnimation>();
   wobbleAsset->scale = {0.15f, 0.15f, 0.0f};
   wobbleAsset->duration = 0.35f;
   wobble = Keep(animations_, std::move(wobbleAsset));
 
-  auto up = std::make_unique<ScaleAnimation>();
+  auto up = std::make_unique<game::ScaleAnimation>();
   up->scale = {1.12f, 1.12f, 1.0f};
   up->time = 0.1f;
   scaleUp = Keep(animations_, std::move(up));
 
-  auto down = std::make_unique<ScaleAnimation>();
+  auto down = std::make_unique<game::ScaleAnimation>();
   down->scale = engine::Vector3::One();
   down->time = 0.1f;
   scaleDown = Keep(animations_, std::move(down));
 
-  auto fallAsset = std::make_unique<FallAnimation>();
+  auto fallAsset = std::make_unique<game::FallAnimation>();
   fallAsset->height = 2.0f;
   fall = Keep(animations_, std::move(fallAsset));
 
-  auto jumpAsset = std::make_unique<JumpAnimation>();
+  auto jumpAsset = std::make_unique<game::JumpAnimation>();
   jumpAsset->target = {0.0f, 0.2f, 0.0f};
   jumpAsset->duration = 0.4f;
   jump = Keep(animations_, std::move(jumpAsset));
@@ -205,7 +207,7 @@ bool HeadlessGameScene::Build(engine::Scene& scene, const HeadlessGameSceneOptio
                               HeadlessGameScene& out, std::string& error) {
   engine::App& app = scene.app();
   scene.container().SetParent(&app.projectContainer());
-  const GameConfig* config = scene.container().Resolve<GameConfig>();
+  const game::GameConfig* config = scene.container().Resolve<game::GameConfig>();
   if (config == nullptr) {
     error = "scene: the game scene needs the settings (GameConfig) bound first";
     return false;
@@ -214,7 +216,7 @@ bool HeadlessGameScene::Build(engine::Scene& scene, const HeadlessGameSceneOptio
 
   // The edition first: every component that draws reads its current skin from the first frame.
   engine::GameObject& skinObject = scene.CreateObject("SkinController");
-  out.skinController = &skinObject.AddComponent<SkinController>();
+  out.skinController = &skinObject.AddComponent<game::SkinController>();
   if (!out.skinController->LoadSkins(app.resources(), error)) {
     return false;
   }
@@ -233,56 +235,58 @@ bool HeadlessGameScene::Build(engine::Scene& scene, const HeadlessGameSceneOptio
   out.assets = &assetObject.AddComponent<ElementAssets>();
 
   engine::GameObject& catalogue = scene.CreateObject("ElementDataManager");
-  out.elementDataManager = &catalogue.AddComponent<ElementDataManager>();
+  out.elementDataManager = &catalogue.AddComponent<game::ElementDataManager>();
 
   engine::GameObject& resources = scene.CreateObject("ResourceManager");
-  out.resourceManager = &resources.AddComponent<ResourceManager>();
+  out.resourceManager = &resources.AddComponent<game::ResourceManager>();
   out.resourceManager->resources.push_back(
-      std::make_unique<Resource>(ElementType::Inanimate, kInanimateIcon));
+      std::make_unique<game::Resource>(game::ElementType::Inanimate, kInanimateIcon));
   out.resourceManager->resources.push_back(
-      std::make_unique<Resource>(ElementType::Life, kLifeIcon));
+      std::make_unique<game::Resource>(game::ElementType::Life, kLifeIcon));
 
   engine::GameObject& poolObject = scene.CreateObject("ElementsPool");
-  out.elementsPool = &poolObject.AddComponent<Pool>();
+  out.elementsPool = &poolObject.AddComponent<game::Pool>();
   out.elementsPool->prefab = ElementPrefab(out.assets);
   for (int i = 0; i < options.pooledElements; ++i) {
     poolObject.AddChild(out.elementsPool->prefab());
   }
 
   engine::GameObject& fxObject = scene.CreateObject("FXManager");
-  out.fxManager = &fxObject.AddComponent<FXManager>();
+  out.fxManager = &fxObject.AddComponent<game::FXManager>();
   out.fxManager->tileAppearFX_Lumenta = &MakeTileAppearEffect(scene, fxObject, "TileAppearFX");
   out.fxManager->tileAppearFX_Brimvale =
       &MakeTileAppearEffect(scene, fxObject, "TileAppearFX_Brimvale");
   engine::GameObject& mergePoolObject = scene.CreateObject("MergeFXPool", &fxObject);
-  out.fxManager->mergeFXPool = &mergePoolObject.AddComponent<Pool>();
+  out.fxManager->mergeFXPool = &mergePoolObject.AddComponent<game::Pool>();
   out.fxManager->mergeFXPool->prefab = MergeEffectPrefab();
   for (int i = 0; i < options.pooledMergeEffects; ++i) {
     mergePoolObject.AddChild(out.fxManager->mergeFXPool->prefab());
   }
 
   engine::GameObject& managerObject = scene.CreateObject("GameManager");
-  out.gameManager = &managerObject.AddComponent<GameManager>();
+  out.gameManager = &managerObject.AddComponent<game::GameManager>();
   out.gameManager->elementsPool = out.elementsPool;
   out.gameManager->payCellElement = PayCellPrefab();
   out.gameManager->fieldGrid = out.fieldGrid;
 
-  out.adProvider = &scene.CreateObject("MaxAdProvider").AddComponent<MaxAdProvider>();
+  out.adProvider = &scene.CreateObject("MaxAdProvider").AddComponent<game::MaxAdProvider>();
 
-  scene.CreateObject("BuyTileAvailable").AddComponent<BuyTileAvailable>();
-  scene.CreateObject("StoredTemporaryMultiplier").AddComponent<StoredTemporaryMultiplier>();
+  scene.CreateObject("BuyTileAvailable").AddComponent<game::BuyTileAvailable>();
+  scene.CreateObject("StoredTemporaryMultiplier").AddComponent<game::StoredTemporaryMultiplier>();
   engine::GameObject& indicator = scene.CreateObject("TileAvailableIndicator");
   indicator.AddComponent<engine::Animator>().AddClip("Anim", [](engine::GameObject& o) {
     if (engine::Scene* s = o.scene()) {
       s->app().tweens().PunchScale(o.transform(), {0.2f, 0.2f, 0.0f}, 0.5f, 5, 0.3f);
     }
   });
-  indicator.AddComponent<TileAvailableIndicator>();
-  scene.CreateObject("WidgetSorter").AddComponent<WidgetSorter>();
+  indicator.AddComponent<game::TileAvailableIndicator>();
+  scene.CreateObject("WidgetSorter").AddComponent<game::WidgetSorter>();
 
-  DefaultInstaller::InstallBindings(scene.container());
+  game::DefaultInstaller::InstallBindings(scene.container());
   // The shops reach the scene's ad provider through their narrow advert calls.
-  scene.container().BindMade<ShopAdverts>(
-      [](engine::Container& c) { return std::make_unique<AdProviderShopAdverts>(c); });
+  scene.container().BindMade<game::ShopAdverts>(
+      [](engine::Container& c) { return std::make_unique<game::AdProviderShopAdverts>(c); });
   return true;
 }
+
+}  // namespace app

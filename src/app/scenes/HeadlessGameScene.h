@@ -15,6 +15,7 @@ class Grid;
 class Scene;
 }  // namespace engine
 
+namespace game {
 class ElementDataManager;
 class FieldDrawer;
 class FXManager;
@@ -23,33 +24,36 @@ class MaxAdProvider;
 class Pool;
 class ResourceManager;
 class SkinController;
+}  // namespace game
+
+namespace app {
 
 // The shared assets the element template refers to: its animations and sound effects. One
 // component per scene owns them, so they live exactly as long as the elements that play them.
 class ElementAssets : public engine::Component {
  public:
-  ProgramAnimation* wobble = nullptr;
-  ProgramAnimation* scaleUp = nullptr;
-  ProgramAnimation* scaleDown = nullptr;
-  ProgramAnimation* fall = nullptr;
-  ProgramAnimation* jump = nullptr;
-  SoundFX* moveSound = nullptr;
-  SoundFX* mergeSound = nullptr;
-  SoundFX* chestDrop = nullptr;
-  SoundFX* chestOpen = nullptr;
-  SoundFX* destroyElement = nullptr;
+  game::ProgramAnimation* wobble = nullptr;
+  game::ProgramAnimation* scaleUp = nullptr;
+  game::ProgramAnimation* scaleDown = nullptr;
+  game::ProgramAnimation* fall = nullptr;
+  game::ProgramAnimation* jump = nullptr;
+  game::SoundFX* moveSound = nullptr;
+  game::SoundFX* mergeSound = nullptr;
+  game::SoundFX* chestDrop = nullptr;
+  game::SoundFX* chestOpen = nullptr;
+  game::SoundFX* destroyElement = nullptr;
 
   // Makes the assets with the game's values.
   ElementAssets();
   ~ElementAssets() override;
 
  private:
-  std::vector<std::unique_ptr<ProgramAnimation>> animations_{};
-  std::vector<std::unique_ptr<SoundFX>> sounds_{};
+  std::vector<std::unique_ptr<game::ProgramAnimation>> animations_{};
+  std::vector<std::unique_ptr<game::SoundFX>> sounds_{};
 };
 
 struct HeadlessGameSceneOptions {
-  SKINS skin = SKINS::LUMENTA;
+  game::SKINS skin = game::SKINS::LUMENTA;
   int pooledElements = 9;      // element objects made under the pool up front
   int pooledMergeEffects = 2;  // merge effects made under their pool up front
 };
@@ -76,20 +80,22 @@ struct HeadlessGameScene {
   static constexpr const char* kInanimateIcon = "icon_crystal_blue";
   static constexpr const char* kLifeIcon = "icon_crystal_violet";
 
-  GameManager* gameManager = nullptr;
-  Pool* elementsPool = nullptr;
+  game::GameManager* gameManager = nullptr;
+  game::Pool* elementsPool = nullptr;
   engine::Grid* fieldGrid = nullptr;
-  FieldDrawer* fieldDrawer = nullptr;
+  game::FieldDrawer* fieldDrawer = nullptr;
   engine::Camera* camera = nullptr;
-  SkinController* skinController = nullptr;
-  ElementDataManager* elementDataManager = nullptr;
-  ResourceManager* resourceManager = nullptr;
-  FXManager* fxManager = nullptr;
+  game::SkinController* skinController = nullptr;
+  game::ElementDataManager* elementDataManager = nullptr;
+  game::ResourceManager* resourceManager = nullptr;
+  game::FXManager* fxManager = nullptr;
   ElementAssets* assets = nullptr;
-  MaxAdProvider* adProvider = nullptr;
+  game::MaxAdProvider* adProvider = nullptr;
 
   // Builds the scene's objects into scene and runs the installer. False, with one line in error,
   // when the skins cannot be read or the configuration is not bound.
   static bool Build(engine::Scene& scene, const HeadlessGameSceneOptions& options,
                     HeadlessGameScene& out, std::string& error);
 };
+
+}  // namespace app

@@ -38,6 +38,8 @@
 #include "game/ui/ScreenResizeDetector.h"
 #include "game/ui/UIScaler.h"
 
+namespace app {
+
 namespace {
 
 using engine::Color;
@@ -133,7 +135,7 @@ class Builder {
   // top-left corner, same size); in portrait it keeps the shape it was built with.
   static void ToColumnInLandscape(GameObject& o, Vector2 position) {
     const auto& rect = *o.GetComponent<engine::RectTransform>();
-    auto& reshape = o.AddComponent<ReshapeOnOrientationChange>();
+    auto& reshape = o.AddComponent<game::ReshapeOnOrientationChange>();
     reshape.portrait = {rect.anchorMin, rect.anchorMax, rect.pivot, rect.anchoredPosition(),
                         rect.sizeDelta};
     reshape.landscape = {kTopLeft, kTopLeft, kTopLeft, position, rect.sizeDelta};
@@ -146,8 +148,8 @@ class Builder {
   engine::SpriteLibrary* sprites_ = nullptr;
 };
 
-const char* FamilyName(ElementType type) {
-  return type == ElementType::Inanimate ? "Inanimate" : "Life";
+const char* FamilyName(game::ElementType type) {
+  return type == game::ElementType::Inanimate ? "Inanimate" : "Life";
 }
 
 void BuildLevel(Builder& b, GameObject& row, HudView& view) {
@@ -166,7 +168,7 @@ void BuildLevel(Builder& b, GameObject& row, HudView& view) {
   bar.fillMethod = engine::FillMethod::Horizontal;
   bar.SetFillAmount(0.0f);
 
-  auto& indicator = o.AddComponent<LevelIndicator>();
+  auto& indicator = o.AddComponent<game::LevelIndicator>();
   indicator.levelLabel = &label;
   indicator.progressBar = &bar;
   view.level = &indicator;
@@ -192,7 +194,7 @@ void BuildMultiplier(Builder& b, GameObject& row, const HudAssets& assets, HudVi
 
   Builder::ToColumnInLandscape(o, kColumnMultiplier);
 
-  auto& indicator = o.AddComponent<MultiplierIndicator>();
+  auto& indicator = o.AddComponent<game::MultiplierIndicator>();
   indicator.multiplierLabel = &label;
   indicator.background = &background;
   indicator.temporaryMultiplierTimer = &badge;
@@ -210,13 +212,14 @@ void BuildCoins(Builder& b, GameObject& row, HudView& view) {
   Builder::At(icon, {0.0f, 0.5f}, {1.0f, 0.5f}, {-8.0f, 0.0f}, {kIcon, kIcon});
   b.Picture(icon, "icon_coin", Color::White());
   Builder::ToColumnInLandscape(o, kColumnCoins);
-  view.coins = &o.AddComponent<CoinsIndicator>();
+  view.coins = &o.AddComponent<game::CoinsIndicator>();
 }
 
 // One family's balance with its icon and, beneath it, its income per second. The left column
 // holds the blue crystals, the right one the violet.
-void BuildCrystals(Builder& b, GameObject& row, ElementType type, Resource* record, HudView& view) {
-  const bool left = type == ElementType::Inanimate;
+void BuildCrystals(Builder& b, GameObject& row, game::ElementType type, game::Resource* record,
+                   HudView& view) {
+  const bool left = type == game::ElementType::Inanimate;
   const std::string family = FamilyName(type);
   GameObject& o = b.Object(("ResourceLabel" + family).c_str(), row);
   const Vector2 anchor{left ? 0.0f : 1.0f, 1.0f};
@@ -227,15 +230,15 @@ void BuildCrystals(Builder& b, GameObject& row, ElementType type, Resource* reco
   GameObject& icon = b.Object(left ? "CrystalBlueIcon" : "CrystalVioletIcon", o);
   Builder::At(icon, {0.0f, 0.5f}, {1.0f, 0.5f}, {-8.0f, 0.0f}, {kCrystalIcon, kCrystalIcon});
   b.Picture(icon, left ? "icon_crystal_blue" : "icon_crystal_violet", Color::White());
-  auto& balance = o.AddComponent<ResourceLabel>();
+  auto& balance = o.AddComponent<game::ResourceLabel>();
   balance.value = record;
 
   GameObject& rate = b.Object(("ProfitRateIndicator" + family).c_str(), o);
   Builder::At(rate, {0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -2.0f}, {260.0f, 42.0f});
   const std::string perSecond = b.scene().app().localization().Get("per_second");
-  Builder::Label(rate, DoubleExtension::ToShortenedString(0.0) + perSecond, 36,
+  Builder::Label(rate, game::DoubleExtension::ToShortenedString(0.0) + perSecond, 36,
                  engine::TextAlignment::MiddleLeft, kSoftInk);
-  auto& rateIndicator = rate.AddComponent<ProfitRateIndicator>();
+  auto& rateIndicator = rate.AddComponent<game::ProfitRateIndicator>();
   rateIndicator.type = type;
 
   view.crystals[static_cast<int>(type)] = &balance;
@@ -248,8 +251,8 @@ void BuildChestButton(Builder& b, GameObject& row, const HudAssets& assets, HudV
   b.Picture(o, "button", Color::White(), /*catchesPresses=*/true);
   // The percentage sits under the chest's window, so the window (a child, drawn later) never
   // covers it.
-  engine::Text& percent =
-      Builder::Label(o, ChestButton::FormatPercent(0.0f), 48, engine::TextAlignment::LowerCenter);
+  engine::Text& percent = Builder::Label(o, game::ChestButton::FormatPercent(0.0f), 48,
+                                         engine::TextAlignment::LowerCenter);
   o.AddComponent<engine::Button>();
 
   GameObject& window = b.Object("ChestWindow", o);
@@ -262,14 +265,14 @@ void BuildChestButton(Builder& b, GameObject& row, const HudAssets& assets, HudV
       Builder::At(chestObject, {0.5f, 0.0f}, {0.5f, 1.0f}, {}, {kChestWindow, kChestWindow});
   b.Picture(chestObject, "chest", Color::White());
 
-  auto& button = o.AddComponent<ChestButton>();
+  auto& button = o.AddComponent<game::ChestButton>();
   button.chest = &chest;
   button.percentLabel = &percent;
   button.wobbleAnimation = assets.chestWobble;
   button.clickSound = assets.chestClick;
   button.chestPos = {0.0f, 0.0f};
 
-  auto& move = o.AddComponent<MoveOnOrientationChange>();
+  auto& move = o.AddComponent<game::MoveOnOrientationChange>();
   move.positionVertical = kChestPortrait;
   move.positionHorizontal = HudLayout::kLandscapeChestButton;
   view.chestButton = &button;
@@ -287,8 +290,8 @@ void BuildBackground(Builder& b, const HudViewOptions& options, HudView& view) {
   auto& renderer = o.AddComponent<engine::SpriteRenderer>();
   renderer.sprite = b.Sprite("background");
   renderer.sortingOrder = HudLayout::kBackgroundSortingOrder;
-  auto& background = o.AddComponent<Background>();
-  background.fitType = FitType::height;
+  auto& background = o.AddComponent<game::Background>();
+  background.fitType = game::FitType::height;
   view.background = &background;
 }
 
@@ -296,14 +299,14 @@ void BuildBackground(Builder& b, const HudViewOptions& options, HudView& view) {
 
 HudAssets::HudAssets() {
   // A tap squashes the button and lets it spring back, a little past its size and back again.
-  auto wobble = std::make_unique<WobbleAnimation>();
+  auto wobble = std::make_unique<game::WobbleAnimation>();
   wobble->scale = {0.14f, -0.1f, 0.0f};
   wobble->duration = 0.4f;
   chestWobble = wobble.get();
   animations_.push_back(std::move(wobble));
 
   // The countdown hops into view; a scale would fight the badge's endless pulse.
-  auto appear = std::make_unique<JumpAnimation>();
+  auto appear = std::make_unique<game::JumpAnimation>();
   appear->target = {0.0f, 24.0f, 0.0f};
   appear->duration = 0.35f;
   timerAppear = appear.get();
@@ -311,24 +314,24 @@ HudAssets::HudAssets() {
 
   // It shrinks away; the indicator switches it off at the end and gives it back its size at the
   // next show.
-  auto disappear = std::make_unique<ScaleAnimation>();
+  auto disappear = std::make_unique<game::ScaleAnimation>();
   disappear->scale = {0.0f, 0.0f, 0.0f};
   disappear->time = 0.25f;
   timerDisappear = disappear.get();
   animations_.push_back(std::move(disappear));
 
-  auto slideIn = std::make_unique<RectTransformVerticalAnimation>();
+  auto slideIn = std::make_unique<game::RectTransformVerticalAnimation>();
   slideIn->duration = 0.35f;
   footerAppear = slideIn.get();
   animations_.push_back(std::move(slideIn));
 
-  auto slideOut = std::make_unique<RectTransformVerticalHide>();
+  auto slideOut = std::make_unique<game::RectTransformVerticalHide>();
   slideOut->reverse = true;
   slideOut->duration = 0.25f;
   footerDisappear = slideOut.get();
   animations_.push_back(std::move(slideOut));
 
-  click_ = std::make_unique<SoundFX>();
+  click_ = std::make_unique<game::SoundFX>();
   click_->variations = {kClickClip};
   chestClick = click_.get();
 }
@@ -346,7 +349,7 @@ void BuildHudView(engine::Scene& scene, const HudViewOptions& options, HudView* 
   GameObject& assetObject = scene.CreateObject("HudAssets");
   view.assets = &assetObject.AddComponent<HudAssets>();
   view.resizeDetector =
-      &scene.CreateObject("ScreenResizeDetector").AddComponent<ScreenResizeDetector>();
+      &scene.CreateObject("ScreenResizeDetector").AddComponent<game::ScreenResizeDetector>();
 
   GameObject& canvasObject = scene.CreateObject("HudCanvas");
   view.canvas = &canvasObject.AddComponent<engine::Canvas>();
@@ -355,19 +358,19 @@ void BuildHudView(engine::Scene& scene, const HudViewOptions& options, HudView* 
                                              HudLayout::kReferenceHeight};
   view.canvas->scaler.matchShorterSide = true;
   canvasObject.AddComponent<engine::RectTransform>();
-  canvasObject.AddComponent<HudCanvasMatch>();
+  canvasObject.AddComponent<game::HudCanvasMatch>();
 
   // Header: hung from the top edge across the whole width. Its row fills it in portrait; in
   // landscape the row is the left column, hung from the header's left end.
   GameObject& header = b.Object("Header", canvasObject);
   Builder::Rect(header, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {},
                 {0.0f, HudLayout::kHeaderHeight});
-  view.headerFitter = &header.AddComponent<HeaderFitter>();
+  view.headerFitter = &header.AddComponent<game::HeaderFitter>();
   view.headerFitter->bannerHeight = options.bannerHeight;
   GameObject& headerRow = b.Object("HeaderContent", header);
   Builder::Rect(headerRow, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {},
                 {0.0f, HudLayout::kHeaderHeight});
-  auto& headerShape = headerRow.AddComponent<ReshapeOnOrientationChange>();
+  auto& headerShape = headerRow.AddComponent<game::ReshapeOnOrientationChange>();
   headerShape.portrait = {
       {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {}, {0.0f, HudLayout::kHeaderHeight}};
   // Hung from the top like the portrait band, a margin in from the side.
@@ -376,7 +379,7 @@ void BuildHudView(engine::Scene& scene, const HudViewOptions& options, HudView* 
                            kTopLeft,
                            {kMargin, 0.0f},
                            {HudLayout::kLeftColumnWidth, HudLayout::kLeftColumnHeight}};
-  auto& headerScale = headerRow.AddComponent<UIScaler>();
+  auto& headerScale = headerRow.AddComponent<game::UIScaler>();
   headerScale.horizontalScale = {HudLayout::kLandscapeScale, HudLayout::kLandscapeScale, 1.0f};
   GameObject& headerPanel = b.Object("HeaderPanel", headerRow);
   Builder::Fill(headerPanel);
@@ -385,9 +388,9 @@ void BuildHudView(engine::Scene& scene, const HudViewOptions& options, HudView* 
   BuildLevel(b, headerRow, view);
   BuildMultiplier(b, headerRow, *view.assets, view);
   BuildCoins(b, headerRow, view);
-  ResourceManager* resources = options.resourceManager;
+  game::ResourceManager* resources = options.resourceManager;
   if (resources == nullptr) {
-    resources = scene.FindObjectOfType<ResourceManager>(/*includeInactive=*/true);
+    resources = scene.FindObjectOfType<game::ResourceManager>(/*includeInactive=*/true);
   }
   if (resources != nullptr) {
     for (const auto& record : resources->resources) {
@@ -401,15 +404,15 @@ void BuildHudView(engine::Scene& scene, const HudViewOptions& options, HudView* 
   GameObject& footer = b.Object("Footer", canvasObject);
   Builder::Rect(footer, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {},
                 {0.0f, HudLayout::kFooterHeight});
-  footer.AddComponent<FooterFitter>();
-  auto& footerComponent = footer.AddComponent<Footer>();
+  footer.AddComponent<game::FooterFitter>();
+  auto& footerComponent = footer.AddComponent<game::Footer>();
   footerComponent.appearAnimation = view.assets->footerAppear;
   footerComponent.disappearAnimation = view.assets->footerDisappear;
   // The panel shows in portrait only: in landscape the chest button stands beside the field.
   GameObject& footerPanel = b.Object("FooterPanel", footer);
   Builder::Fill(footerPanel);
   b.Picture(footerPanel, "panel", kPanelTint, /*catchesPresses=*/true);
-  auto& panelSwitch = footerPanel.AddComponent<EnableOnOrientationChange>();
+  auto& panelSwitch = footerPanel.AddComponent<game::EnableOnOrientationChange>();
   panelSwitch.showOnPortrait = true;
   panelSwitch.showOnLandscape = false;
   // Its row fills it in portrait; in landscape the row is the right column, standing on the
@@ -417,7 +420,7 @@ void BuildHudView(engine::Scene& scene, const HudViewOptions& options, HudView* 
   GameObject& footerRow = b.Object("FooterContent", footer);
   Builder::Rect(footerRow, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {},
                 {0.0f, HudLayout::kFooterHeight});
-  auto& footerShape = footerRow.AddComponent<ReshapeOnOrientationChange>();
+  auto& footerShape = footerRow.AddComponent<game::ReshapeOnOrientationChange>();
   footerShape.portrait = {
       {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {}, {0.0f, HudLayout::kFooterHeight}};
   footerShape.landscape = {{1.0f, 0.0f},
@@ -425,14 +428,14 @@ void BuildHudView(engine::Scene& scene, const HudViewOptions& options, HudView* 
                            {1.0f, 0.0f},
                            {-kMargin, kMargin},
                            {HudLayout::kRightColumnWidth, HudLayout::kRightColumnHeight}};
-  auto& footerScale = footerRow.AddComponent<UIScaler>();
+  auto& footerScale = footerRow.AddComponent<game::UIScaler>();
   footerScale.horizontalScale = {HudLayout::kLandscapeScale, HudLayout::kLandscapeScale, 1.0f};
   BuildChestButton(b, footerRow, *view.assets, view);
 
   BuildBackground(b, options, view);
 
   // The field keeps to what the header, the footer or the columns leave.
-  auto& viewport = canvasObject.AddComponent<FieldViewport>();
+  auto& viewport = canvasObject.AddComponent<game::FieldViewport>();
   viewport.headerHeight = HudLayout::kHeaderHeight;
   viewport.footerHeight = HudLayout::kFooterHeight;
   viewport.leftWidth = kMargin + HudLayout::kLeftColumnWidth * HudLayout::kLandscapeScale;
@@ -440,7 +443,7 @@ void BuildHudView(engine::Scene& scene, const HudViewOptions& options, HudView* 
   viewport.margin = HudLayout::kFieldMargin;
   viewport.canvas = view.canvas;
   viewport.header = view.headerFitter;
-  viewport.fieldDrawer = scene.FindObjectOfType<FieldDrawer>(/*includeInactive=*/true);
+  viewport.fieldDrawer = scene.FindObjectOfType<game::FieldDrawer>(/*includeInactive=*/true);
   if (viewport.fieldDrawer != nullptr) {
     viewport.fieldDrawer->viewport = &viewport;
   }
@@ -455,3 +458,5 @@ void BuildHudView(engine::Scene& scene, const HudViewOptions& options, HudView* 
     *out = view;
   }
 }
+
+}  // namespace app

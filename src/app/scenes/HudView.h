@@ -17,6 +17,7 @@ class Scene;
 class SpriteLibrary;
 }  // namespace engine
 
+namespace game {
 class Background;
 class ChestButton;
 class CoinsIndicator;
@@ -28,6 +29,9 @@ class ProfitRateIndicator;
 class ResourceLabel;
 class ResourceManager;
 class ScreenResizeDetector;
+}  // namespace game
+
+namespace app {
 
 // The animations and the click sound the HUD refers to. One component owns them, so they live
 // exactly as long as the HUD that plays them.
@@ -36,20 +40,20 @@ class HudAssets : public engine::Component {
   // Clip name of the chest button's tap.
   static constexpr const char* kClickClip = "click";
 
-  ProgramAnimation* chestWobble = nullptr;
-  ProgramAnimation* timerAppear = nullptr;
-  ProgramAnimation* timerDisappear = nullptr;
-  ProgramAnimation* footerAppear = nullptr;
-  ProgramAnimation* footerDisappear = nullptr;
-  SoundFX* chestClick = nullptr;
+  game::ProgramAnimation* chestWobble = nullptr;
+  game::ProgramAnimation* timerAppear = nullptr;
+  game::ProgramAnimation* timerDisappear = nullptr;
+  game::ProgramAnimation* footerAppear = nullptr;
+  game::ProgramAnimation* footerDisappear = nullptr;
+  game::SoundFX* chestClick = nullptr;
 
   // Makes the assets with the game's values.
   HudAssets();
   ~HudAssets() override;
 
  private:
-  std::vector<std::unique_ptr<ProgramAnimation>> animations_{};
-  std::unique_ptr<SoundFX> click_{};
+  std::vector<std::unique_ptr<game::ProgramAnimation>> animations_{};
+  std::unique_ptr<game::SoundFX> click_{};
 };
 
 struct HudViewOptions {
@@ -60,10 +64,10 @@ struct HudViewOptions {
   // with it before building); without one every picture is a plain placeholder.
   engine::SpriteLibrary* sprites = nullptr;
   // The records the crystal labels follow. Null: the scene's ResourceManager.
-  ResourceManager* resourceManager = nullptr;
+  game::ResourceManager* resourceManager = nullptr;
   // The advert banner's height in screen pixels, which the header moves below while a banner
   // shows. Unset: the banner takes no room.
-  HeaderFitter::BannerHeightSource bannerHeight{};
+  game::HeaderFitter::BannerHeightSource bannerHeight{};
 };
 
 // What BuildHudView made, for the scene builder and tests. Others add their HUD controls (the
@@ -73,21 +77,22 @@ struct HudViewOptions {
 struct HudView {
   engine::Canvas* canvas = nullptr;
   engine::GameObject* header = nullptr;  // hung from the top of the safe area
-  HeaderFitter* headerFitter = nullptr;
+  game::HeaderFitter* headerFitter = nullptr;
   engine::GameObject* headerContent = nullptr;  // the header's row; in landscape the left column
   engine::GameObject* footer = nullptr;         // stands on the bottom of the safe area
   engine::GameObject* footerContent = nullptr;  // the footer's row; in landscape the right column
-  ScreenResizeDetector* resizeDetector = nullptr;
-  CoinsIndicator* coins = nullptr;
-  ResourceLabel* crystals[2] = {nullptr, nullptr};  // by ElementType
-  ProfitRateIndicator* profitRates[2] = {nullptr, nullptr};
-  LevelIndicator* level = nullptr;
-  MultiplierIndicator* multiplier = nullptr;
-  ChestButton* chestButton = nullptr;
-  Footer* footerComponent = nullptr;
-  Background* background = nullptr;
+  game::ScreenResizeDetector* resizeDetector = nullptr;
+  game::CoinsIndicator* coins = nullptr;
+  game::ResourceLabel* crystals[2] = {nullptr, nullptr};  // by ElementType
+  game::ProfitRateIndicator* profitRates[2] = {nullptr, nullptr};
+  game::LevelIndicator* level = nullptr;
+  game::MultiplierIndicator* multiplier = nullptr;
+  game::ChestButton* chestButton = nullptr;
+  game::Footer* footerComponent = nullptr;
+  game::Background* background = nullptr;
   HudAssets* assets = nullptr;
-  FieldViewport* fieldViewport = nullptr;  // what the HUD leaves the field; given to its drawer
+  game::FieldViewport* fieldViewport =
+      nullptr;  // what the HUD leaves the field; given to its drawer
 };
 
 // Layout numbers, in canvas units (the canvas is 1920 high in landscape, and at least 1080 wide
@@ -131,3 +136,5 @@ struct HudLayout {
 // ones end in the family, ResourceLabelInanimate, ProfitRateIndicatorLife). Run it after the
 // scene's installer, with the art registered; the scene is not started.
 void BuildHudView(engine::Scene& scene, const HudViewOptions& options = {}, HudView* out = nullptr);
+
+}  // namespace app

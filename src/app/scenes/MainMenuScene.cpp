@@ -17,6 +17,8 @@
 #include "game/services/Version.h"
 #include "platform/art/GameArt.h"
 
+namespace app {
+
 namespace {
 
 constexpr const char* kInanimateIcon = "icon_crystal_blue";
@@ -28,8 +30,8 @@ std::shared_ptr<const engine::Sprite> Picture(platform::GameArt* art, const char
 }
 
 // The edition's name as the title shows it.
-std::string Title(SKINS skin) {
-  std::string name(SkinFileName(skin));
+std::string Title(game::SKINS skin) {
+  std::string name(game::SkinFileName(skin));
   if (!name.empty()) {
     name[0] = static_cast<char>(name[0] - 'a' + 'A');
   }
@@ -63,10 +65,12 @@ bool BuildMainMenuScene(engine::Scene& scene, const MainMenuSceneOptions& option
   (void)error;
 
   // The catalogue and balances the menu's composition binds; the menu shows neither.
-  scene.CreateObject("ElementDataManager").AddComponent<ElementDataManager>();
-  auto& resources = scene.CreateObject("ResourceManager").AddComponent<ResourceManager>();
-  resources.resources.push_back(std::make_unique<Resource>(ElementType::Inanimate, kInanimateIcon));
-  resources.resources.push_back(std::make_unique<Resource>(ElementType::Life, kLifeIcon));
+  scene.CreateObject("ElementDataManager").AddComponent<game::ElementDataManager>();
+  auto& resources = scene.CreateObject("ResourceManager").AddComponent<game::ResourceManager>();
+  resources.resources.push_back(
+      std::make_unique<game::Resource>(game::ElementType::Inanimate, kInanimateIcon));
+  resources.resources.push_back(
+      std::make_unique<game::Resource>(game::ElementType::Life, kLifeIcon));
 
   engine::GameObject& canvasObject = scene.CreateObject("Canvas");
   ui::MakeRootCanvas(canvasObject, 0);
@@ -111,9 +115,9 @@ bool BuildMainMenuScene(engine::Scene& scene, const MainMenuSceneOptions& option
   version.alignment = engine::TextAlignment::LowerRight;
   version.role = engine::TextRole::Label;
   version.color = engine::Color::Hex(0xFFFFFF, 0.8f);
-  version.gameObject().AddComponent<Version>();
+  version.gameObject().AddComponent<game::Version>();
 
-  auto& menu = scene.CreateObject("MainMenu").AddComponent<MainMenu>();
+  auto& menu = scene.CreateObject("MainMenu").AddComponent<game::MainMenu>();
   menu.progressBar = &fill;
   const std::weak_ptr<void> menuLife = menu.gameObject().lifetime();
   play.onClick.AddListener([&menu, menuLife] {
@@ -127,6 +131,8 @@ bool BuildMainMenuScene(engine::Scene& scene, const MainMenuSceneOptions& option
     }
   });
 
-  MainMenuInstaller::InstallBindings(scene.container());
+  game::MainMenuInstaller::InstallBindings(scene.container());
   return true;
 }
+
+}  // namespace app

@@ -11,8 +11,10 @@ namespace platform {
 class GameArt;
 }
 
+namespace app {
+
 struct MainMenuSceneOptions {
-  SKINS skin = SKINS::LUMENTA;
+  game::SKINS skin = game::SKINS::LUMENTA;
   platform::GameArt* art = nullptr;  // pictures of the menu; none draws plain rectangles
 };
 
@@ -23,3 +25,5 @@ struct MainMenuSceneOptions {
 // the scene cannot be made.
 bool BuildMainMenuScene(engine::Scene& scene, const MainMenuSceneOptions& options,
                         std::string& error);
+
+}  // namespace app

@@ -3,6 +3,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
+namespace app {
+
 void MenuButton::Start() {
   if (selectOnStart && button != nullptr) {
     button->Select();
@@ -19,3 +21,5 @@ void MenuButton::LateUpdate() {
   }
   image->color = button->isSelected() ? selectedTint : engine::Color::White();
 }
+
+}  // namespace app

@@ -11,6 +11,8 @@ class Button;
 class Image;
 }  // namespace engine
 
+namespace app {
+
 // The look of a menu button: the pressed picture while the pointer holds it and a brighter tint
 // while the keyboard or a controller has it selected. One button of a menu takes the selection
 // when the scene starts, so arrows and Enter work at once.
@@ -27,3 +29,5 @@ class MenuButton : public engine::Component {
   void Start() override;
   void LateUpdate() override;
 };
+
+}  // namespace app

@@ -5,6 +5,8 @@
 #include "engine/ui/Text.h"
 #include "game/ui/MessageBoxProgressTransfer.h"
 
+namespace app {
+
 namespace {
 
 // Above the options, which it answers.
@@ -13,12 +15,12 @@ constexpr int kDetailFont = DialogLayout::kTextFont - 12;
 
 }  // namespace
 
-MessageBoxProgressTransfer& BuildProgressTransferDialog(engine::Scene& scene) {
+game::MessageBoxProgressTransfer& BuildProgressTransferDialog(engine::Scene& scene) {
   DialogViewOptions options;
   options.sortOrder = kOrder;
   DialogView d(scene, "MessageBoxProgressTransfer", options);
-  auto& dialog = d.root().AddComponent<MessageBoxProgressTransfer>();
-  MessageBoxProgressTransfer* self = &dialog;
+  auto& dialog = d.root().AddComponent<game::MessageBoxProgressTransfer>();
+  game::MessageBoxProgressTransfer* self = &dialog;
   dialog.title = &d.Title("");
   dialog.message = &d.Text("Message", "", 2);
   dialog.detail = &d.Text("Detail", "", 3, kDetailFont);
@@ -26,3 +28,5 @@ MessageBoxProgressTransfer& BuildProgressTransferDialog(engine::Scene& scene) {
   d.Finish();
   return dialog;
 }
+
+}  // namespace app

@@ -4,8 +4,14 @@ namespace engine {
 class Scene;
 }
 
+namespace game {
 class MessageBoxProgressTransfer;
+}  // namespace game
+
+namespace app {
 
 // Adds the dialog that tells what became of an export or import of progress
 // ("MessageBoxProgressTransfer": Title, Message, Detail, OK), drawn above the options.
-MessageBoxProgressTransfer& BuildProgressTransferDialog(engine::Scene& scene);
+game::MessageBoxProgressTransfer& BuildProgressTransferDialog(engine::Scene& scene);
+
+}  // namespace app

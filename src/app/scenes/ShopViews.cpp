@@ -30,6 +30,8 @@
 #include "game/ui/OrientationChange.h"
 #include "game/ui/ProgramAnimation.h"
 
+namespace app {
+
 namespace {
 
 using engine::Color;
@@ -197,7 +199,7 @@ engine::Prefab CrystalRowPrefab(std::shared_ptr<const engine::Sprite> lock,
     background.sprite = panel;
     background.raycastTarget = true;
     auto& button = root->AddComponent<engine::Button>();
-    auto& row = root->AddComponent<CrystalShopItem>();
+    auto& row = root->AddComponent<game::CrystalShopItem>();
     row.background = &background;
     row.button = &button;
     row.unknownSprite = unknown;
@@ -245,7 +247,7 @@ engine::Prefab CoinRowPrefab(std::shared_ptr<const engine::Sprite> panel,
     background.raycastTarget = true;
     // The whole row is the buy button: the easiest thing to hit on a phone.
     auto& buy = root->AddComponent<engine::Button>();
-    auto& row = root->AddComponent<CoinShopItem>();
+    auto& row = root->AddComponent<game::CoinShopItem>();
     row.buyButton = &buy;
     row.enabledSprite = button;
     row.disabledSprite = buttonOff;
@@ -275,11 +277,11 @@ engine::Prefab CoinRowPrefab(std::shared_ptr<const engine::Sprite> panel,
   };
 }
 
-MessageBoxCrystalShop& BuildCrystalShop(engine::Scene& scene, const Pictures& pictures) {
+game::MessageBoxCrystalShop& BuildCrystalShop(engine::Scene& scene, const Pictures& pictures) {
   DialogViewOptions options;
   options.width = kCrystalWidth;
   DialogView d(scene, "MessageBoxCrystalShop", options);
-  auto& dialog = d.root().AddComponent<MessageBoxCrystalShop>();
+  auto& dialog = d.root().AddComponent<game::MessageBoxCrystalShop>();
   // The field stays in view and playable above the panel.
   d.backdrop().SetActive(false);
   if (auto* holder = d.window().parent()) {
@@ -311,9 +313,9 @@ MessageBoxCrystalShop& BuildCrystalShop(engine::Scene& scene, const Pictures& pi
   return dialog;
 }
 
-MessageBoxCoinShop& BuildCoinShop(engine::Scene& scene, const Pictures& pictures) {
+game::MessageBoxCoinShop& BuildCoinShop(engine::Scene& scene, const Pictures& pictures) {
   DialogView d(scene, "MessageBoxCoinShop");
-  auto& dialog = d.root().AddComponent<MessageBoxCoinShop>();
+  auto& dialog = d.root().AddComponent<game::MessageBoxCoinShop>();
   d.Title("coin_shop_title");
   GameObject& area = d.Area("List", kCoinListHeight);
   engine::ScrollRect* scroll = nullptr;
@@ -340,7 +342,7 @@ GameObject& ShopButton(engine::Scene& scene, GameObject& row, const char* name,
   image.sprite = std::move(face);
   image.raycastTarget = true;
   o.AddComponent<engine::Button>().onClick.AddListener(std::move(onClick));
-  auto& move = o.AddComponent<MoveOnOrientationChange>();
+  auto& move = o.AddComponent<game::MoveOnOrientationChange>();
   move.positionVertical = portrait;
   move.positionHorizontal = landscape;
   return o;
@@ -356,19 +358,19 @@ ShopViews BuildShopViews(engine::Scene& scene, const ShopViewOptions& options) {
   if (options.footerContent == nullptr) {
     return views;
   }
-  MessageBoxCrystalShop* crystal = views.crystalShop;
-  MessageBoxCoinShop* coins = views.coinShop;
+  game::MessageBoxCrystalShop* crystal = views.crystalShop;
+  game::MessageBoxCoinShop* coins = views.coinShop;
 
   GameObject& crystalButton =
       ShopButton(scene, *options.footerContent, "CrystalShopButton", pictures.Glyph(kShopGlyph),
                  kCrystalButtonPortrait, kCrystalButtonLandscape, [crystal] { crystal->Show(); });
-  auto& hider = crystalButton.AddComponent<CrystalShopButtonHider>();
+  auto& hider = crystalButton.AddComponent<game::CrystalShopButtonHider>();
   hider.image = crystalButton.GetComponent<engine::Image>();
   hider.button = crystalButton.GetComponent<engine::Button>();
   GameObject& mark = scene.CreateObject("CrystalShopAttention", &crystalButton);
   Place(mark, {1.0f, 1.0f}, {0.5f, 0.5f}, {-24.0f, -24.0f}, {54.0f, 54.0f});
-  auto& dot = Picture(mark, pictures.Named("button"), ElementForAdAvailabeIndicator::kRed);
-  auto& indicator = crystalButton.AddComponent<ElementForAdAvailabeIndicator>();
+  auto& dot = Picture(mark, pictures.Named("button"), game::ElementForAdAvailabeIndicator::kRed);
+  auto& indicator = crystalButton.AddComponent<game::ElementForAdAvailabeIndicator>();
   indicator.indicator = &mark;
   indicator.dot = &dot;
 
@@ -383,7 +385,7 @@ ShopViews BuildShopViews(engine::Scene& scene, const ShopViewOptions& options) {
         .PunchRotation(target.transform(), 12.0f, 0.6f, 6, 0.5f)
         .SetLink(target);
   });
-  coinButton.AddComponent<CoinShopBtnAnimController>().waitTime = 5.0f;
+  coinButton.AddComponent<game::CoinShopBtnAnimController>().waitTime = 5.0f;
   views.crystalShopButton = &crystalButton;
   views.coinShopButton = &coinButton;
   return views;
@@ -397,3 +399,5 @@ std::vector<std::string_view> ShopPictureGlyphs() {
   }
   return glyphs;
 }
+
+}  // namespace app

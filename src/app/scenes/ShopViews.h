@@ -11,8 +11,12 @@ class Scene;
 struct Sprite;
 }  // namespace engine
 
+namespace game {
 class MessageBoxCoinShop;
 class MessageBoxCrystalShop;
+}  // namespace game
+
+namespace app {
 
 // Pictures the shops show that the edition's art does not name: the lock, the advert mark, the
 // unknown element and the goods' icons, each drawn from an emoji. Null: plain placeholders.
@@ -25,8 +29,8 @@ struct ShopViewOptions {
 };
 
 struct ShopViews {
-  MessageBoxCrystalShop* crystalShop = nullptr;
-  MessageBoxCoinShop* coinShop = nullptr;
+  game::MessageBoxCrystalShop* crystalShop = nullptr;
+  game::MessageBoxCoinShop* coinShop = nullptr;
   engine::GameObject* crystalShopButton = nullptr;
   engine::GameObject* coinShopButton = nullptr;
 };
@@ -38,3 +42,5 @@ ShopViews BuildShopViews(engine::Scene& scene, const ShopViewOptions& options);
 
 // Every emoji BuildShopViews asks its picture source for, so an art export can paint them ahead.
 std::vector<std::string_view> ShopPictureGlyphs();
+
+}  // namespace app

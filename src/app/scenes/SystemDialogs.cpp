@@ -20,6 +20,8 @@
 #include "game/ui/MessageBoxRateMe.h"
 #include "game/ui/OrientationChange.h"
 
+namespace app {
+
 namespace {
 
 constexpr int kStars = 5;
@@ -35,10 +37,10 @@ constexpr engine::Vector2 kOptionsSize{150.0f, 150.0f};
 constexpr engine::Vector2 kOptionsPortrait{-430.0f, 165.0f};
 constexpr engine::Vector2 kOptionsLandscape = HudLayout::kLandscapeOptionsButton;
 
-MessageBoxOptions& BuildOptions(engine::Scene& scene) {
+game::MessageBoxOptions& BuildOptions(engine::Scene& scene) {
   DialogView d(scene, "MessageBoxOptions");
-  auto& dialog = d.root().AddComponent<MessageBoxOptions>();
-  MessageBoxOptions* self = &dialog;
+  auto& dialog = d.root().AddComponent<game::MessageBoxOptions>();
+  game::MessageBoxOptions* self = &dialog;
   d.Title("options_title");
   engine::Button& audio = d.Button("ToggleAudio", "sound", [self] { self->ToggleAudio(); });
   dialog.audioButtonLabel = d.ButtonLabel(audio);
@@ -61,8 +63,8 @@ MessageBoxOptions& BuildOptions(engine::Scene& scene) {
 
 void BuildRateMe(engine::Scene& scene) {
   DialogView d(scene, "MessageBoxRateMe");
-  auto& dialog = d.root().AddComponent<MessageBoxRateMe>();
-  MessageBoxRateMe* self = &dialog;
+  auto& dialog = d.root().AddComponent<game::MessageBoxRateMe>();
+  game::MessageBoxRateMe* self = &dialog;
   d.Title("rate_me_title");
   d.Text("Message", "rate_me_text", 2);
   auto* sprites = scene.container().Resolve<engine::SpriteLibrary>();
@@ -95,10 +97,10 @@ void BuildRateMe(engine::Scene& scene) {
   d.Finish();
 }
 
-void BuildExit(engine::Scene& scene, GameManager* gameManager) {
+void BuildExit(engine::Scene& scene, game::GameManager* gameManager) {
   DialogView d(scene, "MessageBoxExit");
-  auto& dialog = d.root().AddComponent<MessageBoxExit>();
-  MessageBoxExit* self = &dialog;
+  auto& dialog = d.root().AddComponent<game::MessageBoxExit>();
+  game::MessageBoxExit* self = &dialog;
   d.Title("exit_title");
   d.Text("Message", "exit_text", 2);
   const int buttons = d.Row();
@@ -116,7 +118,7 @@ void BuildExit(engine::Scene& scene, GameManager* gameManager) {
   d.Finish(&stay.gameObject());
 }
 
-void BuildOptionsButton(engine::Scene& scene, MessageBoxOptions& options,
+void BuildOptionsButton(engine::Scene& scene, game::MessageBoxOptions& options,
                         engine::GameObject& footerRow) {
   engine::GameObject& o = footerRow.CreateChild("OptionsButton");
   auto& rect = o.AddComponent<engine::RectTransform>();
@@ -129,7 +131,7 @@ void BuildOptionsButton(engine::Scene& scene, MessageBoxOptions& options,
   plate.sprite = sprites != nullptr ? sprites->Get("button") : nullptr;
   plate.raycastTarget = true;
   auto& button = o.AddComponent<engine::Button>();
-  MessageBoxOptions* dialog = &options;
+  game::MessageBoxOptions* dialog = &options;
   button.onClick.AddListener([dialog] { dialog->Show(); });
   engine::GameObject& cog = o.CreateChild("OptionsIcon");
   auto& cogRect = cog.AddComponent<engine::RectTransform>();
@@ -137,16 +139,16 @@ void BuildOptionsButton(engine::Scene& scene, MessageBoxOptions& options,
   auto& cogImage = cog.AddComponent<engine::Image>();
   cogImage.sprite = sprites != nullptr ? sprites->Get("icon_options") : nullptr;
   cogImage.raycastTarget = false;
-  auto& move = o.AddComponent<MoveOnOrientationChange>();
+  auto& move = o.AddComponent<game::MoveOnOrientationChange>();
   move.positionVertical = kOptionsPortrait;
   move.positionHorizontal = kOptionsLandscape;
 }
 
 }  // namespace
 
-void BuildSystemDialogs(engine::Scene& scene, GameManager* gameManager,
+void BuildSystemDialogs(engine::Scene& scene, game::GameManager* gameManager,
                         engine::GameObject* footerRow) {
-  MessageBoxOptions& options = BuildOptions(scene);
+  game::MessageBoxOptions& options = BuildOptions(scene);
   options.transferResult = &BuildProgressTransferDialog(scene);
   BuildRateMe(scene);
   BuildExit(scene, gameManager);
@@ -154,3 +156,5 @@ void BuildSystemDialogs(engine::Scene& scene, GameManager* gameManager,
     BuildOptionsButton(scene, options, *footerRow);
   }
 }
+
+}  // namespace app

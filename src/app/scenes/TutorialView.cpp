@@ -18,6 +18,8 @@
 #include "game/ui/ChestButton.h"
 #include "game/ui/StretchWithMaxWidth.h"
 
+namespace app {
+
 namespace {
 
 using engine::GameObject;
@@ -64,7 +66,7 @@ bool IsUnder(const GameObject* object, const GameObject* ancestor) {
 
 }  // namespace
 
-TutorialManager* BuildTutorialView(engine::Scene& scene) {
+game::TutorialManager* BuildTutorialView(engine::Scene& scene) {
   engine::SpriteLibrary* sprites = scene.container().Resolve<engine::SpriteLibrary>();
 
   GameObject& canvasObject = scene.CreateObject("TutorialCanvas");
@@ -74,13 +76,13 @@ TutorialManager* BuildTutorialView(engine::Scene& scene) {
   canvas.scaler.matchShorterSide = true;
   canvas.SetEnabled(false);
   canvasObject.AddComponent<engine::RectTransform>();
-  auto& manager = canvasObject.AddComponent<TutorialManager>();
+  auto& manager = canvasObject.AddComponent<game::TutorialManager>();
 
   // The hint, hung below the header, as wide as the screen allows up to kHintWidth.
   GameObject& hint = scene.CreateObject("TutorialLabel", &canvasObject);
   Rect(hint, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -TutorialLayout::kHintTop},
        {TutorialLayout::kHintWidth, TutorialLayout::kHintHeight});
-  hint.AddComponent<StretchWithMaxWidth>().maxWidth = TutorialLayout::kHintWidth;
+  hint.AddComponent<game::StretchWithMaxWidth>().maxWidth = TutorialLayout::kHintWidth;
   engine::Image& hintBack = Picture(hint, sprites, "panel");
   hintBack.color = engine::Color::Hex(0xFFFFFF, 0.9f);
   auto& label = hint.AddComponent<engine::Text>();
@@ -114,7 +116,7 @@ TutorialManager* BuildTutorialView(engine::Scene& scene) {
   Picture(hand, sprites, "tutorial_hand");
   manager.pointer = &pointer.transform();
 
-  ChestButton* chest = scene.FindObjectOfType<ChestButton>(/*includeInactive=*/true);
+  game::ChestButton* chest = scene.FindObjectOfType<game::ChestButton>(/*includeInactive=*/true);
   GameObject* shopButton = scene.Find(kCrystalShopButton);
   if (chest != nullptr) {
     manager.chestButton = chest->gameObject().GetComponent<engine::Button>();
@@ -124,7 +126,7 @@ TutorialManager* BuildTutorialView(engine::Scene& scene) {
   if (shopButton != nullptr) {
     manager.crystalShopButtonPosition = PointerTarget(scene, *shopButton, {0.0f, 0.0f});
   }
-  manager.messageBoxCrystalShop = scene.FindObjectOfType<MessageBoxCrystalShop>(true);
+  manager.messageBoxCrystalShop = scene.FindObjectOfType<game::MessageBoxCrystalShop>(true);
 
   // Every other button of the HUD goes while a step runs.
   if (GameObject* hud = scene.Find("HudCanvas")) {
@@ -143,3 +145,5 @@ TutorialManager* BuildTutorialView(engine::Scene& scene) {
   }
   return &manager;
 }
+
+}  // namespace app

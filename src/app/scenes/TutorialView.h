@@ -4,7 +4,11 @@ namespace engine {
 class Scene;
 }
 
+namespace game {
 class TutorialManager;
+}  // namespace game
+
+namespace app {
 
 // Layout numbers of the tutorial canvas, in canvas units of the HUD's reference (1080 x 1920,
 // the shorter side matched).
@@ -26,4 +30,6 @@ struct TutorialLayout {
 // the chest button and (when there is one) the crystal shop button. The hidden buttons are the
 // HUD's buttons other than those two, so build the tutorial after everything that adds buttons
 // to the HUD. The scene is not started. Returns the manager.
-TutorialManager* BuildTutorialView(engine::Scene& scene);
+game::TutorialManager* BuildTutorialView(engine::Scene& scene);
+
+}  // namespace app

@@ -5,6 +5,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+namespace app {
+
 namespace ui {
 namespace {
 
@@ -53,3 +55,5 @@ engine::Text& MakeText(engine::GameObject& parent, const char* name, const std::
 }
 
 }  // namespace ui
+
+}  // namespace app

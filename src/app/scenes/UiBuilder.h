@@ -11,6 +11,8 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
+namespace app {
+
 // Small helpers for scene builders that lay out UI in the canvas's reference units (1080 wide in
 // portrait, the shorter side matched).
 namespace ui {
@@ -28,3 +30,5 @@ engine::Text& MakeText(engine::GameObject& parent, const char* name, const std::
                        int fontSize);
 
 }  // namespace ui
+
+}  // namespace app

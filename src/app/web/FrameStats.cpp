@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace app {
+
 FrameStats::FrameStats() : ring_(kCapacity) {
   sorted_.reserve(kCapacity);
 }
@@ -39,3 +41,5 @@ FrameStats::Summary FrameStats::Summarise() const {
   summary.maxMs = sorted_.back();
   return summary;
 }
+
+}  // namespace app

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace app {
+
 // The page's frame timing for ?stats: how long each frame's logic took, over the last few seconds
 // of real time, as a median and a 99th percentile. Plain C++, so it is tested on the desktop.
 // Holds at most kCapacity frames (five seconds at 240 frames a second) in buffers reserved once,
@@ -40,3 +42,5 @@ class FrameStats {
   size_t count_ = 0;
   mutable std::vector<double> sorted_{};
 };
+
+}  // namespace app

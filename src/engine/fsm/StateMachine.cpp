@@ -14,6 +14,12 @@ std::string State::Name() const {
   char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
   std::string name = status == 0 && demangled ? demangled : mangled;
   std::free(demangled);
+  // A state is named by its class alone: the namespace it lives in is the code's layout, not
+  // part of what the logs and dumps report.
+  const size_t qualifier = name.rfind("::");
+  if (qualifier != std::string::npos && name.find('<') == std::string::npos) {
+    name.erase(0, qualifier + 2);
+  }
   return name;
 }
 

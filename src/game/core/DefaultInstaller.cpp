@@ -34,6 +34,8 @@
 #include "game/ui/SimpleMessageBox.h"
 #include "game/ui/SkinController.h"
 
+namespace game {
+
 void DefaultInstaller::InstallBindings(engine::Container& container) {
   container.BindFromScene<GameManager>();
   container.BindMade<FieldData>([](engine::Container& c) {
@@ -118,3 +120,5 @@ void DefaultInstaller::InstallBindings(engine::Container& container) {
   // The dialogs on the screen, in the order they opened.
   container.BindMade<DialogStack>();
 }
+
+}  // namespace game

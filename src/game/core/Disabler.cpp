@@ -2,6 +2,10 @@
 
 #include "engine/core/GameObject.h"
 
+namespace game {
+
 void Disabler::Disable() {
   gameObject().SetActive(false);
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 
 #include "engine/core/NumberText.h"
 
+namespace game {
+
 namespace {
 
 constexpr int kSignificantDigits = 15;
@@ -110,3 +112,5 @@ std::string DoubleExtension::ToShortenedString(double value) {
   text.append(suffixes[static_cast<std::size_t>(group)]);
   return text;
 }
+
+}  // namespace game

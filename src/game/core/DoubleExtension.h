@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace game {
+
 // How amounts (crystals, coins, income, prices) are shown: a few digits and a magnitude suffix.
 class DoubleExtension {
  public:
@@ -23,3 +25,5 @@ class DoubleExtension {
   // "-inf".
   static std::string ToShortenedString(double value);
 };
+
+}  // namespace game

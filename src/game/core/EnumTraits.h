@@ -6,6 +6,8 @@
 #include <string_view>
 #include <type_traits>
 
+namespace game {
+
 // The (value, name) pairs of an enumeration, which C++ cannot list by itself. An enumeration
 // takes part in CEnumUtils by specialising EnumTraits next to its declaration:
 //
@@ -37,3 +39,5 @@ concept ListedEnum = std::is_enum_v<T> && requires {
   { EnumTraits<T>::entries.size() } -> std::convertible_to<std::size_t>;
   { EnumTraits<T>::entries[0].name } -> std::convertible_to<std::string_view>;
 };
+
+}  // namespace game

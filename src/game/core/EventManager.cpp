@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace game {
+
 void EventManager::StartListening(GameEvent gameEvent, Listener listener) {
   assert(!listener.empty());
   // The entry stays once made, also when it empties again.
@@ -103,3 +105,5 @@ void ScopedListener::Reset() {
   busLifetime_.reset();
   listener_ = EventManager::Listener{};
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@
 
 #include "game/core/GameEvent.h"
 
+namespace game {
+
 // The scene's publish/subscribe bus. Any component raises a GameEvent; every listener registered
 // for it runs at once, in registration order, on the caller's stack. One bus per scene, made
 // eagerly by the scene's composition and discarded with it, registrations and all.
@@ -182,3 +184,5 @@ EventManager::Listener EventManager::Listener::Of(T* owner,
   assert(owner != nullptr && function != nullptr);
   return Make(const_cast<std::remove_const_t<T>*>(owner), function, &CallFunction<T>);
 }
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace game {
+
 // Calls action once for each item of sequence, in order.
 template <class Sequence, class Action>
 void ForEach(Sequence&& sequence, Action&& action) {
@@ -9,3 +11,5 @@ void ForEach(Sequence&& sequence, Action&& action) {
     action(std::forward<decltype(item)>(item));
   }
 }
+
+}  // namespace game

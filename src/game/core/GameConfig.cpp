@@ -9,6 +9,8 @@
 #include "engine/core/ControlBytes.h"
 #include "engine/json/StrictJson.h"
 
+namespace game {
+
 namespace {
 
 using Json = nlohmann::json;
@@ -183,3 +185,5 @@ bool ParseGameConfig(std::string_view text, std::string_view fileName, GameConfi
   out = std::move(c);
   return true;
 }
+
+}  // namespace game

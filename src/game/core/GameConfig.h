@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace game {
+
 // The per-edition settings of the game. Every value comes from the edition's settings file
 // (assets/config/<edition>.json); code reads them and never writes them, except noChestFill,
 // which the tutorial switches.
@@ -43,3 +45,5 @@ struct GameConfig {
 // field.
 bool ParseGameConfig(std::string_view text, std::string_view fileName, GameConfig& out,
                      std::string& error);
+
+}  // namespace game

@@ -5,6 +5,8 @@
 
 #include "game/core/EnumTraits.h"
 
+namespace game {
+
 // The events of the scene's bus. They carry no data: a listener reads what it needs from the
 // managers. Values are only map keys in memory and are never stored or sent, but they are fixed,
 // and the gaps between them stay unassigned. Some names are misspelt on purpose: they are the
@@ -152,3 +154,5 @@ struct EnumTraits<GameEvent> {
       ENUM_ENTRY(GameEvent, CROSS_PROMO_CHEST_OPENED),
       ENUM_ENTRY(GameEvent, CHEST_FILED)};
 };
+
+}  // namespace game

@@ -36,6 +36,8 @@
 #include "game/ui/SimpleMessageBox.h"
 #include "game/ui/SkinController.h"
 
+namespace game {
+
 namespace {
 
 constexpr const char* kLastPlayTimeKey = PlayTimeRecorder::kKey;
@@ -402,3 +404,5 @@ void GameManager::NoMoreSpace() {
     message->NoMoreSpaceMessage();
   }
 }
+
+}  // namespace game

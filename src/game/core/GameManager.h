@@ -17,6 +17,8 @@ class GameObject;
 class Grid;
 }  // namespace engine
 
+namespace game {
+
 class AdProvider;
 class AnalyticsManager;
 class Cell;
@@ -164,3 +166,5 @@ class GameManager : public engine::Component {
   PlayTimeRecorder playTime_{};
   engine::Clock::TimePoint lastUnfocusedFrame_{};
 };
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include "engine/di/Container.h"
 
+namespace game {
+
 // What is required depends on the scene. The game scene, the one that binds the game manager,
 // also binds the field, its drawer, the skins, the shops and the managers of the economy; the
 // main menu binds none of them. A class that lives in both scenes asks for those kinds only in
@@ -14,3 +16,5 @@ template <class T>
 T* GameSceneKind(engine::Container& container) {
   return IsGameScene(container) ? &container.Get<T>() : nullptr;
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 
+namespace game {
+
 namespace {
 constexpr int kGameScene = 1;
 }
@@ -33,3 +35,5 @@ void MainMenu::Update() {
     progressBar->SetFillAmount(load_->progress);
   }
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@ class Input;
 struct AsyncOperation;
 }  // namespace engine
 
+namespace game {
+
 // The main menu: Play loads the game scene in the background while the progress bar fills; Exit
 // and Back (Escape) quit.
 class MainMenu : public engine::Component {
@@ -29,3 +31,5 @@ class MainMenu : public engine::Component {
   std::shared_ptr<engine::AsyncOperation> load_;
   engine::Input* input_ = nullptr;  // injected, required: the menu answers Back
 };
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "game/services/AudioLibrary.h"
 #include "game/services/AudioManager.h"
 
+namespace game {
+
 void MainMenuInstaller::InstallBindings(engine::Container& container) {
   container.BindFromScene<ElementDataManager>(/*eager=*/true);
   container.BindFromScene<ResourceManager>(/*eager=*/true);
@@ -23,3 +25,5 @@ void MainMenuInstaller::InstallBindings(engine::Container& container) {
       },
       /*eager=*/true);
 }
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
+namespace game {
+
 void MyDebug::Error(std::string_view text) {
   std::string line = "!****: ";
   line.append(text);
@@ -25,3 +27,5 @@ std::string MyDebug::GetHierarchyPath(const engine::Component* component) {
   }
   return path;
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@ namespace engine {
 class Component;
 }
 
+namespace game {
+
 // The game's logging levels. Only errors reach the log; call sites still compose their trace
 // text for the two silent levels.
 class MyDebug {
@@ -21,3 +23,5 @@ class MyDebug {
   // "Root/Parent/Name" of the component's object; empty for a missing component.
   static std::string GetHierarchyPath(const engine::Component* component);
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 
 #include "engine/services/Clock.h"
 
+namespace game {
+
 namespace {
 
 using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
@@ -88,3 +90,5 @@ std::optional<int64_t> PackedDate::Parse(std::string_view text) {
   }
   return value;
 }
+
+}  // namespace game

@@ -10,6 +10,8 @@ namespace engine {
 class Clock;
 }
 
+namespace game {
+
 // The stored form of a moment: a signed 64-bit number whose bit 63 marks a local time, bit 62 is
 // clear and bits 0 to 61 count 100-nanosecond ticks of the moment in UTC since 0001-01-01
 // 00:00:00. Written as decimal text, so a packed local time reads as a negative number.
@@ -42,3 +44,5 @@ class PackedDate {
   // The whole text as a signed 64-bit decimal number, or nothing when it is not one.
   static std::optional<int64_t> Parse(std::string_view text);
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/core/PackedDate.h"
 
+namespace game {
+
 void PlayTimeRecorder::Frame(engine::App& app) {
   app_ = &app;
   RunAtFrameEnd(app.frameEnd());
@@ -46,3 +48,5 @@ void PlayTimeRecorder::Write() {
   }
   app_->store().AssignString(kKey, std::string_view(text_, static_cast<size_t>(end - text_)));
 }
+
+}  // namespace game

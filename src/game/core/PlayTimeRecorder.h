@@ -8,6 +8,8 @@ namespace engine {
 class App;
 }
 
+namespace game {
+
 // Keeps the stored play time ("last_play_time") with the progress it belongs to. Offline
 // earnings pay for the time since that moment; if it were written only when the game loses
 // focus or quits, a game killed after an hour of play would be paid that hour a second time at
@@ -42,3 +44,5 @@ class PlayTimeRecorder final : public engine::FrameEndTask {
   // Reused so a paying frame allocates nothing.
   char text_[24] = {};
 };
+
+}  // namespace game

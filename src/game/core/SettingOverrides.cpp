@@ -7,6 +7,8 @@
 #include "engine/core/NumberText.h"
 #include "engine/json/StrictJson.h"
 
+namespace game {
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -117,3 +119,5 @@ bool ApplySettingOverrides(std::string& text, const std::vector<SettingOverride>
   text = doc.dump();
   return true;
 }
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+namespace game {
+
 // One "KEY=VALUE" of the command line: a setting of the edition's settings file replaced for one
 // run.
 using SettingOverride = std::pair<std::string, std::string>;
@@ -14,3 +16,5 @@ using SettingOverride = std::pair<std::string, std::string>;
 // the setting's type; text is then unchanged.
 bool ApplySettingOverrides(std::string& text, const std::vector<SettingOverride>& overrides,
                            std::string& error);
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "engine/di/Container.h"
 #include "engine/services/Resources.h"
 
+namespace game {
+
 bool SettingsInstaller::Load(const engine::Resources& resources, const std::string& edition,
                              std::string& error, const std::vector<SettingOverride>& overrides) {
   const std::string name = "config/" + edition + ".json";
@@ -21,3 +23,5 @@ bool SettingsInstaller::Load(const engine::Resources& resources, const std::stri
 void SettingsInstaller::InstallBindings(engine::Container& projectContainer) {
   projectContainer.BindInstance<GameConfig>(config);
 }
+
+}  // namespace game

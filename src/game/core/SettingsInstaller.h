@@ -10,6 +10,8 @@ class Container;
 class Resources;
 }  // namespace engine
 
+namespace game {
+
 // The edition's settings asset: one GameConfig, bound in the project container so that it
 // outlives every scene.
 class SettingsInstaller {
@@ -24,3 +26,5 @@ class SettingsInstaller {
 
   void InstallBindings(engine::Container& projectContainer);
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/tween/TweenManager.h"
 #include "game/core/EventManager.h"
 
+namespace game {
+
 BoostManager::BoostManager(EventManager& eventManager, engine::TweenManager& tweens)
     : eventManager(&eventManager), tweens(&tweens) {
   SetConstantMultiplier(0);
@@ -54,3 +56,5 @@ void BoostManager::StartTimeWarp(double time) {
   timeWarp = time;
   eventManager->TriggerEvent(GameEvent::START_TIME_WARP);
 }
+
+}  // namespace game

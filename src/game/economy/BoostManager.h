@@ -9,6 +9,8 @@ namespace engine {
 class TweenManager;
 }
 
+namespace game {
+
 class EventManager;
 
 // The income boosts, one per game scene, made by the container: a permanent multiplier bought
@@ -62,3 +64,5 @@ class BoostManager {
   // Ties the countdown to this manager, so it never runs after it.
   std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+namespace game {
+
 ChangeDelegate::Handle ChangeDelegate::Add(std::function<void()> handler) {
   assert(handler && "a change handler must be callable");
   const Handle handle = next_++;
@@ -45,3 +47,5 @@ void ChangeDelegate::Invoke() {
     removedWhileRunning_ = false;
   }
 }
+
+}  // namespace game

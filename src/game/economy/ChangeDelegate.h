@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+namespace game {
+
 // A parameterless multicast callback: handlers run in the order they were added. A handler added
 // while the delegate runs first runs next time; one removed while it runs is skipped from then
 // on. Steady invocation allocates nothing.
@@ -35,3 +37,5 @@ class ChangeDelegate {
   int depth_ = 0;
   bool removedWhileRunning_ = false;
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 
 #include "game/core/EventManager.h"
 
+namespace game {
+
 void CoinsManager::SetCoins(double value) {
   if (!(value >= 0.0)) {
     return;
@@ -63,3 +65,5 @@ void CoinsManager::SendStatEvent(std::string_view category, std::string_view ite
     statSink("hard_currency", MakeStatParameters(category, item_id, value));
   }
 }
+
+}  // namespace game

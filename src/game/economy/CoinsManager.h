@@ -10,6 +10,8 @@
 
 #include "engine/services/AnalyticsSink.h"
 
+namespace game {
+
 class EventManager;
 
 // The parameters of one analytics event, in the order they are sent.
@@ -61,3 +63,5 @@ class CoinsManager {
   EventManager* eventManager = nullptr;
   StatSink statSink{};
 };
+
+}  // namespace game

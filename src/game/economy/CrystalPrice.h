@@ -2,6 +2,8 @@
 
 #include "game/field/ElementType.h"
 
+namespace game {
+
 // A price in crystals: how many, and whose (the family the crystals are named after).
 struct CrystalPrice {
   CrystalPrice() = default;
@@ -10,3 +12,5 @@ struct CrystalPrice {
   double value = 0.0;
   ElementType type = ElementType::Inanimate;
 };
+
+}  // namespace game

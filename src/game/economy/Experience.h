@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace game {
+
 // The player's level (at least 1) and the experience collected towards the next one (at least
 // 0). Stored as JSON by the save code.
 struct Experience {
@@ -11,3 +13,5 @@ struct Experience {
   int32_t level = 1;
   float experience = 0.0f;
 };
+
+}  // namespace game

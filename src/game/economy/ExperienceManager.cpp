@@ -7,6 +7,8 @@
 #include "game/economy/BoostManager.h"
 #include "game/field/FieldData.h"
 
+namespace game {
+
 ExperienceManager::ExperienceManager(EventManager& eventManager, FieldData& fieldData,
                                      BoostManager& boostManager)
     : eventManager(&eventManager), fieldData(&fieldData), boostManager(&boostManager) {
@@ -95,3 +97,5 @@ double ExperienceManager::GetLevelUpResourceReward(ElementType type) const {
   return fieldData->GetProfitPerSecond(type) * static_cast<double>(doubledRequirement) *
          static_cast<double>(boostManager->TotalMultiplier());
 }
+
+}  // namespace game

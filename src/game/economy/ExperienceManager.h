@@ -6,6 +6,8 @@
 #include "game/economy/Experience.h"
 #include "game/field/ElementType.h"
 
+namespace game {
+
 class BoostManager;
 class FieldData;
 
@@ -52,9 +54,11 @@ class ExperienceManager {
  private:
   void LevelUp();
 
-  ::Experience data{1, 0.0f};
+  game::Experience data{1, 0.0f};
   EventManager* eventManager = nullptr;
   FieldData* fieldData = nullptr;
   BoostManager* boostManager = nullptr;
   ScopedListener mergeListener{};
 };
+
+}  // namespace game

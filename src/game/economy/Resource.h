@@ -5,6 +5,8 @@
 #include "game/economy/ChangeDelegate.h"
 #include "game/field/ElementType.h"
 
+namespace game {
+
 // The crystals of one element family: Inanimate elements earn blue crystals, Life elements
 // violet ones. One record per family, listed in the scene's ResourceManager, which is the only
 // place balances change.
@@ -32,3 +34,5 @@ class Resource {
  private:
   double _value = 0.0;
 };
+
+}  // namespace game

@@ -12,6 +12,8 @@
 #include "game/field/FieldData.h"
 #include "game/persistence/SaveLoad.h"
 
+namespace game {
+
 namespace {
 
 const char* FamilyName(ElementType type) {
@@ -103,3 +105,5 @@ void ResourceManager::ApplyOfflineEarnings() {
     record->offlineEarnings = 0.0;
   }
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "game/economy/Resource.h"
 #include "game/field/ElementType.h"
 
+namespace game {
+
 class EventManager;
 class FieldData;
 class SaveLoad;
@@ -79,3 +81,5 @@ class ResourceManager : public engine::Component, private engine::FrameEndTask {
   EventManager* eventManager = nullptr;
   FieldData* fieldData = nullptr;
 };
+
+}  // namespace game

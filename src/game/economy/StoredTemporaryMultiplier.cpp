@@ -11,6 +11,8 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/economy/BoostManager.h"
 
+namespace game {
+
 namespace {
 constexpr double kWriteEverySeconds = 1.0;
 }
@@ -74,3 +76,5 @@ void StoredTemporaryMultiplier::Restore() {
   }
   boostManager->ActivateTemporaryMultiplier(value, static_cast<float>(tenths) / 10.0f);
 }
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "engine/core/Component.h"
 #include "game/core/EventManager.h"
 
+namespace game {
+
 class BoostManager;
 
 // Keeps a running temporary multiplier (the crystal shop's boost for a video) in the store, so
@@ -42,3 +44,5 @@ class StoredTemporaryMultiplier : public engine::Component {
   double lastWrite_ = 0.0;  // the app's real time of the last write
   char text_[48] = {};      // reused, so a steady frame allocates nothing
 };
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace game {
+
 // How an element is packed. Anything but NONE earns nothing, cannot be dragged and does not merge.
 enum class BoxType : int32_t {
   NONE = 0,   // unpacked
@@ -10,3 +12,5 @@ enum class BoxType : int32_t {
   BONUS_CHEST = 3,
   CROSS_PROMO_CHEST = 4,
 };
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "game/shops/CrystalShop.h"
 #include "game/ui/SkinController.h"
 
+namespace game {
+
 namespace {
 
 constexpr GameEvent kWatched[] = {GameEvent::RESOURCE_VALUE_CHANGED, GameEvent::MERGE,
@@ -62,3 +64,5 @@ void BuyTileAvailable::CheckAvailability() {
   app().store().SetInt(kVisibleKey, 1);
   eventManager->TriggerEvent(GameEvent::SAVE_FIELD);
 }
+
+}  // namespace game

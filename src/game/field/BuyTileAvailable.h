@@ -6,6 +6,8 @@ namespace engine {
 class Container;
 }
 
+namespace game {
+
 class CrystalShop;
 class EventManager;
 class FieldData;
@@ -44,3 +46,5 @@ class BuyTileAvailable : public engine::Component {
 
   bool listening_ = false;
 };
+
+}  // namespace game

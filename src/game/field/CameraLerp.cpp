@@ -9,6 +9,8 @@
 #include "engine/render/Camera.h"
 #include "game/core/EventManager.h"
 
+namespace game {
+
 namespace {
 
 bool SizesDiffer(float a, float b) {
@@ -87,3 +89,5 @@ void CameraLerp::SetInstant(engine::Vector3 newPosition, float newCameraSize) {
 bool CameraLerp::Gliding() const {
   return cam != nullptr && SizesDiffer(cam->orthographicSize, cameraSize);
 }
+
+}  // namespace game

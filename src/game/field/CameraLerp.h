@@ -8,6 +8,8 @@ class Camera;
 class Container;
 }  // namespace engine
 
+namespace game {
+
 class EventManager;
 
 // Sits on the main camera and glides its position and orthographic size towards the framing the
@@ -52,3 +54,5 @@ class CameraLerp : public engine::Component {
  private:
   void TakeCamera();
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 
 #include "engine/core/Math.h"
 
+namespace game {
+
 class Element;
 
 // Kind of a field cell. Ground and Grass are the ordinary kinds, laid out as a checkerboard.
@@ -27,3 +29,5 @@ class Cell {
   CellType type = CellType::Ground;
   Element* element = nullptr;  // the element on the cell, if any
 };
+
+}  // namespace game

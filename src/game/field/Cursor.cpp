@@ -13,6 +13,8 @@
 #include "game/core/GameManager.h"
 #include "game/field/FieldDrawer.h"
 
+namespace game {
+
 namespace {
 
 bool Near(engine::Vector2 a, engine::Vector2 b) {
@@ -168,3 +170,5 @@ void Cursor::Deselect() {
     gameManager->SetSelectedElement(nullptr);
   }
 }
+
+}  // namespace game

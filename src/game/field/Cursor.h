@@ -14,6 +14,8 @@ class GameObject;
 class RectTransform;
 }  // namespace engine
 
+namespace game {
+
 class EventManager;
 class FieldDrawer;
 class GameManager;
@@ -109,3 +111,5 @@ class Cursor : public engine::Component {
   engine::Vector2 fromSize_{};
   engine::Vector2 toSize_{};
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/di/Container.h"
 #include "engine/input/PointerEventData.h"
 
+namespace game {
+
 engine::GameObject* DragState::draggedItem() const {
   return life_.expired() ? nullptr : item_;
 }
@@ -62,3 +64,5 @@ void Drag::OnEndDrag(const engine::PointerEventData& /*eventData*/) {
     dragState->SetDraggedItem(nullptr);
   }
 }
+
+}  // namespace game

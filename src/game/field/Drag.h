@@ -10,6 +10,8 @@ class Container;
 class GameObject;
 }  // namespace engine
 
+namespace game {
+
 // The object being dragged in a scene; at most one at a time. One per scene, made by the
 // container, so that a drag never outlives its scene and scenes never see each other's drags.
 class DragState {
@@ -51,3 +53,5 @@ class Drag : public engine::Component {
  protected:
   DragState* dragState = nullptr;
 };
+
+}  // namespace game

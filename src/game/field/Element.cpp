@@ -30,6 +30,8 @@
 #include "game/ui/ProgramAnimation.h"
 #include "game/ui/SkinController.h"
 
+namespace game {
+
 namespace {
 
 constexpr float kDefaultColliderSize = 3.0f;
@@ -520,3 +522,5 @@ void Element::OnEndDrag(const engine::PointerEventData& eventData) {
   }
   Drag::OnEndDrag(eventData);
 }
+
+}  // namespace game

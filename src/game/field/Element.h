@@ -23,6 +23,8 @@ class SpriteRenderer;
 class Transform;
 }  // namespace engine
 
+namespace game {
+
 class AudioManager;
 class BoostManager;
 class Cell;
@@ -189,3 +191,5 @@ class Element : public Drag {
   mutable ElementId profitId_{};
   mutable double profit_ = 1.0;
 };
+
+}  // namespace game

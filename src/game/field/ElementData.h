@@ -6,6 +6,8 @@
 #include "game/field/ElementDataItem.h"
 #include "game/field/ElementType.h"
 
+namespace game {
+
 // The ladder of one family, as an edition ships it, plus the player's progress along it.
 struct ElementData {
   ElementType type = ElementType::Inanimate;
@@ -16,3 +18,5 @@ struct ElementData {
   // The ranks in order; the list index is the rank index.
   std::vector<ElementDataItem> elements{};
 };
+
+}  // namespace game

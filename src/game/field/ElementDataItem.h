@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace game {
+
 // One rank of a family's ladder.
 struct ElementDataItem {
   // The localisation term of the element's name; also what the cross-promotion configuration
@@ -12,3 +14,5 @@ struct ElementDataItem {
 
   friend bool operator==(const ElementDataItem&, const ElementDataItem&) = default;
 };
+
+}  // namespace game

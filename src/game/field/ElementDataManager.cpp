@@ -7,6 +7,8 @@
 #include "game/services/WidgetSorter.h"
 #include "game/ui/SkinController.h"
 
+namespace game {
+
 void ElementDataManager::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
   skinController = GameSceneKind<SkinController>(c);
@@ -84,3 +86,5 @@ void ElementDataManager::SetMaxUnlocked(ElementId elementId) {
     widgetSorter->NewElementUnlocked(elementId);
   }
 }
+
+}  // namespace game

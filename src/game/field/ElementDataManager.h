@@ -9,6 +9,8 @@
 #include "game/field/ElementDataItem.h"
 #include "game/field/ElementType.h"
 
+namespace game {
+
 class EventManager;
 class SkinController;
 class AnalyticsManager;
@@ -65,3 +67,5 @@ class ElementDataManager : public engine::Component {
   ElementData* GetData(ElementType type);
   const ElementData* GetData(ElementType type) const;
 };
+
+}  // namespace game

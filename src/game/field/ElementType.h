@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace game {
+
 // Family of an element. Inanimate elements earn blue crystals, Life elements violet ones; the two
 // crystal balances are named after the families.
 enum class ElementType : int32_t { Inanimate = 0, Life = 1 };
@@ -22,9 +24,11 @@ struct ElementId {
   friend bool operator==(const ElementId&, const ElementId&) = default;
 };
 
+}  // namespace game
+
 template <>
-struct std::hash<ElementId> {
-  size_t operator()(const ElementId& id) const noexcept {
+struct std::hash<game::ElementId> {
+  size_t operator()(const game::ElementId& id) const noexcept {
     // Through 64 bits, so the family's shift stays defined where size_t has 32 (the browser).
     const uint64_t key = (static_cast<uint64_t>(id.type) << 32) ^ static_cast<uint32_t>(id.index);
     return static_cast<size_t>(key ^ (key >> 32));

@@ -8,6 +8,8 @@
 #include "game/field/Pool.h"
 #include "game/ui/SkinController.h"
 
+namespace game {
+
 void FXManager::Inject(engine::Container& c) {
   gameManager = &c.Get<GameManager>();
   fieldDrawer = &c.Get<FieldDrawer>();
@@ -39,3 +41,5 @@ void FXManager::ShowMergeFX(engine::Vector3Int position) {
     animator->SetTrigger("Merge");
   }
 }
+
+}  // namespace game

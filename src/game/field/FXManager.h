@@ -8,6 +8,8 @@ class Animator;
 class Container;
 }  // namespace engine
 
+namespace game {
+
 class FieldDrawer;
 class GameManager;
 class Pool;
@@ -41,3 +43,5 @@ class FXManager : public engine::Component {
   // A pooled merge effect at the cell's centre, trigger "Merge".
   void ShowMergeFX(engine::Vector3Int position);
 };
+
+}  // namespace game

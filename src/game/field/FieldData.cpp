@@ -12,6 +12,8 @@
 #include "game/field/FieldMotionRate.h"
 #include "game/services/AnalyticsManager.h"
 
+namespace game {
+
 FieldData::FieldData(EventManager& eventManager, GameConfig& config, GameManager* gameManager,
                      engine::Random& random, engine::TweenManager& tweens)
     : eventManager(&eventManager),
@@ -350,3 +352,5 @@ void FieldData::ColumnProfit() {
   }
   ++currentProfitColumn;
 }
+
+}  // namespace game

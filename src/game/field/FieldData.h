@@ -20,6 +20,8 @@ class Random;
 class TweenManager;
 }  // namespace engine
 
+namespace game {
+
 class AnalyticsManager;
 class Element;
 class EventManager;
@@ -153,3 +155,5 @@ class FieldData {
   // Ties the clock's timers to this field, so none outlives it.
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
+
+}  // namespace game

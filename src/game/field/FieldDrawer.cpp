@@ -20,6 +20,8 @@
 #include "game/ui/FieldViewport.h"
 #include "game/ui/SkinController.h"
 
+namespace game {
+
 namespace {
 
 void Clear(engine::Tilemap* layer) {
@@ -204,3 +206,5 @@ void FieldDrawer::UpdateCameraPosition() {
     cameraLerp->SetInstant(position, size);
   }
 }
+
+}  // namespace game

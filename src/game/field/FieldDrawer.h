@@ -17,6 +17,8 @@ class Tilemap;
 class Transform;
 }  // namespace engine
 
+namespace game {
+
 class CameraLerp;
 class Cell;
 class FieldViewport;
@@ -121,3 +123,5 @@ class FieldDrawer : public engine::Component {
   // Ends with this component, so a delayed redraw never calls into a drawer that has gone.
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace game {
+
 bool FieldFrame::InArea(const engine::Rect& world, const engine::Rect& area, engine::Vector2 screen,
                         FieldFrame& out) {
   if (!(world.width > 0.0f && world.height > 0.0f && area.width > 0.0f && area.height > 0.0f &&
@@ -28,3 +30,5 @@ bool FieldFrame::InArea(const engine::Rect& world, const engine::Rect& area, eng
   out.orthographicSize = screen.y / (2.0f * pixelsPerUnit);
   return true;
 }
+
+}  // namespace game

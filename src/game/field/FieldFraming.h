@@ -2,6 +2,8 @@
 
 #include "engine/core/Math.h"
 
+namespace game {
+
 // Where an orthographic camera goes so that a world rectangle shows as large as it can inside a
 // part of the screen: the field inside what the HUD leaves free.
 struct FieldFrame {
@@ -18,3 +20,5 @@ struct FieldFrame {
   static bool InArea(const engine::Rect& world, const engine::Rect& area, engine::Vector2 screen,
                      FieldFrame& out);
 };
+
+}  // namespace game

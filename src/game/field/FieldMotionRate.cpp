@@ -4,6 +4,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 
+namespace game {
+
 float FieldMotionRate::For(const engine::Scene& scene) {
   const engine::Camera* camera = engine::Camera::Main(scene);
   if (camera == nullptr || camera->screen() == nullptr) {
@@ -16,3 +18,5 @@ float FieldMotionRate::For(const engine::Scene& scene) {
   const float pixelsPerUnit = static_cast<float>(camera->screen()->height()) / view.height;
   return pixelsPerUnit < kSmallPixelsPerUnit ? kSmall : kLarge;
 }
+
+}  // namespace game

@@ -4,6 +4,8 @@ namespace engine {
 class Scene;
 }
 
+namespace game {
+
 // Steps a second of the field's idle animations: every paying element's pop-up and wobble. They
 // step on the same clock grid as the HUD's endless pulses (10 Hz) and the water's frames (5 a
 // second), so an idle screen is presented no more often than the fastest of them. Where an
@@ -18,3 +20,5 @@ struct FieldMotionRate {
   // For the scene's main camera on its screen; kLarge without either.
   static float For(const engine::Scene& scene);
 };
+
+}  // namespace game

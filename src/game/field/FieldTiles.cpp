@@ -7,6 +7,8 @@
 #include "engine/render/Tile.h"
 #include "game/ui/SkinContainer.h"
 
+namespace game {
+
 namespace {
 
 // A world sprite of the art module fills one cell: 128 pixels at 128 pixels per unit.
@@ -63,3 +65,5 @@ FieldTiles FieldTiles::FromSkin(const SkinContainer& skin, const Factory& factor
   tiles.similarHighlight = make(skin.similarHighlightTile, false);
   return tiles;
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@ class SpriteLibrary;
 struct Tile;
 }  // namespace engine
 
+namespace game {
+
 struct SkinContainer;
 
 // The tiles of the field's layers, made once from the names in an edition's skin. Tiles are
@@ -39,3 +41,5 @@ struct FieldTiles {
   static FieldTiles FromSkin(const SkinContainer& skin, const Factory& factory,
                              engine::SpriteLibrary* sprites);
 };
+
+}  // namespace game

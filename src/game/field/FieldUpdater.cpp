@@ -2,8 +2,12 @@
 
 #include "game/field/FieldDrawer.h"
 
+namespace game {
+
 void FieldUpdater::UpdateField() {
   if (fieldDrawer != nullptr) {
     fieldDrawer->Draw();
   }
 }
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include "engine/core/Component.h"
 
+namespace game {
+
 class FieldDrawer;
 
 // A hook through which a control or an animation redraws the field. No code calls it.
@@ -12,3 +14,5 @@ class FieldUpdater : public engine::Component {
   // Redraws the field; nothing without a drawer.
   void UpdateField();
 };
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "game/shops/CrystalShop.h"
 #include "game/ui/MessageBoxBuyTile.h"
 
+namespace game {
+
 void PayCell::Inject(engine::Container& c) {
   gameManager = &c.Get<GameManager>();
   fieldData = &c.Get<FieldData>();
@@ -28,3 +30,5 @@ void PayCell::OnPointerUp(const engine::PointerEventData& /*eventData*/) {
   buyTileMessageBox->Show([gm = gameManager](bool free) { gm->BuyCellAndCreateNewPayCell(free); },
                           false);
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@ namespace engine {
 class Container;
 }
 
+namespace game {
+
 class Cell;
 class CrystalShop;
 class EventManager;
@@ -37,3 +39,5 @@ class PayCell : public engine::Component {
   // Ignored while a dialog is open.
   void OnPointerUp(const engine::PointerEventData& eventData) override;
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/di/Container.h"
 
+namespace game {
+
 void Pool::Inject(engine::Container& c) {
   container = &c;
 }
@@ -66,3 +68,5 @@ engine::GameObject& Pool::GetObject() {
   copy.SetActive(true);
   return copy;
 }
+
+}  // namespace game

@@ -12,6 +12,8 @@ class Container;
 class GameObject;
 }  // namespace engine
 
+namespace game {
+
 // Hands out pooled objects (elements, merge effects) so that play never destroys them: an object
 // returns to the pool by being deactivated, and the pool grows by one copy only when every
 // object it holds is in use.
@@ -53,3 +55,5 @@ class Pool : public engine::Component, private engine::ActiveSelfWatcher {
   std::vector<char> listed_{};  // per entry: its index is in free_
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "game/economy/ResourceManager.h"
 #include "game/field/ProfitPopUpLayer.h"
 
+namespace game {
+
 namespace {
 
 // Code points of UTF-8 text: every byte that does not continue a sequence.
@@ -148,3 +150,5 @@ float ProfitPopUp::SpriteWidth() const {
   }
   return sprite->sprite->worldSize().x * transform().lossyScale().x;
 }
+
+}  // namespace game

@@ -15,6 +15,8 @@ class SpriteRenderer;
 class Text;
 }  // namespace engine
 
+namespace game {
+
 class ProfitPopUpLayer;
 class ResourceManager;
 
@@ -94,3 +96,5 @@ class ProfitPopUp : public engine::Component {
   engine::Text* amount_ = nullptr;  // owned by the layer
   std::weak_ptr<const int> layerLifetime_{};
 };
+
+}  // namespace game

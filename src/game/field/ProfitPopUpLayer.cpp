@@ -10,6 +10,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+namespace game {
+
 void ProfitPopUpLayer::Inject(engine::Container& c) {
   screen_ = c.Resolve<engine::Screen>();
 }
@@ -98,3 +100,5 @@ bool ProfitPopUpLayer::Place(engine::Text& label, engine::Vector3 left, float wi
   rect->SetAnchoredPosition({-offset, offset});
   return true;
 }
+
+}  // namespace game

@@ -14,6 +14,8 @@ class Screen;
 class Text;
 }  // namespace engine
 
+namespace game {
+
 // The screen-space layer the profit pop-ups write their amounts on. Renderers draw text only on
 // canvases, so each pop-up keeps its icon in the world and has a label here that it moves, while
 // it shows, to the screen point its world position maps to through the camera. Sits on a root
@@ -53,3 +55,5 @@ class ProfitPopUpLayer : public engine::Component {
   engine::Canvas* canvas_ = nullptr;
   std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
 };
+
+}  // namespace game

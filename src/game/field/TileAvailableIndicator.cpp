@@ -8,6 +8,8 @@
 #include "game/field/FieldData.h"
 #include "game/shops/CrystalShop.h"
 
+namespace game {
+
 void TileAvailableIndicator::Inject(engine::Container& c) {
   resourceManager = &c.Get<ResourceManager>();
   fieldData = &c.Get<FieldData>();
@@ -36,3 +38,5 @@ void TileAvailableIndicator::Update() {
     waitTime = 0.0f;
   }
 }
+
+}  // namespace game

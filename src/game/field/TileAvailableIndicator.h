@@ -7,6 +7,8 @@ class Animator;
 class Container;
 }  // namespace engine
 
+namespace game {
+
 class CrystalShop;
 class FieldData;
 class ResourceManager;
@@ -33,3 +35,5 @@ class TileAvailableIndicator : public engine::Component {
 
   engine::Animator* animator_ = nullptr;
 };
+
+}  // namespace game

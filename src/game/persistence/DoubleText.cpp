@@ -8,6 +8,8 @@
 
 #include "engine/core/NumberText.h"
 
+namespace game {
+
 namespace {
 
 constexpr int kSignificantDigits = 15;
@@ -211,3 +213,5 @@ std::optional<double> DoubleText::Parse(std::string_view text) {
   }
   return value;
 }
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace game {
+
 // The stored text of an amount (crystal balances, coins): at most 15 significant digits, a point
 // as the decimal separator, no grouping, and the exponent form (mantissa, "E", a sign and at least
 // two exponent digits) when the decimal exponent is 15 or more or below -5. One fixed format on
@@ -24,3 +26,5 @@ class DoubleText {
   // as the largest double, and those too small for a double, which read as zero.
   static std::optional<double> Parse(std::string_view text);
 };
+
+}  // namespace game

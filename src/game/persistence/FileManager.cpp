@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "game/core/MyDebug.h"
 
+namespace game {
+
 std::optional<std::string> FileManager::LoadTextFile(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
@@ -43,3 +45,5 @@ bool FileManager::SaveTextFile(const std::string& path, std::string_view content
   }
   return true;
 }
+
+}  // namespace game

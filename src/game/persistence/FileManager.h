@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace game {
+
 // Text files, for tools and debugging; the game's progress lives in the key-value store, never
 // in files.
 class FileManager {
@@ -16,3 +18,5 @@ class FileManager {
   // written.
   static bool SaveTextFile(const std::string& path, std::string_view content);
 };
+
+}  // namespace game

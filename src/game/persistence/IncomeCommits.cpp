@@ -5,6 +5,8 @@
 #include "game/economy/StoredTemporaryMultiplier.h"
 #include "game/persistence/SaveLoad.h"
 
+namespace game {
+
 void DeferIncomeCommits(engine::KeyValueStore& store) {
   // The balances are stored under the names of the families (SaveLoad).
   store.SetDeferrable("Inanimate");
@@ -15,3 +17,5 @@ void DeferIncomeCommits(engine::KeyValueStore& store) {
   // The seconds left of a boost, rewritten once a second while it runs.
   store.SetDeferrable(StoredTemporaryMultiplier::kKey);
 }
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <system_error>
 
+namespace game {
+
 namespace {
 
 bool IsSpace(char c) {
@@ -67,3 +69,5 @@ int32_t IntegerList::ParsePiece(std::string_view piece) {
   }
   return value;
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace game {
+
 // The stored text of a list of integers: every value as decimal text followed by ",", so the text
 // ends with "," and an empty list is the empty string ("3,3,3,"). Read leniently: a piece that is
 // not an integer counts as 0, and the empty piece after the last "," carries no value.
@@ -33,3 +35,5 @@ class IntegerList {
   // allowed. 0 for anything else, and for a number outside the 32-bit range.
   static int32_t ParsePiece(std::string_view piece);
 };
+
+}  // namespace game

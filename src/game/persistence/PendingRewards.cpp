@@ -10,6 +10,8 @@
 #include "engine/json/StrictJson.h"
 #include "engine/store/KeyValueStore.h"
 
+namespace game {
+
 namespace pending_rewards {
 namespace {
 
@@ -143,3 +145,5 @@ void Clear(engine::KeyValueStore& store, const char* key) {
 }
 
 }  // namespace pending_rewards
+
+}  // namespace game

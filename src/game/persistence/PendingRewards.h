@@ -7,6 +7,8 @@ namespace engine {
 class KeyValueStore;
 }
 
+namespace game {
+
 // Rewards the player has earned and not yet taken, kept in the store from the moment they are
 // offered until the moment they are paid. A phone ends a game without warning; a reward on
 // offer when that happens is offered again at the next start, and because taking it deletes
@@ -54,3 +56,5 @@ std::optional<TimeWarp> TimeWarpOffer(const engine::KeyValueStore& store);
 void Clear(engine::KeyValueStore& store, const char* key);
 
 }  // namespace pending_rewards
+
+}  // namespace game

@@ -35,6 +35,8 @@
 #include "game/services/VibrationManager.h"
 #include "game/shops/CrystalShop.h"
 
+namespace game {
+
 namespace {
 
 constexpr int32_t kEmptyFieldSize = 3;
@@ -741,3 +743,5 @@ double SaveLoad::GetTimeSinceLastSave() {
   const int64_t ticks = PackedDate::LocalTicks(now, clock) - PackedDate::LocalTicks(then, clock);
   return static_cast<double>(ticks) / kTicksPerSecond;
 }
+
+}  // namespace game

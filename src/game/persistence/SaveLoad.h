@@ -17,6 +17,8 @@ class Container;
 class KeyValueStore;
 }  // namespace engine
 
+namespace game {
+
 class AudioManager;
 class BoostManager;
 class CoinsManager;
@@ -230,3 +232,5 @@ class SaveLoad {
   bool loaded = false;
   std::array<ScopedListener, 11> listeners{};
 };
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "engine/core/NumberText.h"
 #include "engine/json/StrictJson.h"
 
+namespace game {
+
 namespace {
 
 using Json = nlohmann::json;
@@ -194,3 +196,5 @@ std::optional<Experience> StoredJson::ParseExperience(std::string_view text, Exp
   }
   return out;
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@
 
 #include "game/economy/Experience.h"
 
+namespace game {
+
 // The compact JSON texts of the stored progress: no spaces, numbers in one fixed format (a point,
 // no grouping). The readers take any valid JSON of the right shape; they answer nothing when the
 // text is not JSON or not of that shape, so the caller can tell a malformed value from a missing
@@ -39,3 +41,5 @@ class StoredJson {
   // values are not repaired (the experience manager does that).
   static std::optional<Experience> ParseExperience(std::string_view text, Experience start);
 };
+
+}  // namespace game

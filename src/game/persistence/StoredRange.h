@@ -9,6 +9,8 @@
 
 #include "game/persistence/DoubleText.h"
 
+namespace game {
+
 // Stored numbers come from a file anyone can edit. Each is held to the range where the game's
 // arithmetic on it is meaningful before it is used, so a hand-made value cannot wrap a counter,
 // ask for a rank past the ladder or make a balance infinite.
@@ -79,3 +81,5 @@ inline std::optional<double> WritableBalance(double value) {
 }
 
 }  // namespace stored_range
+
+}  // namespace game

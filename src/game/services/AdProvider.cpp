@@ -8,6 +8,8 @@
 #include "engine/render/Screen.h"
 #include "game/core/MyDebug.h"
 
+namespace game {
+
 void AdProvider::Inject(engine::Container& container) {
   screen = container.Resolve<engine::Screen>();
 }
@@ -52,3 +54,5 @@ void AdProvider::InvokeOnce(std::function<void()>& slot) {
     target();
   }
 }
+
+}  // namespace game

@@ -12,6 +12,8 @@ namespace engine {
 class Screen;
 }
 
+namespace game {
+
 // The game's single door to advertising. Dialogs and shops ask it for a rewarded video or an
 // interstitial at a named placement, ask whether one is ready, and hear what happened through
 // the callbacks below and the bus (REWARDED_VIDEO_LOADED, REWARDED_VIDEO_SUCCESS,
@@ -35,7 +37,7 @@ class Screen;
 class AdProvider : public engine::Component {
  public:
   // Where an advert is asked for (see Placements.h).
-  using Placements = ::Placements;
+  using Placements = game::Placements;
 
   // Names of the per-kind counter events of analytics.
   static constexpr const char* EN_BANNER_ADS_WATCH = "banner_ads_watch";
@@ -105,3 +107,5 @@ class AdProvider : public engine::Component {
   // screen, and then no banner space is reserved.
   const engine::Screen* screen = nullptr;
 };
+
+}  // namespace game

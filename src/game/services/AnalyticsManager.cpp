@@ -15,6 +15,8 @@
 #include "game/shops/CoinShop.h"
 #include "game/shops/Commodity.h"
 
+namespace game {
+
 AnalyticsManager::AnalyticsManager(EventManager& eventManager,
                                    ElementDataManager* elementDataManager, const GameConfig& config,
                                    CoinShop* coinShop, ExperienceManager* experienceManager,
@@ -220,3 +222,5 @@ void AnalyticsManager::OnCoinShopItemPurchased() {
 void AnalyticsManager::OnCrystalShopBonusChestPurchased() {
   RegisterEvent("Chest Purchased");
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "game/field/ElementType.h"
 #include "game/services/IAnalyticsProvider.h"
 
+namespace game {
+
 class CoinShop;
 class CoinsManager;
 class ElementDataManager;
@@ -118,3 +120,5 @@ class AnalyticsManager {
   engine::AnalyticsSink* sink_ = nullptr;
   std::vector<ScopedListener> listeners_{};
 };
+
+}  // namespace game

@@ -1,5 +1,7 @@
 #include "game/services/AudioLibrary.h"
 
+namespace game {
+
 void AudioLibrary::Add(std::shared_ptr<const engine::AudioClip> clip) {
   if (!clip) {
     return;
@@ -12,3 +14,5 @@ std::shared_ptr<const engine::AudioClip> AudioLibrary::Find(std::string_view nam
   auto it = clips_.find(name);
   return it == clips_.end() ? nullptr : it->second;
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 
 #include "engine/audio/AudioClip.h"
 
+namespace game {
+
 // The game's sound clips by name. The front end fills it once at start-up (the clips are
 // synthesised, not shipped) and binds it in the project container, so it outlives the scenes;
 // sound effects name their clips and the audio manager looks them up here.
@@ -21,3 +23,5 @@ class AudioLibrary {
  private:
   std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> clips_{};
 };
+
+}  // namespace game

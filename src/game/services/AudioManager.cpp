@@ -12,6 +12,8 @@
 #include "game/services/AudioLibrary.h"
 #include "game/services/SoundFX.h"
 
+namespace game {
+
 namespace {
 constexpr int kInitialSources = 3;
 }
@@ -90,3 +92,5 @@ const SoundFX* AudioManager::SoundFXOf(const engine::AudioSource* source) const 
   auto it = _soundFXRegistry.find(source);
   return it == _soundFXRegistry.end() ? nullptr : it->second;
 }
+
+}  // namespace game

@@ -12,6 +12,9 @@ class GameObject;
 class Random;
 class Scene;
 }  // namespace engine
+
+namespace game {
+
 class AudioLibrary;
 class EventManager;
 class SoundFX;
@@ -61,3 +64,5 @@ class AudioManager {
   // Clip names already reported missing, so each is logged once.
   std::set<std::string, std::less<>> missingClips{};
 };
+
+}  // namespace game

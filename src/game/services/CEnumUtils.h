@@ -9,6 +9,8 @@
 
 #include "game/core/EnumTraits.h"
 
+namespace game {
+
 // Typed operations over the enumerations that list their members in EnumTraits.
 class CEnumUtils {
  public:
@@ -106,3 +108,5 @@ class CEnumUtils {
     return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
   }
 };
+
+}  // namespace game

@@ -1,5 +1,7 @@
 #include "game/services/CPrettyJSON.h"
 
+namespace game {
+
 namespace {
 
 void NewLine(std::string& out, int depth) {
@@ -69,3 +71,5 @@ std::string CPrettyJSON::FormatJson(std::string_view str) {
   }
   return out;
 }
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace game {
+
 // Indents a compact JSON text for reading (logs, debugging dumps).
 class CPrettyJSON {
  public:
@@ -15,3 +17,5 @@ class CPrettyJSON {
   // indents nothing rather than going below zero.
   static std::string FormatJson(std::string_view str);
 };
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/json/StrictJson.h"
 #include "game/core/MyDebug.h"
 
+namespace game {
+
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -178,3 +180,5 @@ std::optional<nlohmann::json> CTxtManager::LoadJson(const std::filesystem::path&
   }
   return parsed;
 }
+
+}  // namespace game

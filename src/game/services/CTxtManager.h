@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace game {
+
 // Whole-file text reading and writing. Failures are logged through MyDebug::Error, one line
 // with the "txt:" prefix, and show in the result.
 class CTxtManager {
@@ -24,3 +26,5 @@ class CTxtManager {
   // Read, then parse as JSON. None when the file cannot be read or does not hold valid JSON.
   static std::optional<nlohmann::json> LoadJson(const std::filesystem::path& aPath);
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/ui/Button.h"
 #include "game/services/CheatManager.h"
 
+namespace game {
+
 void CheatAction::Inject(engine::Container& c) {
   cheatManager = &c.Get<CheatManager>();
   eventManager = &c.Get<EventManager>();
@@ -39,3 +41,5 @@ void CheatAction::OnCheatEnable() {
         tweens.Scale(t, before, kPulseTime).SetEase(engine::Ease::OutSine);
       });
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "game/core/EventManager.h"
 
+namespace game {
+
 class CheatManager;
 
 // One of the invisible buttons of the game screen. A tap hands its code to the cheat manager;
@@ -35,3 +37,5 @@ class CheatAction : public engine::Component {
  private:
   ScopedListener cheatEnabled_{};
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/services/CheatManager.h"
 
+namespace game {
+
 void CheatButton::Inject(engine::Container& c) {
   cheatManager = &c.Get<CheatManager>();
 }
@@ -22,3 +24,5 @@ void CheatButton::Start() {
 void CheatButton::GiveCoins() {
   cheatManager->GiveCoins();
 }
+
+}  // namespace game

@@ -2,10 +2,13 @@
 
 #include "engine/core/Component.h"
 
-class CheatManager;
 namespace engine {
 class RectTransform;
 }
+
+namespace game {
+
+class CheatManager;
 
 // A give-coins control that takes itself off the screen as soon as it starts: coins are given
 // only when something else calls GiveCoins.
@@ -21,3 +24,5 @@ class CheatButton : public engine::Component {
   void Start() override;
   void GiveCoins();
 };
+
+}  // namespace game

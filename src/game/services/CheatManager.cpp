@@ -9,6 +9,8 @@
 #include "game/field/ElementDataManager.h"
 #include "game/field/FieldData.h"
 
+namespace game {
+
 void CheatManager::Inject(engine::Container& c) {
   elementDataManager = &c.Get<ElementDataManager>();
   eventManager = &c.Get<EventManager>();
@@ -64,3 +66,5 @@ void CheatManager::Evolve(const std::string& code) {
 void CheatManager::GiveCoins() {
   coinsManager->AddValue(kGiftCoins, "", "");
 }
+
+}  // namespace game

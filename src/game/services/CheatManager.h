@@ -4,6 +4,8 @@
 
 #include "engine/core/Component.h"
 
+namespace game {
+
 class CoinsManager;
 class ElementDataManager;
 class EventManager;
@@ -55,3 +57,5 @@ class CheatManager : public engine::Component {
  private:
   void Evolve(const std::string& code);
 };
+
+}  // namespace game

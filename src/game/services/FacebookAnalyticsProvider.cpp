@@ -2,6 +2,8 @@
 
 #include "engine/services/AnalyticsSink.h"
 
+namespace game {
+
 void FacebookAnalyticsProvider::Init() {
   // Initialising completes at once here; the activation is the completion's work either way.
   initialised_ = true;
@@ -28,3 +30,5 @@ void FacebookAnalyticsProvider::SendParamEvent(const std::string& eventName,
   prefixed_.append(eventName);
   sink_->Record(kName, prefixed_, param);
 }
+
+}  // namespace game

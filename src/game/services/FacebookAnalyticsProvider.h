@@ -9,6 +9,8 @@ namespace engine {
 class AnalyticsSink;
 }
 
+namespace game {
+
 // The social network's app-events service. Parameter events arrive under "fb_mobile_" and their
 // name; the level-up is the service's own "fb_mobile_level_achieved" with "fb_level". The app is
 // activated at Init and again whenever the game resumes.
@@ -40,3 +42,5 @@ class FacebookAnalyticsProvider final : public IAnalyticsProvider {
   int32_t activations_ = 0;
   std::string prefixed_{};  // reused, so a steady stream of events does not allocate
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 
 #include "engine/services/AnalyticsSink.h"
 
+namespace game {
+
 // One outside analytics service as the analytics manager sees it. Each provider turns the
 // manager's calls into its service's own event names and hands them to the app's analytics sink.
 class IAnalyticsProvider {
@@ -19,3 +21,5 @@ class IAnalyticsProvider {
   virtual void SendParamEvent(const std::string& eventName,
                               const engine::AnalyticsParameters& param) = 0;
 };
+
+}  // namespace game

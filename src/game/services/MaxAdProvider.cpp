@@ -11,6 +11,8 @@
 #include "game/economy/ExperienceManager.h"
 #include "game/services/AnalyticsManager.h"
 
+namespace game {
+
 void MaxAdProvider::Inject(engine::Container& c) {
   AdProvider::Inject(c);
   config = &c.Get<GameConfig>();
@@ -340,3 +342,5 @@ void MaxAdProvider::OnRewardedReceivedReward(const std::string&, const std::stri
   ReportAd(PlacementName(Placement), "watched", "rewarded");
   LoadRewardedAd();
 }
+
+}  // namespace game

@@ -12,6 +12,8 @@ namespace engine {
 class KeyValueStore;
 }
 
+namespace game {
+
 class AnalyticsManager;
 class ExperienceManager;
 struct GameConfig;
@@ -115,3 +117,5 @@ class MaxAdProvider final : public AdProvider, private engine::AdNetworkListener
   engine::TweenHandle rewardedRetry_{};
   ScopedListener tutorialCompleted_{};
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 
 #include "game/core/EnumTraits.h"
 
+namespace game {
+
 // Where an advert is asked for: the one list of placements, which the dialogs, the shops and the
 // ad provider share (AdProvider::Placements names it too). A member's name is the analytics
 // "placement" value, so members are never renamed.
@@ -39,3 +41,5 @@ struct EnumTraits<Placements> {
                                       ENUM_ENTRY(P, COIN_SHOP_CLOSE),
                                       ENUM_ENTRY(P, MESSAGE_BOX_NEW_ELEMENT)};
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/services/Resources.h"
 #include "engine/ui/Text.h"
 
+namespace game {
+
 void Version::Start() {
   if (auto* label = gameObject().GetComponent<engine::Text>()) {
     label->SetText(Label(app().info(), app().resources()));
@@ -22,3 +24,5 @@ std::string Version::Label(const engine::ApplicationInfo& info,
   }
   return label;
 }
+
+}  // namespace game

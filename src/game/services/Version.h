@@ -9,6 +9,8 @@ struct ApplicationInfo;
 class Resources;
 }  // namespace engine
 
+namespace game {
+
 // The version label: placed on a text label, it shows version.build ("1.4.312"), with a "d"
 // after it in development builds ("1.4.312d").
 class Version : public engine::Component {
@@ -20,3 +22,5 @@ class Version : public engine::Component {
   // missing), then "d" in a development build.
   static std::string Label(const engine::ApplicationInfo& info, const engine::Resources& resources);
 };
+
+}  // namespace game

@@ -5,6 +5,9 @@
 namespace engine {
 class App;
 }
+
+namespace game {
+
 class EventManager;
 
 // Haptic feedback of the device's standard kinds, behind the player's vibration switch. One per
@@ -32,3 +35,5 @@ class VibrationManager {
   EventManager* eventManager = nullptr;
   engine::App* app = nullptr;
 };
+
+}  // namespace game

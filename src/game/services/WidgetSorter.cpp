@@ -15,6 +15,8 @@
 #include "game/economy/ExperienceManager.h"
 #include "game/field/ElementDataManager.h"
 
+namespace game {
+
 namespace {
 
 constexpr double kTicksPerSecond = 1e7;
@@ -217,3 +219,5 @@ void WidgetSorter::ShowCrossPromo() {
 std::string WidgetSorter::GetGameId() const {
   return gameList.empty() ? std::string() : gameList.front().gameId;
 }
+
+}  // namespace game

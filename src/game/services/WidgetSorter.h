@@ -14,6 +14,9 @@
 namespace engine {
 struct HttpRequest;
 }
+
+namespace game {
+
 class ElementDataManager;
 class ExperienceManager;
 struct GameConfig;
@@ -128,3 +131,5 @@ class WidgetSorter : public engine::Component {
   std::shared_ptr<engine::HttpRequest> request_{};
   ScopedListener levelUp_{};
 };
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include "game/services/WidgetSorter.h"
 
+namespace game {
+
 // The reader of the downloaded configuration text. It sees whatever a server sends: any bytes,
 // any length, no line feeds at all; it never reads outside the text and never throws.
 
@@ -167,3 +169,5 @@ bool WidgetSorter::IsPackageId(std::string_view id) {
     id.remove_prefix(dot + 1);
   }
 }
+
+}  // namespace game

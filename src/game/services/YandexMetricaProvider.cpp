@@ -2,6 +2,8 @@
 
 #include "engine/services/AnalyticsSink.h"
 
+namespace game {
+
 void YandexMetricaProvider::RegisterEvent(const std::string& eventName) {
   sink_->Record(kName, eventName, {});
 }
@@ -14,3 +16,5 @@ void YandexMetricaProvider::SendParamEvent(const std::string& eventName,
                                            const engine::AnalyticsParameters& param) {
   sink_->Record(kName, eventName, param);
 }
+
+}  // namespace game

@@ -7,6 +7,9 @@
 namespace engine {
 class AnalyticsSink;
 }
+
+namespace game {
+
 struct GameConfig;
 
 // The app-metrics service. Events keep their names; the level-up is "LevelUp" with "Level".
@@ -34,3 +37,5 @@ class YandexMetricaProvider final : public IAnalyticsProvider {
  private:
   engine::AnalyticsSink* sink_ = nullptr;
 };
+
+}  // namespace game

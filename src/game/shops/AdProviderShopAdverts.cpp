@@ -3,6 +3,8 @@
 #include "engine/di/Container.h"
 #include "game/services/AdProvider.h"
 
+namespace game {
+
 AdProvider* AdProviderShopAdverts::Provider() const {
   if (provider_ == nullptr && container_ != nullptr) {
     provider_ = container_->Resolve<AdProvider>();
@@ -47,3 +49,5 @@ void AdProviderShopAdverts::PauseInterstitials(double seconds) {
     provider->lastTimeShowInterstitial = seconds;
   }
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@ namespace engine {
 class Container;
 }
 
+namespace game {
+
 class AdProvider;
 
 // The shops' advert calls on the scene's ad provider. The provider is looked up when first
@@ -32,3 +34,5 @@ class AdProviderShopAdverts : public ShopAdverts {
   // Found on first use; optional: a build without adverts binds none, and nothing is ever ready.
   mutable AdProvider* provider_ = nullptr;
 };
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "game/shops/Commodity.h"
 #include "game/shops/ShopAdverts.h"
 
+namespace game {
+
 namespace {
 
 // Half to even (2.5 gives 2, 3.5 gives 4), held to the 32-bit range.
@@ -107,3 +109,5 @@ void CoinShop::Purchased(const Commodity& commodity) {
   lastCommodity = &commodity;
   eventManager->TriggerEvent(GameEvent::COIN_SHOP_ITEM_PURCHASED);
 }
+
+}  // namespace game

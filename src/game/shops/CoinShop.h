@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace game {
+
 class BoostManager;
 class CoinsManager;
 class Commodity;
@@ -51,3 +53,5 @@ class CoinShop {
   ShopAdverts* adProvider = nullptr;  // optional: a build without adverts binds none
   const Commodity* lastCommodity = nullptr;
 };
+
+}  // namespace game

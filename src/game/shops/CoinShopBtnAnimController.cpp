@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Animator.h"
 
+namespace game {
+
 void CoinShopBtnAnimController::Awake() {
   if (animator == nullptr) {
     animator = gameObject().GetComponent<engine::Animator>();
@@ -20,3 +22,5 @@ void CoinShopBtnAnimController::Update() {
   }
   waitTime = static_cast<float>(random_.Range(kMinWait, kMaxWait));
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@ namespace engine {
 class Animator;
 }
 
+namespace game {
+
 // Makes the coin shop's button wiggle now and then: the animator's "Anim" trigger fires when
 // waitTime runs out, and the next wiggle comes 10 to 19 whole seconds later.
 class CoinShopBtnAnimController : public engine::Component {
@@ -27,3 +29,5 @@ class CoinShopBtnAnimController : public engine::Component {
   // for a given seed).
   engine::Random random_{0x5EEDu};
 };
+
+}  // namespace game

@@ -15,6 +15,8 @@
 #include "game/shops/CoinShop.h"
 #include "game/shops/Commodity.h"
 
+namespace game {
+
 void CoinShopItem::Inject(engine::Container& c) {
   coinShop = &c.Get<CoinShop>();
   eventManager = &c.Get<EventManager>();
@@ -69,3 +71,5 @@ void CoinShopItem::Buy() {
     coinShop->Buy(*commodity, 1);
   }
 }
+
+}  // namespace game

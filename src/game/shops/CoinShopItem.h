@@ -15,6 +15,8 @@ class SpriteLibrary;
 class Text;
 }  // namespace engine
 
+namespace game {
+
 class CoinsManager;
 class CoinShop;
 class Commodity;
@@ -66,3 +68,5 @@ class CoinShopItem : public engine::Component {
   bool filled_ = false;
   ScopedListener coins_{};
 };
+
+}  // namespace game

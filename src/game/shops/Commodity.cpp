@@ -2,6 +2,8 @@
 
 #include "engine/core/NumberText.h"
 
+namespace game {
+
 namespace {
 
 // The general decimal form analytics ids have always used: 15 significant digits, trailing zeros
@@ -31,3 +33,5 @@ std::string Commodity::GetStatID(std::string_view text) const {
       return std::string(text);
   }
 }
+
+}  // namespace game

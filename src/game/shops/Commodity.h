@@ -5,6 +5,8 @@
 
 #include "game/shops/CommodityType.h"
 
+namespace game {
+
 // One shop good, authored as assets/config/commodities/<name>.json and listed by name in the
 // edition's settings. Loaded once per run (CommodityCatalog) and never changed afterwards, so
 // shops and dialogs keep plain pointers to it.
@@ -24,3 +26,5 @@ class Commodity {
   // and no trailing zeros.
   std::string GetStatID(std::string_view text) const;
 };
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "engine/services/Resources.h"
 #include "game/services/CEnumUtils.h"
 
+namespace game {
+
 namespace {
 
 using Json = nlohmann::json;
@@ -151,3 +153,5 @@ const Commodity* CommodityCatalog::Find(CommodityType type) const {
   }
   return nullptr;
 }
+
+}  // namespace game

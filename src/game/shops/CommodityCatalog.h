@@ -10,6 +10,8 @@ namespace engine {
 class Resources;
 }
 
+namespace game {
+
 // The shop goods of the edition, in the order of GameConfig::commodities. Loaded once at start
 // beside the settings and kept for the whole run; the commodities never move once loaded, so a
 // pointer to one stays good as long as the catalogue lives.
@@ -36,3 +38,5 @@ class CommodityCatalog {
 // false and sets error to "commodity: <fileName>: field "<field>" <what>".
 bool ParseCommodity(std::string_view text, std::string_view fileName, std::string name,
                     Commodity& out, std::string& error);
+
+}  // namespace game

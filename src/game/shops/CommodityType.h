@@ -5,6 +5,8 @@
 
 #include "game/core/EnumTraits.h"
 
+namespace game {
+
 // What a shop commodity is. The coin shop lists the two coin-priced kinds; the crystal shop
 // switches its advert goods on when their kinds appear in the configured list. The gaps between
 // the values stay unassigned.
@@ -27,3 +29,5 @@ struct EnumTraits<CommodityType> {
 inline constexpr bool IsSoldForCoins(CommodityType type) {
   return type == CommodityType::MULTIPLIER_FOR_COINS || type == CommodityType::TIMEWARP_FOR_COINS;
 }
+
+}  // namespace game

@@ -25,6 +25,8 @@
 #include "game/services/CheatManager.h"
 #include "game/services/VibrationManager.h"
 
+namespace game {
+
 namespace {
 
 // The shop tutorial's key: 1 once the shop tutorial is complete.
@@ -311,3 +313,5 @@ void CrystalShop::SendSoftCurrency(std::string category, std::string itemId, std
   parameters.emplace_back("type", std::string(CurrencyName(price.type)));
   statSink("soft_currency", std::move(parameters));
 }
+
+}  // namespace game

@@ -19,6 +19,8 @@ class Container;
 class TweenManager;
 }  // namespace engine
 
+namespace game {
+
 class CheatManager;
 class ICrystalShopCommodity;
 class ElementDataManager;
@@ -192,3 +194,5 @@ class CrystalShop : public engine::Injectable, private engine::FrameEndTask {
   // Ties the cooldown's timers to this shop, so none calls it after it has gone.
   std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };
+
+}  // namespace game

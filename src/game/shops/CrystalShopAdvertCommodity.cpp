@@ -13,6 +13,8 @@
 #include "game/shops/CrystalShopItem.h"
 #include "game/shops/ShopAdverts.h"
 
+namespace game {
+
 CrystalShopAdvertCommodity::CrystalShopAdvertCommodity(CommodityType type,
                                                        int32_t (SaveLoad::*storedPurchases)() const,
                                                        ICrystalShopCommodity* CrystalShop::*slot)
@@ -75,3 +77,5 @@ void CrystalShopAdvertCommodity::UpdatePrice() {
 bool CrystalShopAdvertCommodity::IsInAdMode() const {
   return shopItem != nullptr && shopItem->mode == ShopElementMode::FOR_AD;
 }
+
+}  // namespace game

@@ -14,6 +14,8 @@ class App;
 class SpriteLibrary;
 }  // namespace engine
 
+namespace game {
+
 class CommodityCatalog;
 class CrystalShop;
 class SaveLoad;
@@ -69,3 +71,5 @@ class CrystalShopAdvertCommodity : public ICrystalShopCommodity, public engine::
   ICrystalShopCommodity* CrystalShop::*const slot_;
   ScopedListener listeners_[kMaxEvents]{};
 };
+
+}  // namespace game

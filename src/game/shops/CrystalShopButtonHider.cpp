@@ -7,6 +7,8 @@
 #include "engine/ui/Image.h"
 #include "game/field/ElementDataManager.h"
 
+namespace game {
+
 void CrystalShopButtonHider::Inject(engine::Container& c) {
   elementDataManager = &c.Get<ElementDataManager>();
   eventManager = &c.Get<EventManager>();
@@ -47,3 +49,5 @@ void CrystalShopButtonHider::UpdateState() {
   eventManager->TriggerEvent(GameEvent::CRYSTAL_SHOP_AVAILABLE);
   scene().Destroy(*this);
 }
+
+}  // namespace game

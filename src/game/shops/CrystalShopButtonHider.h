@@ -8,6 +8,8 @@ class Button;
 class Image;
 }  // namespace engine
 
+namespace game {
+
 class ElementDataManager;
 
 // Keeps the crystal shop's entry button hidden until the shop is of use: both families have
@@ -35,3 +37,5 @@ class CrystalShopButtonHider : public engine::Component {
   ScopedListener loaded_{};
   bool shown_ = false;
 };
+
+}  // namespace game

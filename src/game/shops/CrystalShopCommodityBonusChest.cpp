@@ -14,6 +14,8 @@
 #include "game/shops/CrystalShopItem.h"
 #include "game/shops/ShopAdverts.h"
 
+namespace game {
+
 CrystalShopCommodityBonusChest::CrystalShopCommodityBonusChest()
     : CrystalShopAdvertCommodity(CommodityType::BONUS_CHEST_FOR_AD,
                                  &SaveLoad::GetCrystalShopBonusChestPurchases,
@@ -87,3 +89,5 @@ bool CrystalShopCommodityBonusChest::Give() {
   UpdatePrice();
   return true;
 }
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include "game/shops/CrystalShopAdvertCommodity.h"
 
+namespace game {
+
 class AnalyticsManager;
 class ElementDataManager;
 class FieldData;
@@ -44,3 +46,5 @@ class CrystalShopCommodityBonusChest : public CrystalShopAdvertCommodity {
   // Both families are past index 3.
   bool OfferedForAd() const override;
 };
+
+}  // namespace game

@@ -17,6 +17,8 @@
 #include "game/shops/CrystalShopItem.h"
 #include "game/shops/ShopAdverts.h"
 
+namespace game {
+
 CrystalShopCommodityElement::~CrystalShopCommodityElement() {
   Destroy();
 }
@@ -186,3 +188,5 @@ void CrystalShopCommodityElement::OnAdSuccess() {
   UpdatePrice();
   gameManager->NewElement(elementId, BoxType::BOX);
 }
+
+}  // namespace game

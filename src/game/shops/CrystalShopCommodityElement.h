@@ -16,6 +16,8 @@ class Localization;
 class SpriteLibrary;
 }  // namespace engine
 
+namespace game {
+
 class ElementDataManager;
 class FieldData;
 class GameManager;
@@ -104,3 +106,5 @@ class CrystalShopCommodityElement : public ICrystalShopCommodity,
   // The advert's success callback may come after the row went; it checks this first.
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
+
+}  // namespace game

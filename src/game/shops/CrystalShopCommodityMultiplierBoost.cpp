@@ -7,6 +7,8 @@
 #include "game/shops/CrystalShop.h"
 #include "game/shops/ShopAdverts.h"
 
+namespace game {
+
 CrystalShopCommodityMultiplierBoost::CrystalShopCommodityMultiplierBoost()
     : CrystalShopAdvertCommodity(CommodityType::MULTIPLIER_FOR_AD,
                                  &SaveLoad::GetCrystalShopMultiplierBoostPurchases,
@@ -58,3 +60,5 @@ void CrystalShopCommodityMultiplierBoost::Give() {
   boostManager->ActivateTemporaryMultiplier(kMultiplier, kSeconds);
   eventManager->TriggerEvent(GameEvent::CRYSTAL_SHOP_MULTIPLIER_BOOST_PURCHASED);
 }
+
+}  // namespace game

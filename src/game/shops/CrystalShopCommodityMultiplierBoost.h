@@ -2,6 +2,8 @@
 
 #include "game/shops/CrystalShopAdvertCommodity.h"
 
+namespace game {
+
 class BoostManager;
 
 // The crystal shop's temporary income boost: ×3 for 180 seconds, free the first time, afterwards
@@ -31,3 +33,5 @@ class CrystalShopCommodityMultiplierBoost : public CrystalShopAdvertCommodity {
   // No temporary multiplier runs.
   bool OfferedForAd() const override;
 };
+
+}  // namespace game

@@ -13,6 +13,8 @@
 #include "game/shops/Commodity.h"
 #include "game/shops/ICrystalShopCommodity.h"
 
+namespace game {
+
 CrystalShopItem::CrystalShopItem() = default;
 CrystalShopItem::~CrystalShopItem() = default;
 
@@ -119,3 +121,5 @@ void CrystalShopItem::ShowCommodity(const Commodity* shown, engine::SpriteLibrar
     icon->sprite = sprites->Get(shown->icon);
   }
 }
+
+}  // namespace game

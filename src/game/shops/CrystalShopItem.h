@@ -12,15 +12,14 @@ namespace engine {
 class Button;
 class GameObject;
 class Image;
+class SpriteLibrary;
 class Text;
 }  // namespace engine
 
+namespace game {
+
 class Commodity;
 class ICrystalShopCommodity;
-
-namespace engine {
-class SpriteLibrary;
-}
 
 // One row of the crystal shop dialog: a picture, a name, a price with its currency icon (or an
 // advert or lock mark) and a button. The row shows what its commodity decides; the commodity is
@@ -76,3 +75,5 @@ class CrystalShopItem : public engine::Component {
   void SetActive(engine::GameObject* object, bool active);
   bool destroyed_ = false;
 };
+
+}  // namespace game

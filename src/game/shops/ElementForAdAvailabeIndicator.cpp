@@ -13,6 +13,8 @@
 #include "game/field/FieldData.h"
 #include "game/shops/CrystalShop.h"
 
+namespace game {
+
 void ElementForAdAvailabeIndicator::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
   resourceManager = &c.Get<ResourceManager>();
@@ -105,3 +107,5 @@ void ElementForAdAvailabeIndicator::CheckAvailability() {
         anim = false;
       });
 }
+
+}  // namespace game

@@ -12,6 +12,8 @@ class GameObject;
 class Image;
 }  // namespace engine
 
+namespace game {
+
 class CrystalShop;
 class ElementDataManager;
 class FieldData;
@@ -60,3 +62,5 @@ class ElementForAdAvailabeIndicator : public engine::Component {
   ScopedListener listeners_[4]{};
   engine::SequenceHandle pulses_{};
 };
+
+}  // namespace game

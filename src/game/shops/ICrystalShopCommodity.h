@@ -1,5 +1,7 @@
 #pragma once
 
+namespace game {
+
 class CrystalShopItem;
 
 // A good of the crystal shop, one per dialog row: it decides its row's mode and handles the
@@ -21,3 +23,5 @@ class ICrystalShopCommodity {
   // The row is in FOR_AD mode.
   virtual bool IsInAdMode() const = 0;
 };
+
+}  // namespace game

@@ -27,6 +27,8 @@
 #include "game/ui/Footer.h"
 #include "game/ui/MessageBox.h"
 
+namespace game {
+
 void MessageBoxCoinShop::Inject(engine::Container& c) {
   commodities = &c.Get<CommodityCatalog>();
   eventManager = &c.Get<EventManager>();
@@ -198,3 +200,5 @@ void MessageBoxCoinShop::OnItemPurchased() {
   audioManager->PlaySoundFX(ItemPurchasedFX);
   Close();
 }
+
+}  // namespace game

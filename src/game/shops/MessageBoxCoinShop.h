@@ -19,6 +19,8 @@ class RectTransform;
 class ScrollRect;
 }  // namespace engine
 
+namespace game {
+
 class AudioManager;
 class CoinShop;
 class CoinShopItem;
@@ -102,3 +104,5 @@ class MessageBoxCoinShop : public engine::Component, public IMessageBox {
   const void* lastSelected_ = nullptr;
   bool bound_ = false;
 };
+
+}  // namespace game

@@ -36,6 +36,8 @@
 #include "game/ui/Footer.h"
 #include "game/ui/MessageBox.h"
 
+namespace game {
+
 namespace {
 
 constexpr const char* kShopTutorialCompleteKey = "tutorial05";
@@ -476,3 +478,5 @@ void MessageBoxCrystalShop::SetEnabledNonTutorialButtons(bool enabled) {
     }
   }
 }
+
+}  // namespace game

@@ -20,6 +20,8 @@ class RectTransform;
 class ScrollRect;
 }  // namespace engine
 
+namespace game {
+
 class CloseButtonActivator;
 class CommodityCatalog;
 class CrystalShop;
@@ -153,3 +155,5 @@ class MessageBoxCrystalShop : public engine::Component {
   bool pendingScroll_ = false;
   const void* lastSelected_ = nullptr;
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 
 #include "game/services/Placements.h"
 
+namespace game {
+
 // The few advert calls the shops make, so that the goods and dialogs do not depend on how the
 // game's ad provider is built, and tests can decide every outcome. The scene binds one that
 // forwards to the ad provider; a scene without one (no advertising) takes the "no advert ready"
@@ -25,3 +27,5 @@ class ShopAdverts {
   // No interstitial is shown for the next seconds unless forced.
   virtual void PauseInterstitials(double seconds) = 0;
 };
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "game/ui/DialogBack.h"
 #include "game/ui/MessageBox.h"
 
+namespace game {
+
 bool ShopBackPressed(const MessageBox* box, bool open, const engine::Input& input,
                      const DialogStack& stack) {
   return box != nullptr ? BackPressedFor(box, open, input, stack) : input.GetBackDown();
@@ -47,3 +49,5 @@ engine::Button* ChangedSelection(const engine::Input& input, const void*& lastSe
   lastSelected = selected;
   return selected;
 }
+
+}  // namespace game

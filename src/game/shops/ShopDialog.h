@@ -7,6 +7,8 @@ class GameObject;
 class Input;
 }  // namespace engine
 
+namespace game {
+
 class Cursor;
 class DialogStack;
 class MessageBox;
@@ -35,3 +37,5 @@ const engine::Button* SelectOnOpen(engine::GameObject& target, Cursor& cursor,
 // is unchanged. Arrow keys and a controller move the engine's selection, and the shop's cursor
 // follows each change while it stays among the rows.
 engine::Button* ChangedSelection(const engine::Input& input, const void*& lastSelected);
+
+}  // namespace game

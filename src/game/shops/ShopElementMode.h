@@ -5,6 +5,8 @@
 
 #include "game/core/EnumTraits.h"
 
+namespace game {
+
 // The mode of a crystal-shop row, chosen by its commodity. The values are the ones the dump and
 // the tutorial read.
 enum class ShopElementMode : int32_t {
@@ -20,3 +22,5 @@ struct EnumTraits<ShopElementMode> {
       ENUM_ENTRY(ShopElementMode, LOCKED), ENUM_ENTRY(ShopElementMode, FOR_AD),
       ENUM_ENTRY(ShopElementMode, FREE), ENUM_ENTRY(ShopElementMode, NORMAL)};
 };
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "game/tutorial/TutorialStates.h"
 #include "game/ui/ChestButton.h"
 
+namespace game {
+
 void TutorialIdleState::Enter() {
   TutorialManager& m = tutorialManager();
   m.SetChestButtonInteractable(true);
@@ -15,3 +17,5 @@ void TutorialIdleState::Enter() {
   m.SetButtonsEnabled(true);
   m.SetCanvasEnabled(false);
 }
+
+}  // namespace game

@@ -23,6 +23,8 @@
 #include "game/ui/MessageBoxLevelUp.h"
 #include "game/ui/MessageBoxNewElement.h"
 
+namespace game {
+
 void TutorialManager::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
   gameManager = &c.Get<GameManager>();
@@ -232,3 +234,5 @@ void TutorialManager::StoreInt(const char* key, int32_t value) {
 void TutorialManager::Raise(GameEvent gameEvent) {
   eventManager->TriggerEvent(gameEvent);
 }
+
+}  // namespace game

@@ -20,6 +20,8 @@ class Text;
 class Transform;
 }  // namespace engine
 
+namespace game {
+
 class ChestButton;
 class CrystalShop;
 class Element;
@@ -179,3 +181,5 @@ class TutorialManager : public engine::StateMachineComponent, private engine::Fr
   ScopedListener shopAvailable_{};
   ScopedListener resourceChanged_{};
 };
+
+}  // namespace game

@@ -10,6 +10,8 @@ namespace engine {
 class Transform;
 }
 
+namespace game {
+
 class TutorialManager;
 
 // The tutorial's states. Each reaches its manager through tutorialManager(); the steps listen on
@@ -123,3 +125,5 @@ class TutorialStep05 : public TutorialStep {
  private:
   void OnElementPurchased();
 };
+
+}  // namespace game

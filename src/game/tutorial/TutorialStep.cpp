@@ -6,6 +6,8 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialStates.h"
 
+namespace game {
+
 namespace {
 
 constexpr float kCircleAlpha = 0.7f;
@@ -52,3 +54,5 @@ void TutorialStep::KillSequence() {
   pointerSequence.Kill();
   pointerSequence = {};
 }
+
+}  // namespace game

@@ -2,6 +2,8 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialStates.h"
 
+namespace game {
+
 void TutorialStep01::Enter() {
   TutorialManager& m = tutorialManager();
   m.SetCanvasEnabled(true);
@@ -31,3 +33,5 @@ void TutorialStep01::OnResized() {
 void TutorialStep01::OnElementCreated() {
   tutorialManager().ChangeState<TutorialStep02>();
 }
+
+}  // namespace game

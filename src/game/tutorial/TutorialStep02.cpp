@@ -11,6 +11,8 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialStates.h"
 
+namespace game {
+
 namespace {
 
 // An element that stands packed on the field, so that the hand can point at it.
@@ -98,3 +100,5 @@ void TutorialStep02::CheckPair() {
 void TutorialStep02::OnElementDestroyed() {
   tutorialManager().ChangeState<TutorialStep01>();
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialStates.h"
 
+namespace game {
+
 namespace {
 
 constexpr float kPressedScale = 0.85f;
@@ -89,3 +91,5 @@ void TutorialStep03::OnMerge() {
   tutorialManager().Raise(GameEvent::SAVE_FIELD);
   tutorialManager().ChangeState<TutorialIdleState>();
 }
+
+}  // namespace game

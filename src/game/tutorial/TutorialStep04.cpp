@@ -1,6 +1,8 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialStates.h"
 
+namespace game {
+
 void TutorialStep04::Enter() {
   TutorialManager& m = tutorialManager();
   m.SetButtonsEnabled(false);
@@ -19,3 +21,5 @@ void TutorialStep04::Exit() {
 void TutorialStep04::OnShopOpened() {
   tutorialManager().ChangeState<TutorialStep05>();
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "game/tutorial/TutorialStates.h"
 #include "game/ui/ChestButton.h"
 
+namespace game {
+
 void TutorialStep05::Enter() {
   engine::Log::Info("TutorialStep05::Enter");
   TutorialManager& m = tutorialManager();
@@ -50,3 +52,5 @@ void TutorialStep05::OnElementPurchased() {
   tutorialManager().StoreInt(TutorialManager::kShopLessonCompleteKey, 1);
   tutorialManager().ChangeState<TutorialIdleState>();
 }
+
+}  // namespace game

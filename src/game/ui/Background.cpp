@@ -10,6 +10,8 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 
+namespace game {
+
 void Background::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
   screen_ = &c.Get<engine::Screen>();
@@ -70,3 +72,5 @@ void Background::LateUpdate() {
     Fit();
   }
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@ class Screen;
 class SpriteRenderer;
 }  // namespace engine
 
+namespace game {
+
 // How a background sprite meets the camera's view: `width` shows the whole sprite (the smaller
 // of the two scales), `height` covers the view (the larger), `stretch` fills it exactly, each
 // axis on its own.
@@ -42,3 +44,5 @@ class Background : public engine::Component {
   ScopedListener resized_{};
   ScopedListener cameraResized_{};
 };
+
+}  // namespace game

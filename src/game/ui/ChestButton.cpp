@@ -18,6 +18,8 @@
 #include "game/services/AudioManager.h"
 #include "game/ui/ProgramAnimation.h"
 
+namespace game {
+
 namespace {
 
 constexpr double kFillStepSeconds = 0.05;
@@ -97,3 +99,5 @@ std::string ChestButton::FormatPercent(float progress) {
 void ChestButton::ShowProgress() {
   percentLabel->SetText(FormatPercent(chestReadyProgress));
 }
+
+}  // namespace game

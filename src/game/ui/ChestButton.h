@@ -12,6 +12,8 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
+namespace game {
+
 class AudioManager;
 class FieldData;
 class GameManager;
@@ -74,3 +76,5 @@ class ChestButton : public engine::Component {
   ScopedListener shopOpened_{};
   ScopedListener shopClosed_{};
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 
+namespace game {
+
 void CloseButtonActivator::Awake() {
   image_ = gameObject().GetComponent<engine::Image>();
   if (image_ != nullptr) {
@@ -44,3 +46,5 @@ void CloseButtonActivator::UpdateTimer() {
       .SetTarget(image_)
       .SetLink(gameObject());
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@ namespace engine {
 class Image;
 }
 
+namespace game {
+
 // A dialog's close button that appears only after a while: invisible when the dialog shows, it
 // starts fading in WAIT seconds later and reaches full opacity one second after that. Only its
 // colour changes; the button works all along, even while it cannot be seen.
@@ -33,3 +35,5 @@ class CloseButtonActivator : public engine::Component {
  private:
   engine::Image* image_ = nullptr;
 };
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "game/core/DoubleExtension.h"
 #include "game/economy/CoinsManager.h"
 
+namespace game {
+
 void CoinsIndicator::Inject(engine::Container& c) {
   coinsManager = &c.Get<CoinsManager>();
   eventManager = &c.Get<EventManager>();
@@ -24,3 +26,5 @@ void CoinsIndicator::Start() {
 void CoinsIndicator::UpdateIndicator() {
   coinsLabel->SetText(DoubleExtension::ToShortenedString(coinsManager->Coins()));
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@ namespace engine {
 class Text;
 }
 
+namespace game {
+
 class CoinsManager;
 
 // The coin balance on the HUD, in the shortened number format. Refreshes on
@@ -26,3 +28,5 @@ class CoinsIndicator : public engine::Component {
  private:
   ScopedListener coinsChanged_{};
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 
+namespace game {
+
 void ColorBlinkAnimation::Play(AnimationTarget target) {
   engine::Image* img = target.image();
   engine::TweenManager* tweens = img ? TweensOf(img->transform()) : nullptr;
@@ -25,3 +27,5 @@ void ColorBlinkAnimation::Play(AnimationTarget target) {
   sequence.Append(there).Append(back).SetLoops(count, engine::LoopType::Restart);
   sequence.SetLink(owner).SetTarget(img);
 }
+
+}  // namespace game

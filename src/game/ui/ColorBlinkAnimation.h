@@ -5,6 +5,8 @@
 #include "engine/core/Math.h"
 #include "game/ui/ProgramAnimation.h"
 
+namespace game {
+
 // Blinks an image to endColor and back, duration seconds each way, loops times in all (-1:
 // without end). The blink lives in the asset's sequence, so one asset blinks one image at a time:
 // playing it again stops the earlier blink where it is (that image keeps the colour it had then).
@@ -20,3 +22,5 @@ class ColorBlinkAnimation final : public ProgramAnimation {
 
   void Play(AnimationTarget target) override;
 };
+
+}  // namespace game

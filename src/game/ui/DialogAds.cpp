@@ -1,5 +1,7 @@
 #include "game/ui/DialogAds.h"
 
+namespace game {
+
 namespace dialog_ads {
 
 bool RewardedVideoLoaded(const AdProvider* provider) {
@@ -26,3 +28,5 @@ void ShowInterstitial(AdProvider* provider, Placements placement) {
 }
 
 }  // namespace dialog_ads
+
+}  // namespace game

@@ -4,6 +4,8 @@
 
 #include "game/services/AdProvider.h"
 
+namespace game {
+
 // How a reward dialog talks to the injected ad provider, safe without one: with no provider
 // every advert is "not ready", nothing shows, no reward is ever given and the dialog stays open.
 //
@@ -21,3 +23,5 @@ void ShowRewardedVideo(AdProvider* provider, Placements placement, std::function
 void ShowInterstitial(AdProvider* provider, Placements placement);
 
 }  // namespace dialog_ads
+
+}  // namespace game

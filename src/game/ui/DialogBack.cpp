@@ -4,6 +4,8 @@
 #include "game/ui/DialogStack.h"
 #include "game/ui/MessageBox.h"
 
+namespace game {
+
 bool BackPressedFor(const MessageBox* box, bool open, const engine::Input& input,
                     const DialogStack& stack) {
   if (box == nullptr || !open || !input.GetBackDown() || !box->isVisible()) {
@@ -15,3 +17,5 @@ bool BackPressedFor(const MessageBox* box, bool open, const engine::Input& input
 bool NoDialogOpen(const DialogStack& stack) {
   return stack.open().empty();
 }
+
+}  // namespace game

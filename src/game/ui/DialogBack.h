@@ -4,6 +4,8 @@ namespace engine {
 class Input;
 }
 
+namespace game {
+
 class DialogStack;
 class MessageBox;
 
@@ -15,3 +17,5 @@ bool BackPressedFor(const MessageBox* box, bool open, const engine::Input& input
 
 // No dialog is open or still closing.
 bool NoDialogOpen(const DialogStack& stack);
+
+}  // namespace game

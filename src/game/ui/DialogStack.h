@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace game {
+
 class MessageBox;
 
 // The dialogs on the screen, in the order they opened: a dialog joins when it is shown and leaves
@@ -22,3 +24,5 @@ class DialogStack {
  private:
   std::vector<MessageBox*> open_{};
 };
+
+}  // namespace game

@@ -12,6 +12,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+namespace game {
+
 void ButtonDisabledLook::Awake() {
   if (image != nullptr) {
     imageColor_ = image->color;
@@ -83,3 +85,5 @@ void DialogSafeArea::Update() {
   }
   holder->localScale = {scale, scale, 1.0f};
 }
+
+}  // namespace game

@@ -13,6 +13,8 @@ class Text;
 class Transform;
 }  // namespace engine
 
+namespace game {
+
 // Small pieces of a dialog's look that follow state the dialogs set elsewhere.
 
 // Greys a button out while it is not interactable: its image and label take the disabled
@@ -63,3 +65,5 @@ class DialogSafeArea : public engine::Component {
  private:
   const engine::Screen* screen_ = nullptr;  // injected, required: every front end binds one
 };
+
+}  // namespace game

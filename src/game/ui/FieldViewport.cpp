@@ -7,6 +7,8 @@
 #include "game/ui/HeaderFitter.h"
 #include "game/ui/SafeAreaLayout.h"
 
+namespace game {
+
 void FieldViewport::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
   screen_ = &c.Get<engine::Screen>();
@@ -59,3 +61,5 @@ bool FieldViewport::FreeArea(engine::Rect& area) const {
   area = {left, bottom, right - left, top - bottom};
   return true;
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@ class Canvas;
 class Screen;
 }  // namespace engine
 
+namespace game {
+
 class FieldDrawer;
 class HeaderFitter;
 
@@ -51,3 +53,5 @@ class FieldViewport : public engine::Component {
   ScopedListener bannerShown_{};
   ScopedListener bannerHidden_{};
 };
+
+}  // namespace game

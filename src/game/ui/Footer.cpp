@@ -8,6 +8,8 @@
 #include "game/ui/RectTransformVerticalAnimation.h"
 #include "game/ui/SafeAreaLayout.h"
 
+namespace game {
+
 void Footer::Inject(engine::Container& c) {
   screen_ = &c.Get<engine::Screen>();
 }
@@ -31,3 +33,5 @@ void Footer::Hide() {
     disappearAnimation->Play(&transform());
   }
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@ namespace engine {
 class Screen;
 }
 
+namespace game {
+
 class ProgramAnimation;
 
 // Shows and hides the HUD footer while a shop dialog covers the screen. The appear animation is a
@@ -25,3 +27,5 @@ class Footer : public engine::Component {
  private:
   const engine::Screen* screen_ = nullptr;  // injected, required: every front end binds one
 };
+
+}  // namespace game

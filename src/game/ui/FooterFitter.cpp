@@ -11,6 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ui/SafeAreaLayout.h"
 
+namespace game {
+
 void FooterFitter::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
   screen_ = &c.Get<engine::Screen>();
@@ -33,3 +35,5 @@ void FooterFitter::Fit() {
   const engine::Vector2 at = rectTransform->anchoredPosition();
   rectTransform->SetAnchoredPosition({at.x, safe_area::FooterY(*screen_, canvasHeight)});
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@ class RectTransform;
 class Screen;
 }  // namespace engine
 
+namespace game {
+
 // Stands the HUD footer on the bottom of the safe area, at once, on every SCREEN_RESIZED. Also
 // keeps a footer stretched across the screen clear of side cut-outs.
 class FooterFitter : public engine::Component {
@@ -28,3 +30,5 @@ class FooterFitter : public engine::Component {
   const engine::Screen* screen_ = nullptr;  // injected, required: every front end binds one
   ScopedListener resized_{};
 };
+
+}  // namespace game

@@ -14,6 +14,8 @@
 #include "game/services/AdProvider.h"
 #include "game/ui/SafeAreaLayout.h"
 
+namespace game {
+
 void HeaderFitter::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
   screen_ = &c.Get<engine::Screen>();
@@ -70,3 +72,5 @@ float HeaderFitter::BannerPixels() const {
   return adProvider != nullptr ? adProvider->BannerHeight()
                                : (bannerHeight ? bannerHeight() : 0.0f);
 }
+
+}  // namespace game

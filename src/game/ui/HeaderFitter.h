@@ -11,6 +11,8 @@ class RectTransform;
 class Screen;
 }  // namespace engine
 
+namespace game {
+
 class AdProvider;
 
 // Hangs the HUD header from the top of the safe area, and below the advert banner while one
@@ -50,3 +52,5 @@ class HeaderFitter : public engine::Component {
   ScopedListener bannerShown_{};
   ScopedListener bannerHidden_{};
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 
+namespace game {
+
 void HudCanvasMatch::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
   screen_ = &c.Get<engine::Screen>();
@@ -35,3 +37,5 @@ void HudCanvasMatch::Apply() {
       MatchFor(static_cast<float>(screen_->width()), static_cast<float>(screen_->height()),
                scaler.referenceResolution.x, scaler.referenceResolution.y);
 }
+
+}  // namespace game

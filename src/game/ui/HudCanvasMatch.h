@@ -8,6 +8,8 @@ class Canvas;
 class Screen;
 }  // namespace engine
 
+namespace game {
+
 // Picks how the HUD canvas on its object matches the screen. Landscape matches the height. A
 // portrait screen as tall as the reference or taller matches the width, so the header's row is
 // never narrower than designed. A squatter portrait screen (a tablet, a near-square window)
@@ -36,3 +38,5 @@ class HudCanvasMatch : public engine::Component {
   const engine::Screen* screen_ = nullptr;  // injected, required: every front end binds one
   ScopedListener resized_{};
 };
+
+}  // namespace game

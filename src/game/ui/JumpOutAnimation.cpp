@@ -3,6 +3,8 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"
 
+namespace game {
+
 void JumpOutAnimation::Play(AnimationTarget target) {
   engine::Transform* t = target.transform();
   engine::TweenManager* tweens = t ? TweensOf(*t) : nullptr;
@@ -26,3 +28,5 @@ void JumpOutAnimation::Play(AnimationTarget target) {
         tweens->LocalMove(*t, landing, fall).SetEase(engine::Ease::InOutSine);
       });
 }
+
+}  // namespace game

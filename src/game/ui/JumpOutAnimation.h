@@ -3,6 +3,8 @@
 #include "engine/core/Math.h"
 #include "game/ui/ProgramAnimation.h"
 
+namespace game {
+
 // A pop out of nothing along an arc: the object shrinks to nothing at once, then after delay it
 // grows to 1.5 times its size over the whole flight while it rises to highestPosition in
 // ascendTime (out-sine) and falls back to where it began in descendTime (in-out-sine). It ends
@@ -21,3 +23,5 @@ class JumpOutAnimation final : public ProgramAnimation {
 
   void Play(AnimationTarget target) override;
 };
+
+}  // namespace game

@@ -12,6 +12,8 @@
 #include "game/economy/ExperienceManager.h"
 #include "game/ui/SkinController.h"
 
+namespace game {
+
 void LevelIndicator::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
   experienceManager = &c.Get<ExperienceManager>();
@@ -47,3 +49,5 @@ void LevelIndicator::UpdateIndicator() {
     progressBar->SetFillAmount(target);
   }
 }
+
+}  // namespace game

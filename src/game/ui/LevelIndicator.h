@@ -8,6 +8,8 @@ class Image;
 class Text;
 }  // namespace engine
 
+namespace game {
+
 class ExperienceManager;
 class SkinController;
 
@@ -35,3 +37,5 @@ class LevelIndicator : public engine::Component {
   ScopedListener experienceAdded_{};
   ScopedListener loaded_{};
 };
+
+}  // namespace game

@@ -16,6 +16,8 @@
 #include "game/ui/ProgramAnimation.h"
 #include "game/ui/SkeletonGraphic.h"
 
+namespace game {
+
 void MessageBox::Inject(engine::Container& c) {
   gameManager = &c.Get<GameManager>();
   audioManager = &c.Get<AudioManager>();
@@ -101,3 +103,5 @@ void MessageBox::OnDisappearAnimationEnd() {
     spineAnimation->ClearTrack(0);
   }
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
+namespace game {
+
 class AudioManager;
 class Cursor;
 class DialogStack;
@@ -88,3 +90,5 @@ class MessageBox : public engine::Component {
   bool open_ = false;
   int baseSortOrder_ = 0;  // the canvas's order as set in the scene
 };
+
+}  // namespace game

@@ -17,6 +17,8 @@
 #include "game/ui/MessageBox.h"
 #include "game/ui/ProgramAnimation.h"
 
+namespace game {
+
 void MessageBoxBonusCrate::Inject(engine::Container& c) {
   adProvider = c.Resolve<AdProvider>();
   gameManager = &c.Get<GameManager>();
@@ -122,3 +124,5 @@ void MessageBoxBonusCrate::Evolve() {
     saveLoad->SaveMaxUnlocked();
   }
 }
+
+}  // namespace game

@@ -12,6 +12,8 @@ class SpriteLibrary;
 class Text;
 }  // namespace engine
 
+namespace game {
+
 class AdProvider;
 class CloseButtonActivator;
 class Element;
@@ -69,3 +71,5 @@ class MessageBoxBonusCrate : public engine::Component {
   ScopedListener videoLoading_{};
   bool open_ = false;
 };
+
+}  // namespace game

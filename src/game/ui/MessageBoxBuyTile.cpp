@@ -26,6 +26,8 @@
 #include "game/ui/MessageBox.h"
 #include "game/ui/SkinController.h"
 
+namespace game {
+
 namespace {
 // From this level on, leaving the dialog may show an interstitial.
 constexpr int32_t kInterstitialLevel = 2;
@@ -195,3 +197,5 @@ void MessageBoxBuyTile::Give() {
   // while it played.
   Buy(true);
 }
+
+}  // namespace game

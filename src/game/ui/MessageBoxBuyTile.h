@@ -15,6 +15,8 @@ class SpriteLibrary;
 class Text;
 }  // namespace engine
 
+namespace game {
+
 class AdProvider;
 class CheatManager;
 class Cursor;
@@ -113,3 +115,5 @@ class MessageBoxBuyTile : public engine::Component {
   bool CheatEnabled() const;
   bool listening_ = false;  // open: between Show and Close
 };
+
+}  // namespace game

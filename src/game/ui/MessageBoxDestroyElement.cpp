@@ -14,6 +14,8 @@
 #include "game/ui/DialogStack.h"
 #include "game/ui/MessageBox.h"
 
+namespace game {
+
 void MessageBoxDestroyElement::Inject(engine::Container& c) {
   gameManager = &c.Get<GameManager>();
   eventManager = &c.Get<EventManager>();
@@ -83,3 +85,5 @@ void MessageBoxDestroyElement::Close() {
 Element* MessageBoxDestroyElement::LiveElement() const {
   return element != nullptr && element->gameObject().activeSelf() ? element : nullptr;
 }
+
+}  // namespace game

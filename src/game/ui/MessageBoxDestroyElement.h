@@ -8,6 +8,8 @@ class Image;
 class Input;
 }  // namespace engine
 
+namespace game {
+
 class Cursor;
 class DialogStack;
 class Element;
@@ -56,3 +58,5 @@ class MessageBoxDestroyElement : public engine::Component {
   Element* LiveElement() const;
   bool open_ = false;
 };
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "game/ui/DialogStack.h"
 #include "game/ui/MessageBox.h"
 
+namespace game {
+
 void MessageBoxExit::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
   dialogStack = &c.Get<DialogStack>();
@@ -56,3 +58,5 @@ void MessageBoxExit::Close() {
     messageBox->Close();
   }
 }
+
+}  // namespace game

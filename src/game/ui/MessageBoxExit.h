@@ -7,6 +7,8 @@ class Container;
 class Input;
 }  // namespace engine
 
+namespace game {
+
 class DialogStack;
 class EventManager;
 class GameManager;
@@ -36,3 +38,5 @@ class MessageBoxExit : public engine::Component {
  private:
   bool open_ = false;
 };
+
+}  // namespace game

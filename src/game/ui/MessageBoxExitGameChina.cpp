@@ -9,6 +9,8 @@
 #include "game/ui/CloseButtonActivator.h"
 #include "game/ui/MessageBox.h"
 
+namespace game {
+
 void MessageBoxExitGameChina::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
   widgetSorter = c.Resolve<WidgetSorter>();
@@ -62,3 +64,5 @@ void MessageBoxExitGameChina::Close() {
     messageBox->Close();
   }
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@ namespace engine {
 class Container;
 }
 
+namespace game {
+
 class CloseButtonActivator;
 class EventManager;
 class MessageBox;
@@ -43,3 +45,5 @@ class MessageBoxExitGameChina : public engine::Component {
  private:
   bool listening_ = false;
 };
+
+}  // namespace game

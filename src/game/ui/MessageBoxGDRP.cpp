@@ -12,6 +12,8 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/MessageBox.h"
 
+namespace game {
+
 void MessageBoxGDRP::Inject(engine::Container& c) {
   adProvider = c.Resolve<AdProvider>();
   eventManager = &c.Get<EventManager>();
@@ -58,3 +60,5 @@ void ConsentTextClick::OnPointerClick(const engine::PointerEventData& e) {
     dialog->OnTextClick(engine::RaycastUi(scene(), e.screenPosition));
   }
 }
+
+}  // namespace game

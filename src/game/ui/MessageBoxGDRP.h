@@ -11,6 +11,8 @@ class Container;
 class GameObject;
 }  // namespace engine
 
+namespace game {
+
 class AdProvider;
 class MessageBox;
 class TutorialManager;
@@ -59,3 +61,5 @@ class ConsentTextClick : public engine::Component {
   bool WantsPointer() const override { return true; }
   void OnPointerClick(const engine::PointerEventData& e) override;
 };
+
+}  // namespace game

@@ -18,6 +18,8 @@
 #include "game/ui/DialogAds.h"
 #include "game/ui/MessageBox.h"
 
+namespace game {
+
 void MessageBoxLevelUp::Inject(engine::Container& c) {
   adProvider = c.Resolve<AdProvider>();
   eventManager = &c.Get<EventManager>();
@@ -164,3 +166,5 @@ void MessageBoxLevelUp::Close() {
     messageBox->Close();
   }
 }
+
+}  // namespace game

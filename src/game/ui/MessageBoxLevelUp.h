@@ -11,6 +11,8 @@ class Container;
 class Text;
 }  // namespace engine
 
+namespace game {
+
 class AdProvider;
 class CloseButtonActivator;
 class CoinsManager;
@@ -90,3 +92,5 @@ class MessageBoxLevelUp : public engine::Component {
   ScopedListener videoLoaded_{};
   ScopedListener videoLoading_{};
 };
+
+}  // namespace game

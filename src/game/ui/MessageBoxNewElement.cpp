@@ -17,6 +17,8 @@
 #include "game/ui/DialogAds.h"
 #include "game/ui/MessageBox.h"
 
+namespace game {
+
 void MessageBoxNewElement::Inject(engine::Container& c) {
   adProvider = c.Resolve<AdProvider>();
   eventManager = &c.Get<EventManager>();
@@ -70,3 +72,5 @@ void MessageBoxNewElement::Close() {
     messageBox->Close();
   }
 }
+
+}  // namespace game

@@ -12,6 +12,8 @@ class SpriteLibrary;
 class Text;
 }  // namespace engine
 
+namespace game {
+
 class AdProvider;
 class AudioManager;
 class Cursor;
@@ -60,3 +62,5 @@ class MessageBoxNewElement : public engine::Component {
  private:
   ScopedListener unlocked_{};
 };
+
+}  // namespace game

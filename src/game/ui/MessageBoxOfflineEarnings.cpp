@@ -15,6 +15,8 @@
 #include "game/ui/DialogAds.h"
 #include "game/ui/MessageBox.h"
 
+namespace game {
+
 void MessageBoxOfflineEarnings::Inject(engine::Container& c) {
   adProvider = c.Resolve<AdProvider>();
   eventManager = &c.Get<EventManager>();
@@ -129,3 +131,5 @@ void MessageBoxOfflineEarnings::Close() {
     messageBox->Close();
   }
 }
+
+}  // namespace game

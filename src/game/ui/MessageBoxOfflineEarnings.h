@@ -10,6 +10,8 @@ class GameObject;
 class Text;
 }  // namespace engine
 
+namespace game {
+
 class AdProvider;
 class CloseButtonActivator;
 class CoinsManager;
@@ -78,3 +80,5 @@ class MessageBoxOfflineEarnings : public engine::Component {
   ScopedListener videoLoading_{};
   bool open_ = false;
 };
+
+}  // namespace game

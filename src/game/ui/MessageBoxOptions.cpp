@@ -19,6 +19,8 @@
 #include "game/ui/MessageBoxProgressTransfer.h"
 #include "game/ui/ProgressImportCheck.h"
 
+namespace game {
+
 void MessageBoxOptions::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
   vibrationManager = &c.Get<VibrationManager>();
@@ -144,3 +146,5 @@ void MessageBoxOptions::TakeImport(const engine::ImportedProgress& file) {
   // The game restarts on the new progress; nothing of this one is stored any more.
   Close();
 }
+
+}  // namespace game

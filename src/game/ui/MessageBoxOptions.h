@@ -15,6 +15,8 @@ class Input;
 class Text;
 }  // namespace engine
 
+namespace game {
+
 class AudioManager;
 class DialogStack;
 class EventManager;
@@ -84,3 +86,5 @@ class MessageBoxOptions : public engine::Component {
   // Filled by the transfer's callback, which may outlive the dialog.
   std::shared_ptr<std::optional<engine::ImportedProgress>> arrivedFile_{};
 };
+
+}  // namespace game

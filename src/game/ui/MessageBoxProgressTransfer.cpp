@@ -10,6 +10,8 @@
 #include "game/ui/DialogStack.h"
 #include "game/ui/MessageBox.h"
 
+namespace game {
+
 void MessageBoxProgressTransfer::Inject(engine::Container& c) {
   dialogStack = &c.Get<DialogStack>();
   input = &c.Get<engine::Input>();
@@ -49,3 +51,5 @@ void MessageBoxProgressTransfer::Close() {
     messageBox->Close();
   }
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@ class Input;
 class Text;
 }  // namespace engine
 
+namespace game {
+
 class DialogStack;
 class MessageBox;
 
@@ -42,3 +44,5 @@ class MessageBoxProgressTransfer : public engine::Component {
  private:
   bool open_ = false;
 };
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "game/ui/CloseButtonActivator.h"
 #include "game/ui/MessageBox.h"
 
+namespace game {
+
 void MessageBoxRateMe::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
   tutorialManager = &c.Get<TutorialManager>();
@@ -66,3 +68,5 @@ void MessageBoxRateMe::SendRating(int s) {
     analyticsManager->RateMeEvent(s);
   }
 }
+
+}  // namespace game

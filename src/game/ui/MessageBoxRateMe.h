@@ -8,6 +8,8 @@ namespace engine {
 class Container;
 }
 
+namespace game {
+
 class AnalyticsManager;
 class CloseButtonActivator;
 class EventManager;
@@ -48,3 +50,5 @@ class MessageBoxRateMe : public engine::Component {
  private:
   void SendRating(int s);
 };
+
+}  // namespace game

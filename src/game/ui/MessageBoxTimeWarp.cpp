@@ -17,6 +17,8 @@
 #include "game/persistence/PendingRewards.h"
 #include "game/ui/MessageBox.h"
 
+namespace game {
+
 void MessageBoxTimeWarp::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
   fieldData = &c.Get<FieldData>();
@@ -147,3 +149,5 @@ void MessageBoxTimeWarp::Close() {
     messageBox->Close();
   }
 }
+
+}  // namespace game

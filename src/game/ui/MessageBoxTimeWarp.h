@@ -11,6 +11,8 @@ class Container;
 class Text;
 }  // namespace engine
 
+namespace game {
+
 class BoostManager;
 class FieldData;
 class MessageBox;
@@ -71,3 +73,5 @@ class MessageBoxTimeWarp : public engine::Component {
   ScopedListener loaded_{};
   bool open_ = false;
 };
+
+}  // namespace game

@@ -13,6 +13,8 @@
 #include "game/economy/BoostManager.h"
 #include "game/ui/ProgramAnimation.h"
 
+namespace game {
+
 void MultiplierIndicator::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
   boostManager = &c.Get<BoostManager>();
@@ -134,3 +136,5 @@ void MultiplierIndicator::SwitchTimerOff() {
   temporaryMultiplierTimerLabel->gameObject().SetActive(false);
   temporaryMultiplierTimer->SetActive(false);
 }
+
+}  // namespace game

@@ -15,6 +15,8 @@ class Image;
 class Text;
 }  // namespace engine
 
+namespace game {
+
 class BoostManager;
 class ProgramAnimation;
 
@@ -82,3 +84,5 @@ class MultiplierIndicator : public engine::Component {
   // The disappear animation's callback outlives nothing: it checks this first.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
+
+}  // namespace game

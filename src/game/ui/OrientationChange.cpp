@@ -6,6 +6,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
+namespace game {
+
 void EnableOnOrientationChange::Apply() {
   gameObject().SetActive(IsLandscape() ? showOnLandscape : showOnPortrait);
 }
@@ -48,3 +50,5 @@ void ReshapeOnOrientationChange::Awake() {
 void ReshapeOnOrientationChange::Apply() {
   (IsLandscape() ? landscape : portrait).ApplyTo(*rectTransform);
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@ class Image;
 class RectTransform;
 }  // namespace engine
 
+namespace game {
+
 // Pieces of the HUD that take one shape in portrait and another in landscape. Each applies
 // itself on every SCREEN_RESIZED and does nothing at start: the first resize event, just after
 // the scene starts, sets it up. They listen from when they are created, so their objects must be
@@ -71,3 +73,5 @@ class ReshapeOnOrientationChange : public OrientationChangeListener {
   void Awake() override;
   void Apply() override;
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/render/Screen.h"
 #include "game/ui/SafeAreaLayout.h"
 
+namespace game {
+
 void OrientationChangeListener::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
   screen_ = &c.Get<engine::Screen>();
@@ -17,3 +19,5 @@ void OrientationChangeListener::Awake() {
 bool OrientationChangeListener::IsLandscape() const {
   return safe_area::IsLandscape(*screen_);
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@ namespace engine {
 class Screen;
 }  // namespace engine
 
+namespace game {
+
 // The frame of a HUD piece that takes one shape in portrait and another in landscape: it listens
 // for SCREEN_RESIZED from when it wakes and applies the shape of the screen's orientation on each.
 // A piece that needs one of its object's components takes it in its own Awake before calling this
@@ -29,3 +31,5 @@ class OrientationChangeListener : public engine::Component {
   const engine::Screen* screen_ = nullptr;  // injected, required: every front end binds one
   ScopedListener resized_{};
 };
+
+}  // namespace game

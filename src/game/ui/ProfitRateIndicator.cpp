@@ -12,6 +12,8 @@
 #include "game/economy/BoostManager.h"
 #include "game/field/FieldData.h"
 
+namespace game {
+
 void ProfitRateIndicator::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
   fieldData = &c.Get<FieldData>();
@@ -35,3 +37,5 @@ void ProfitRateIndicator::UpdateIndicator() {
   const double rate = fieldData->GetProfitPerSecond(type) * boostManager->TotalMultiplier();
   label->SetText(DoubleExtension::ToShortenedString(rate) + app().localization().Get("per_second"));
 }
+
+}  // namespace game

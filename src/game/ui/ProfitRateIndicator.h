@@ -10,6 +10,8 @@ namespace engine {
 class Text;
 }
 
+namespace game {
+
 class BoostManager;
 class FieldData;
 
@@ -32,3 +34,5 @@ class ProfitRateIndicator : public engine::Component {
  private:
   std::array<ScopedListener, 5> listeners_{};
 };
+
+}  // namespace game

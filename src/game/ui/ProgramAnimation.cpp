@@ -8,6 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/field/FieldMotionRate.h"
 
+namespace game {
+
 namespace {
 
 constexpr int kPunchVibrato = 5;
@@ -97,3 +99,5 @@ void WobbleAnimation::Play(AnimationTarget target) {
   tweens->PunchScale(*t, scale, duration, kPunchVibrato, kPunchElasticity)
       .SetRate(rate > 0.0f ? rate : FieldMotionRate::kLarge);
 }
+
+}  // namespace game

@@ -12,6 +12,8 @@ class Transform;
 class TweenManager;
 }  // namespace engine
 
+namespace game {
+
 // What an animation can be played on: a transform, a UI rectangle or an image. Each kind takes
 // only the targets of its own kind and ignores the rest.
 //
@@ -123,3 +125,5 @@ class WobbleAnimation final : public ProgramAnimation {
 
   void Play(AnimationTarget target) override;
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/store/StoreJson.h"
 #include "game/persistence/SaveLoad.h"
 
+namespace game {
+
 namespace {
 
 bool IsBlank(const std::string& text) {
@@ -56,3 +58,5 @@ std::optional<ImportRefusal> CheckProgressImport(const engine::ImportedProgress&
   }
   return std::nullopt;
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 
 #include "engine/services/ProgressTransfer.h"
 
+namespace game {
+
 // Why a file cannot replace the player's progress: what the player reads (a localisation term)
 // and the technical line behind it.
 struct ImportRefusal {
@@ -18,3 +20,5 @@ struct ImportRefusal {
 // progress keys, so that some other JSON file cannot wipe the progress. nullopt when the file
 // may replace the progress.
 std::optional<ImportRefusal> CheckProgressImport(const engine::ImportedProgress& file);
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
 
+namespace game {
+
 namespace {
 
 // A tween of the rectangle's anchored y that dies with its object and is found by the rectangle.
@@ -46,3 +48,5 @@ void RectTransformVerticalHide::Play(AnimationTarget target) {
     run.OnComplete(OnComplete);
   }
 }
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include "game/ui/ProgramAnimation.h"
 
+namespace game {
+
 // Slides a UI rectangle to anchored y = targetPosition over duration seconds, in-out-circ: the
 // dialogs' and the footer's slide into place. The footer sets targetPosition before each show.
 // Reports its end.
@@ -24,3 +26,5 @@ class RectTransformVerticalHide final : public ProgramAnimation {
 
   void Play(AnimationTarget target) override;
 };
+
+}  // namespace game

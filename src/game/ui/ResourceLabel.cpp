@@ -10,6 +10,8 @@
 #include "game/core/EventManager.h"
 #include "game/economy/Resource.h"
 
+namespace game {
+
 void ResourceLabel::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
 }
@@ -36,3 +38,5 @@ void ResourceLabel::Start() {
 void ResourceLabel::OnValueChange() {
   label->SetText(DoubleExtension::ToShortenedString(value->value()));
 }
+
+}  // namespace game

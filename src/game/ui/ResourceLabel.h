@@ -10,6 +10,8 @@ namespace engine {
 class Text;
 }
 
+namespace game {
+
 class EventManager;
 class Resource;
 
@@ -39,3 +41,5 @@ class ResourceLabel : public engine::Component, private engine::FrameEndTask {
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   bool following_ = false;
 };
+
+}  // namespace game

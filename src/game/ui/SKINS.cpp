@@ -1,5 +1,7 @@
 #include "game/ui/SKINS.h"
 
+namespace game {
+
 std::string_view SkinFileName(SKINS skin) {
   switch (skin) {
     case SKINS::LUMENTA:
@@ -18,3 +20,5 @@ std::optional<SKINS> SkinFromFileName(std::string_view name) {
   }
   return std::nullopt;
 }
+
+}  // namespace game

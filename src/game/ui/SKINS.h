@@ -7,6 +7,8 @@
 
 #include "game/core/EnumTraits.h"
 
+namespace game {
+
 // The edition of a scene. Chosen when the scene is prepared; it never changes while it runs.
 enum class SKINS : int32_t {
   LUMENTA = 0,  // the default edition
@@ -23,3 +25,5 @@ struct EnumTraits<SKINS> {
 std::string_view SkinFileName(SKINS skin);
 // The edition called name, in lower case as above; none for an unknown name.
 std::optional<SKINS> SkinFromFileName(std::string_view name);
+
+}  // namespace game

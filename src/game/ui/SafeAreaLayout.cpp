@@ -5,6 +5,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
+namespace game {
+
 namespace safe_area {
 
 bool IsLandscape(const engine::Screen& screen) {
@@ -47,3 +49,5 @@ void FitSides(engine::RectTransform& rect, const engine::Screen& screen, float c
 }
 
 }  // namespace safe_area
+
+}  // namespace game

@@ -8,6 +8,8 @@ class RectTransform;
 class Screen;
 }  // namespace engine
 
+namespace game {
+
 // How the HUD's edges keep clear of the screen's cut-outs and system bars. The safe area comes in
 // screen pixels; rectangles live in canvas units, so every inset is converted with the canvas's
 // own height over the screen's.
@@ -34,3 +36,5 @@ float FooterY(const engine::Screen& screen, float canvasHeight);
 void FitSides(engine::RectTransform& rect, const engine::Screen& screen, float canvasHeight);
 
 }  // namespace safe_area
+
+}  // namespace game

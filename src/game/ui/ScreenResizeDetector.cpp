@@ -5,6 +5,8 @@
 #include "engine/tween/TweenManager.h"
 #include "game/core/EventManager.h"
 
+namespace game {
+
 void ScreenResizeDetector::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
   screen_ = &c.Get<engine::Screen>();
@@ -25,3 +27,5 @@ void ScreenResizeDetector::Update() {
 void ScreenResizeDetector::SendResizeEvent() {
   eventManager->TriggerEvent(GameEvent::SCREEN_RESIZED);
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/render/Screen.h"
 
+namespace game {
+
 class EventManager;
 
 // Watches the screen's size and orientation every frame and raises SCREEN_RESIZED 0.1 seconds
@@ -30,3 +32,5 @@ class ScreenResizeDetector : public engine::Component {
   // The scheduled events die with the detector.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
+
+}  // namespace game

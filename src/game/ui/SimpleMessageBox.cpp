@@ -8,6 +8,8 @@
 #include "game/core/EventManager.h"
 #include "game/ui/MessageBox.h"
 
+namespace game {
+
 void SimpleMessageBox::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
 }
@@ -28,3 +30,5 @@ void SimpleMessageBox::Show(const std::string& message) {
 void SimpleMessageBox::NoMoreSpaceMessage() {
   Show(app().localization().Get("no_more_space"));
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@ class Container;
 class Text;
 }  // namespace engine
 
+namespace game {
+
 class EventManager;
 class MessageBox;
 
@@ -28,3 +30,5 @@ class SimpleMessageBox : public engine::Component {
   // Shows the localised "no_more_space".
   void NoMoreSpaceMessage();
 };
+
+}  // namespace game

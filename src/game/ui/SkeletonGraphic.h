@@ -4,6 +4,8 @@
 
 #include "engine/core/Component.h"
 
+namespace game {
+
 // A skeletal 2D animation shown inside a dialog, reduced to what the dialogs ask of it: one named
 // animation per track, looping or not, and clearing a track. The game draws no skeletons yet, so
 // this keeps the dialog's request where a front end (or a test) can read it.
@@ -30,3 +32,5 @@ class SkeletonGraphic : public engine::Component {
  private:
   Track track0_{};
 };
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "engine/json/StrictJson.h"
 #include "engine/services/Resources.h"
 
+namespace game {
+
 namespace {
 
 using Json = nlohmann::json;
@@ -384,3 +386,5 @@ bool LoadSkinContainer(const engine::Resources& resources, std::string_view edit
   out = std::move(c);
   return true;
 }
+
+}  // namespace game

@@ -12,6 +12,8 @@ namespace engine {
 class Resources;
 }
 
+namespace game {
+
 // The art and field settings of one edition, read from assets/skins/<edition>.json. Art is
 // named, not held: element sprites are emoji glyphs, tiles and box art are names of the pictures
 // the front end draws at start-up ("tile_ground", "chest", ...). An empty tile name means none.
@@ -56,3 +58,5 @@ bool ParseSkinContainer(std::string_view text, std::string_view fileName, SkinCo
 // The file's own edition must be that edition. False with one line in error otherwise.
 bool LoadSkinContainer(const engine::Resources& resources, std::string_view editionName,
                        SkinContainer& out, std::string& error);
+
+}  // namespace game

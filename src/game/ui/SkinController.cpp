@@ -5,6 +5,8 @@
 #include "engine/core/Transform.h"
 #include "game/ui/ObjectSkin.h"
 
+namespace game {
+
 bool SkinController::LoadSkins(const engine::Resources& resources, std::string& error) {
   SkinContainer original;
   SkinContainer reskin;
@@ -36,3 +38,5 @@ void SkinController::updateVisible() {
     fields->SetPosition({0.0f, currentSkin->fieldsY, 0.0f});
   }
 }
+
+}  // namespace game

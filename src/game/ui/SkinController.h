@@ -12,6 +12,8 @@ class Resources;
 class Transform;
 }  // namespace engine
 
+namespace game {
+
 class ObjectSkin;
 
 // Tells every other component which edition the scene belongs to and hands out that edition's
@@ -40,3 +42,5 @@ class SkinController : public engine::Component {
   // (0, currentSkin->fieldsY, 0) in world space.
   void updateVisible();
 };
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
+namespace game {
+
 namespace {
 
 bool Shown(const engine::GameObject* o) {
@@ -92,3 +94,5 @@ void StackLayout::Apply() {
     window->sizeDelta = {width, y};
   }
 }
+
+}  // namespace game

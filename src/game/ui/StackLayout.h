@@ -8,6 +8,8 @@ namespace engine {
 class GameObject;
 }
 
+namespace game {
+
 // Lays out a dialog's window: its pieces stacked from the top with a gap between two, rows that
 // share the width equally among their pieces, and the window's height fitted to what is stacked.
 // Hidden pieces take no room, so a button a dialog hides (the tripling offer without a coin)
@@ -34,3 +36,5 @@ class StackLayout : public engine::Component {
  private:
   std::vector<bool> shown_{};
 };
+
+}  // namespace game

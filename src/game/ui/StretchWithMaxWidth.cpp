@@ -8,6 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ui/SkinController.h"
 
+namespace game {
+
 void StretchWithMaxWidth::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
   skinController = &c.Get<SkinController>();
@@ -35,3 +37,5 @@ void StretchWithMaxWidth::Apply() {
   rectTransform->SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal,
                                            k != 0.0f ? width / k : width);
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@ namespace engine {
 class RectTransform;
 }
 
+namespace game {
+
 class SkinController;
 
 // Makes a panel as wide as its parent, but no wider than maxWidth (UI units), keeping its
@@ -28,3 +30,5 @@ class StretchWithMaxWidth : public engine::Component {
  private:
   ScopedListener resized_{};
 };
+
+}  // namespace game

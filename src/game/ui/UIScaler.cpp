@@ -6,6 +6,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ui/SafeAreaLayout.h"
 
+namespace game {
+
 void UIScaler::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
   screen_ = &c.Get<engine::Screen>();
@@ -20,3 +22,5 @@ void UIScaler::Start() {
 void UIScaler::Apply() {
   transform().localScale = safe_area::IsLandscape(*screen_) ? horizontalScale : vecticalScale;
 }
+
+}  // namespace game

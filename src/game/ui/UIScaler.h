@@ -9,6 +9,8 @@ class RectTransform;
 class Screen;
 }  // namespace engine
 
+namespace game {
+
 // Gives a UI object one scale in portrait and another in landscape, when it starts and on every
 // SCREEN_RESIZED.
 class UIScaler : public engine::Component {
@@ -27,3 +29,5 @@ class UIScaler : public engine::Component {
   const engine::Screen* screen_ = nullptr;  // injected, required: every front end binds one
   ScopedListener resized_{};
 };
+
+}  // namespace game

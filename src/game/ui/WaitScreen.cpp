@@ -5,6 +5,8 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 
+namespace game {
+
 void WaitScreen::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
 }
@@ -63,3 +65,5 @@ void WaitAnimationListener::DidDisappear() {
     parent->Close();
   }
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@ class Container;
 class GameObject;
 }  // namespace engine
 
+namespace game {
+
 // The busy overlay: any part of the game raises WAIT_SCREEN_ENABLE while a long operation runs
 // and WAIT_SCREEN_DISABLE when it ends. On its own canvas object; waitContainer holds the busy
 // indicator and an animator with the triggers "appear" and "disappear".
@@ -46,3 +48,5 @@ class WaitAnimationListener : public engine::Component {
   // The end of the "disappear" clip.
   void DidDisappear();
 };
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"
 
+namespace game {
+
 void YoyoScaleAnimation::Play(AnimationTarget target) {
   engine::Transform* t = target.transform();
   engine::TweenManager* tweens = t ? TweensOf(*t) : nullptr;
@@ -16,3 +18,5 @@ void YoyoScaleAnimation::Play(AnimationTarget target) {
     run.SetLoops(-1, engine::LoopType::Yoyo).SetRate(kEndlessRate);
   }
 }
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "engine/core/Math.h"
 #include "game/ui/ProgramAnimation.h"
 
+namespace game {
+
 // Tweens the local scale to scale over duration seconds with the default ease; with loop it
 // breathes back and forth without end, without it scales once and stays. Does not report its
 // end.
@@ -18,3 +20,5 @@ class YoyoScaleAnimation final : public ProgramAnimation {
 
   void Play(AnimationTarget target) override;
 };
+
+}  // namespace game

@@ -10,6 +10,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/shops/MessageBoxCoinShop.h"
 
+using namespace game;
+using namespace app;
+
 namespace {
 
 using app_test::HeadlessSession;

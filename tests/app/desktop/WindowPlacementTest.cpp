@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+using namespace app;
+
 namespace {
 
 namespace fs = std::filesystem;

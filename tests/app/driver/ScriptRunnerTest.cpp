@@ -20,6 +20,9 @@
 #include "game/field/Element.h"
 #include "game/field/FieldData.h"
 
+using namespace game;
+using namespace app;
+
 namespace {
 
 using app_test::HeadlessSession;

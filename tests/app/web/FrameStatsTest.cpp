@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace app;
+
 TEST(FrameStatsTest, NoFramesSummariseAsZero) {
   const FrameStats stats;
   const FrameStats::Summary s = stats.Summarise();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace game;
+
 namespace {
 
 using Calls = std::vector<std::string>;

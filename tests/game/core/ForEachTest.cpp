@@ -6,6 +6,8 @@
 #include <ranges>
 #include <vector>
 
+using namespace game;
+
 namespace {
 
 TEST(ForEachTest, VisitsEveryItemInOrderAndCanChangeThem) {

@@ -8,6 +8,8 @@
 #include "engine/services/Resources.h"
 #include "game/core/SettingsInstaller.h"
 
+using namespace game;
+
 namespace {
 
 const char* const kValid = R"({

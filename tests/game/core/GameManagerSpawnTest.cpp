@@ -8,6 +8,8 @@
 #include "engine/services/Random.h"
 #include "game/core/GameManager.h"
 
+using namespace game;
+
 namespace {
 
 using field_test::EventRecorder;

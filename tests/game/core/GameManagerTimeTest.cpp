@@ -10,6 +10,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/PackedDate.h"
 
+using namespace game;
+
 namespace {
 
 using field_test::EventRecorder;

@@ -9,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "game/core/Disabler.h"
 
+using namespace game;
+
 namespace {
 
 // The menu lives in a scene of its own that the scene manager does not own, so it survives the

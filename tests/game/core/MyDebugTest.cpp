@@ -7,6 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
+using namespace game;
+
 namespace {
 
 struct Written {

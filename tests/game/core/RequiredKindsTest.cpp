@@ -15,6 +15,8 @@
 #include "game/field/ElementDataManager.h"
 #include "game/field/FieldDrawer.h"
 
+using namespace game;
+
 namespace {
 
 // What a class cannot work without is decided per scene, and a scene composed without it is a
@@ -34,19 +36,19 @@ TEST(RequiredKindsDeathTest, AComponentInASceneWithoutAKindItRequiresStopsWithOn
          s.container().BindMade<EventManager>();
          s.CreateObject("Catalogue").AddComponent<ElementDataManager>();
        },
-       "di: SkinController is required but scene \"scene\" does not bind it"},
+       "di: game::SkinController is required but scene \"scene\" does not bind it"},
       {"the balances in a main menu without the store", 0,
        [](engine::Scene& s) {
          s.container().BindMade<EventManager>();
          s.CreateObject("Resources").AddComponent<ResourceManager>();
        },
-       "di: SaveLoad is required but scene \"scene\" does not bind it"},
+       "di: game::SaveLoad is required but scene \"scene\" does not bind it"},
       {"the field's drawer in a game scene without skins", 1,
        [](engine::Scene& s) {
          s.CreateObject("FieldDrawer").AddComponent<FieldDrawer>();
          DefaultInstaller::InstallBindings(s.container());
        },
-       "di: SkinController is required but scene \"scene\" does not bind it"},
+       "di: game::SkinController is required but scene \"scene\" does not bind it"},
       {"the menu without the player's input", 0,
        [](engine::Scene& s) { s.CreateObject("MainMenu").AddComponent<MainMenu>(); },
        "di: engine::Input is required but scene \"scene\" does not bind it"},

@@ -5,6 +5,8 @@
 #include "engine/services/Resources.h"
 #include "game/core/SettingsInstaller.h"
 
+using namespace game;
+
 namespace {
 
 const std::string kSettings = R"({"flag": false, "period": 4.0, "url": "", "names": ["a"]})";

@@ -12,6 +12,8 @@
 #include "game/core/PackedDate.h"
 #include "game/persistence/SaveLoad.h"
 
+using namespace game;
+
 namespace {
 
 using field_test::EventRecorder;

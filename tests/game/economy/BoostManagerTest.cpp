@@ -9,6 +9,8 @@
 #include "engine/core/App.h"
 #include "game/core/EventManager.h"
 
+using namespace game;
+
 namespace {
 
 using economy_test::EventLog;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+using namespace game;
+
 namespace {
 
 TEST(ChangeDelegateTest, RunsHandlersInOrderUntilRemoved) {

@@ -14,6 +14,8 @@
 #include "game/shops/CoinShop.h"
 #include "game/shops/Commodity.h"
 
+using namespace game;
+
 namespace {
 
 class EconomyCompositionTest : public ::testing::Test {

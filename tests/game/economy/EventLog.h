@@ -6,6 +6,8 @@
 
 #include "game/core/EventManager.h"
 
+using namespace game;
+
 namespace economy_test {
 
 // Records, in order, every raise of the events it was told to watch.

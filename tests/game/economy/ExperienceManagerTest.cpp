@@ -13,6 +13,8 @@
 #include "game/economy/BoostManager.h"
 #include "game/field/FieldData.h"
 
+using namespace game;
+
 namespace {
 
 using economy_test::EventLog;

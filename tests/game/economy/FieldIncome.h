@@ -10,6 +10,8 @@
 #include "game/field/Element.h"
 #include "game/field/FieldData.h"
 
+using namespace game;
+
 namespace economy_test {
 
 // A 3 × 3 field with a profit period of 1 second, on which tests place elements of known

@@ -8,6 +8,8 @@
 #include "EventLog.h"
 #include "game/core/EventManager.h"
 
+using namespace game;
+
 namespace {
 
 using economy_test::EventLog;

@@ -8,6 +8,8 @@
 #include "game/field/PayCell.h"
 #include "game/shops/CrystalShop.h"
 
+using namespace game;
+
 namespace {
 
 using field_test::EventRecorder;

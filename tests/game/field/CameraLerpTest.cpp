@@ -10,6 +10,8 @@
 #include "engine/render/Camera.h"
 #include "game/core/EventManager.h"
 
+using namespace game;
+
 namespace field_drawer_test {
 namespace {
 

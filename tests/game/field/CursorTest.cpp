@@ -5,6 +5,8 @@
 #include "FieldDrawerFixture.h"
 #include "engine/ui/RectTransform.h"
 
+using namespace game;
+
 namespace field_drawer_test {
 namespace {
 

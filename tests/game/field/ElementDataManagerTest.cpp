@@ -9,6 +9,8 @@
 #include "game/core/MainMenuInstaller.h"
 #include "game/ui/SkinController.h"
 
+using namespace game;
+
 namespace {
 
 ElementData Ladder(ElementType type, std::initializer_list<const char*> keys) {

@@ -7,6 +7,8 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/field/Element.h"
 
+using namespace game;
+
 namespace {
 
 using field_test::EventRecorder;

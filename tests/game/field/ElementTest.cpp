@@ -8,6 +8,8 @@
 #include "engine/tween/TweenManager.h"
 #include "game/core/DoubleExtension.h"
 
+using namespace game;
+
 namespace {
 
 using field_test::EventRecorder;

@@ -8,6 +8,8 @@
 #include "game/economy/ResourceManager.h"
 #include "game/field/FieldData.h"
 
+using namespace game;
+
 namespace {
 
 // Steps small enough to see each column's turn, and exact in binary so times compare exactly.

@@ -7,6 +7,8 @@
 #include "FieldDataTestSupport.h"
 #include "game/core/GameManager.h"
 
+using namespace game;
+
 namespace {
 
 using engine::Vector3Int;

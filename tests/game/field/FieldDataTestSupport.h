@@ -10,6 +10,8 @@
 #include "game/field/Element.h"
 #include "game/field/FieldData.h"
 
+using namespace game;
+
 // Counts the bus events a test cares about.
 struct EventCounter {
   explicit EventCounter(EventManager& bus) : bus_(&bus) {

@@ -4,6 +4,8 @@
 #include "engine/render/Bounds.h"
 #include "game/field/FieldDrawer.h"
 
+using namespace game;
+
 namespace field_drawer_test {
 namespace {
 

@@ -35,6 +35,8 @@
 #include "game/field/FieldDrawer.h"
 #include "game/ui/SkinController.h"
 
+using namespace game;
+
 namespace field_drawer_test {
 
 constexpr float kFrame = 1.0f / 60.0f;

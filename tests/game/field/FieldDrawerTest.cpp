@@ -8,6 +8,8 @@
 #include "FieldDrawerFixture.h"
 #include "engine/render/Tile.h"
 
+using namespace game;
+
 namespace field_drawer_test {
 namespace {
 

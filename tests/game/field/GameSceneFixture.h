@@ -38,6 +38,8 @@
 #include "game/ui/ProgramAnimation.h"
 #include "game/ui/SkinController.h"
 
+using namespace game;
+
 namespace field_test {
 
 constexpr float kFrame = 1.0f / 60.0f;

@@ -19,6 +19,8 @@
 #include "game/field/FieldDrawer.h"
 #include "game/ui/SkinController.h"
 
+using namespace game;
+
 namespace field_test {
 
 // The game's composition around the field model and the balances, so every piece finds the

@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/di/Container.h"
 
+using namespace game;
+
 namespace {
 
 // Remembers what the container handed it, to tell an injected copy from a bare one.

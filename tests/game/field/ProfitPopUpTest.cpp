@@ -4,6 +4,8 @@
 
 #include "GameSceneFixture.h"
 
+using namespace game;
+
 namespace {
 
 using field_test::GameSceneFixture;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+using namespace game;
+
 namespace {
 
 class FileManagerTest : public ::testing::Test {

@@ -36,6 +36,8 @@
 #include "game/shops/CrystalShop.h"
 #include "game/ui/SkinController.h"
 
+using namespace game;
+
 namespace persistence_test {
 
 using namespace std::chrono_literals;

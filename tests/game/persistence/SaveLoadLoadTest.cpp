@@ -11,6 +11,8 @@
 #include "game/core/PackedDate.h"
 #include "game/persistence/DoubleText.h"
 
+using namespace game;
+
 namespace {
 
 using economy_test::EventLog;

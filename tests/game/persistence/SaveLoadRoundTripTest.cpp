@@ -2,6 +2,8 @@
 
 #include "PersistenceScene.h"
 
+using namespace game;
+
 namespace {
 
 using persistence_test::PersistenceScene;

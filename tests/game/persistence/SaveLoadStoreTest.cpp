@@ -11,6 +11,8 @@
 #include "game/core/MainMenuInstaller.h"
 #include "game/core/PackedDate.h"
 
+using namespace game;
+
 namespace {
 
 using persistence_test::kNewYear;
@@ -346,7 +348,7 @@ TEST(SaveLoadCompositionDeathTest, AGameSceneWithoutAManagerItStoresForStopsWith
   scene.CreateObject("GameManager").AddComponent<GameManager>();
   DefaultInstaller::InstallBindings(scene.container());
   EXPECT_DEATH(scene.container().Get<SaveLoad>(),
-               "di: FieldDrawer is required but scene \"Game\" does not bind it");
+               "di: game::FieldDrawer is required but scene \"Game\" does not bind it");
 }
 
 }  // namespace

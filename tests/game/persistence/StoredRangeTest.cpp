@@ -12,6 +12,8 @@
 #include "game/persistence/StoredRange.h"
 #include "game/shops/CommodityCatalog.h"
 
+using namespace game;
+
 namespace {
 
 using persistence_test::PersistenceScene;

@@ -20,6 +20,8 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/MaxAdProvider.h"
 
+using namespace game;
+
 namespace {
 
 using Kind = engine::RecordingAdNetwork::Kind;

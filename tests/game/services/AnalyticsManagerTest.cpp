@@ -14,6 +14,8 @@
 #include "game/economy/ExperienceManager.h"
 #include "game/shops/CrystalShop.h"
 
+using namespace game;
+
 namespace {
 
 using engine::AnalyticsEvent;

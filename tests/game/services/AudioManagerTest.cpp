@@ -14,6 +14,8 @@
 #include "game/services/AudioLibrary.h"
 #include "game/services/SoundFX.h"
 
+using namespace game;
+
 namespace {
 
 // A clip of one second.

@@ -7,6 +7,8 @@
 
 #include "game/core/GameEvent.h"
 
+using namespace game;
+
 namespace {
 
 using E = GameEvent;

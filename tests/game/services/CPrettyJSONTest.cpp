@@ -4,6 +4,8 @@
 
 #include <string>
 
+using namespace game;
+
 namespace {
 
 struct Case {

@@ -6,6 +6,8 @@
 
 #include "ServicesTestSupport.h"
 
+using namespace game;
+
 namespace {
 
 using services_test::ReadBytes;

@@ -10,6 +10,8 @@
 #include "game/services/CheatAction.h"
 #include "game/shops/CrystalShop.h"
 
+using namespace game;
+
 namespace {
 
 // The game scene with a cheat manager and three hidden buttons, as the game screen has them.

@@ -25,6 +25,8 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/CEnumUtils.h"
 
+using namespace game;
+
 namespace {
 
 using Kind = engine::RecordingAdNetwork::Kind;

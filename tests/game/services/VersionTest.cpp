@@ -9,6 +9,8 @@
 #include "engine/services/Resources.h"
 #include "engine/ui/Text.h"
 
+using namespace game;
+
 namespace {
 
 using services_test::TempDir;

@@ -6,6 +6,8 @@
 #include "engine/core/App.h"
 #include "game/core/EventManager.h"
 
+using namespace game;
+
 namespace {
 
 class VibrationManagerTest : public ::testing::Test {

@@ -10,6 +10,8 @@
 #include "game/core/PackedDate.h"
 #include "game/economy/ExperienceManager.h"
 
+using namespace game;
+
 namespace {
 
 using Info = WidgetSorter::WidgetSorterInfo;

@@ -10,6 +10,8 @@
 #include "engine/di/Container.h"
 #include "game/services/AdProvider.h"
 
+using namespace game;
+
 namespace {
 
 using P = AdProvider::Placements;

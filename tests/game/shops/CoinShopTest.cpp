@@ -14,6 +14,8 @@
 #include "game/economy/CoinsManager.h"
 #include "game/shops/Commodity.h"
 
+using namespace game;
+
 namespace {
 
 using economy_test::EventLog;

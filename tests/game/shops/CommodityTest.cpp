@@ -9,6 +9,8 @@
 #include "game/core/GameConfig.h"
 #include "game/shops/CommodityCatalog.h"
 
+using namespace game;
+
 namespace {
 
 struct StatIdCase {

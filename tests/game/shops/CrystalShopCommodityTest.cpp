@@ -10,6 +10,8 @@
 #include "game/shops/CrystalShopCommodityElement.h"
 #include "game/shops/CrystalShopCommodityMultiplierBoost.h"
 
+using namespace game;
+
 namespace {
 
 using economy_test::EventLog;

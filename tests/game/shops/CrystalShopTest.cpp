@@ -10,6 +10,8 @@
 #include "engine/services/Haptics.h"
 #include "game/field/FXManager.h"
 
+using namespace game;
+
 namespace {
 
 using economy_test::EventLog;

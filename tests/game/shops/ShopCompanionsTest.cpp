@@ -12,6 +12,8 @@
 #include "game/shops/CrystalShopButtonHider.h"
 #include "game/shops/ElementForAdAvailabeIndicator.h"
 
+using namespace game;
+
 namespace {
 
 using economy_test::EventLog;

@@ -15,6 +15,8 @@
 #include "game/shops/MessageBoxCoinShop.h"
 #include "game/shops/MessageBoxCrystalShop.h"
 
+using namespace game;
+
 namespace {
 
 using economy_test::EventLog;

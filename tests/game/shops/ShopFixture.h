@@ -15,6 +15,8 @@
 #include "game/shops/ICrystalShopCommodity.h"
 #include "game/shops/ShopAdverts.h"
 
+using namespace game;
+
 namespace shops_test {
 
 // An ad network the test decides: what is loaded, and whether the player watches to the end.

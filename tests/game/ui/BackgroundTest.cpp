@@ -7,6 +7,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 
+using namespace game;
+
 namespace {
 
 using ui_test::HudFixture;

@@ -7,6 +7,8 @@
 #include "engine/ui/Button.h"
 #include "game/ui/ProgramAnimation.h"
 
+using namespace game;
+
 namespace {
 
 using ui_test::HudFixture;

@@ -9,6 +9,8 @@
 #include "game/shops/MessageBoxCrystalShop.h"
 #include "game/ui/MessageBoxOptions.h"
 
+using namespace game;
+
 namespace {
 
 using ui_test::DialogScene;
@@ -29,7 +31,7 @@ TEST(DialogCompositionDeathTest, ADialogInASceneWithoutARequiredKindStopsWithOne
          HudFixture f;
          f.scene->AddRoot(DialogScene::DialogObject("MessageBoxLevelUp"));
        },
-       "di: Cursor is required but scene \"game\" does not bind it"},
+       "di: game::Cursor is required but scene \"game\" does not bind it"},
       {"the options in a scene without the tutorial",
        [] {
          DialogScene s;
@@ -37,7 +39,7 @@ TEST(DialogCompositionDeathTest, ADialogInASceneWithoutARequiredKindStopsWithOne
          root->AddComponent<MessageBoxOptions>();
          s.f.scene->AddRoot(std::move(root));
        },
-       "di: TutorialManager is required but scene \"game\" does not bind it"},
+       "di: game::TutorialManager is required but scene \"game\" does not bind it"},
       {"the crystal shop in a scene without the shop goods",
        [] {
          DialogScene s;
@@ -45,7 +47,7 @@ TEST(DialogCompositionDeathTest, ADialogInASceneWithoutARequiredKindStopsWithOne
          root->AddComponent<MessageBoxCrystalShop>();
          s.f.scene->AddRoot(std::move(root));
        },
-       "di: CommodityCatalog is required but scene \"game\" does not bind it"},
+       "di: game::CommodityCatalog is required but scene \"game\" does not bind it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -15,6 +15,8 @@
 #include "game/ui/MessageBox.h"
 #include "game/ui/ProgramAnimation.h"
 
+using namespace game;
+
 namespace ui_test {
 
 // What MessageBox's steps had done when its window animation was played: the order of the steps

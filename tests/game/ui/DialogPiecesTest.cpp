@@ -9,6 +9,8 @@
 #include "game/ui/SimpleMessageBox.h"
 #include "game/ui/WaitScreen.h"
 
+using namespace game;
+
 namespace {
 
 using ui_test::DialogScene;

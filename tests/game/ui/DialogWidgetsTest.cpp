@@ -7,6 +7,8 @@
 #include "game/ui/DialogWidgets.h"
 #include "game/ui/StackLayout.h"
 
+using namespace game;
+
 namespace {
 
 using ui_test::HudFixture;

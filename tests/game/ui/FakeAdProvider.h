@@ -5,6 +5,8 @@
 
 #include "game/services/AdProvider.h"
 
+using namespace game;
+
 namespace ui_test {
 
 // An ad provider that records what it was asked and lets the test decide how a video ends.

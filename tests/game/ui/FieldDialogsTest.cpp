@@ -20,6 +20,8 @@
 #include "game/ui/MessageBoxDestroyElement.h"
 #include "game/ui/SimpleMessageBox.h"
 
+using namespace game;
+
 namespace {
 
 using ui_test::DialogScene;

@@ -8,6 +8,8 @@
 #include "engine/ui/Canvas.h"
 #include "game/ui/HeaderFitter.h"
 
+using namespace game;
+
 namespace {
 
 using ui_test::HudFixture;

@@ -10,6 +10,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+using namespace game;
+
 namespace ui_test {
 
 // The real game scene (composition, field, managers) with a screen and the HUD's texts, to which

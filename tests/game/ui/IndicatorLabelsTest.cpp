@@ -8,6 +8,8 @@
 #include "game/ui/ProfitRateIndicator.h"
 #include "game/ui/ResourceLabel.h"
 
+using namespace game;
+
 namespace {
 
 using ui_test::HudFixture;

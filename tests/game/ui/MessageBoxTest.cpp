@@ -7,6 +7,8 @@
 #include "game/ui/DialogStack.h"
 #include "game/ui/SkeletonGraphic.h"
 
+using namespace game;
+
 namespace {
 
 using ui_test::DialogScene;

@@ -6,6 +6,8 @@
 #include "engine/ui/Image.h"
 #include "game/ui/ProgramAnimation.h"
 
+using namespace game;
+
 namespace {
 
 using ui_test::HudFixture;

@@ -8,6 +8,8 @@
 #include "game/ui/StretchWithMaxWidth.h"
 #include "game/ui/UIScaler.h"
 
+using namespace game;
+
 namespace {
 
 using ui_test::HudFixture;

@@ -13,6 +13,8 @@
 #include "game/ui/RectTransformVerticalAnimation.h"
 #include "game/ui/YoyoScaleAnimation.h"
 
+using namespace game;
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;

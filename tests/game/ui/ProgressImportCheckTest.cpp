@@ -4,6 +4,8 @@
 
 #include <string>
 
+using namespace game;
+
 namespace {
 
 engine::ImportedProgress Read(std::string text) {

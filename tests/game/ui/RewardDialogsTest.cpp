@@ -18,6 +18,8 @@
 #include "game/ui/MessageBoxOfflineEarnings.h"
 #include "game/ui/MessageBoxTimeWarp.h"
 
+using namespace game;
+
 namespace {
 
 using Placements = AdProvider::Placements;

@@ -9,6 +9,8 @@
 #include "game/ui/RectTransformVerticalAnimation.h"
 #include "game/ui/SafeAreaLayout.h"
 
+using namespace game;
+
 namespace {
 
 using ui_test::HudFixture;

@@ -4,6 +4,8 @@
 
 #include "HudFixture.h"
 
+using namespace game;
+
 namespace {
 
 using ui_test::HudFixture;

@@ -10,6 +10,8 @@
 
 #include "engine/services/Resources.h"
 
+using namespace game;
+
 namespace {
 
 using Json = nlohmann::json;

@@ -8,6 +8,8 @@
 #include "engine/services/Resources.h"
 #include "game/ui/ObjectSkin.h"
 
+using namespace game;
+
 namespace {
 
 struct SkinControllerFixture : ::testing::Test {

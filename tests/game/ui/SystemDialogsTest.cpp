@@ -21,6 +21,8 @@
 #include "game/ui/MessageBoxOptions.h"
 #include "game/ui/MessageBoxRateMe.h"
 
+using namespace game;
+
 namespace {
 
 using ui_test::DialogScene;

@@ -28,6 +28,8 @@
 #include "platform/web/browser/WebHttp.h"
 #include "platform/web/browser/WebUrlOpener.h"
 
+namespace app {
+
 // clang-format off
 EM_JS(void, mergegame_page_first_frame, (), {
   if (Module.mergegameFirstFrame) Module.mergegameFirstFrame();
@@ -263,7 +265,8 @@ const std::string& WebGame::Locate(const std::string& target) {
   int cellX = 0;
   int cellY = 0;
   if (std::sscanf(target.c_str(), "cell:%d,%d", &cellX, &cellY) == 2) {
-    GameManager* manager = scene != nullptr ? scene->container().Resolve<GameManager>() : nullptr;
+    game::GameManager* manager =
+        scene != nullptr ? scene->container().Resolve<game::GameManager>() : nullptr;
     const engine::Camera* camera = scene != nullptr ? engine::Camera::Main(*scene) : nullptr;
     if (manager == nullptr || camera == nullptr) {
       j["error"] = "the field is not on the screen (the game scene is not running)";
@@ -349,3 +352,5 @@ void WebGame::PageHide(bool persisted) {
   running_ = false;
   emscripten_cancel_main_loop();
 }
+
+}  // namespace app

@@ -18,6 +18,8 @@ namespace platform {
 class WebGlRenderer;
 }
 
+namespace app {
+
 // The game in the page: one GameSession with the browser's services, stepped by the page's
 // animation frame with the real elapsed time (a stall or a hidden tab counts at most
 // kMaxStep, as on the desktop; the clock still moves by the whole time away), drawn by WebGL,
@@ -101,3 +103,5 @@ class WebGame {
   bool running_ = false;
   int firstFrames_ = 0;  // frames drawn so far, until the page has been told of the first
 };
+
+}  // namespace app

@@ -7,6 +7,8 @@
 #include "engine/core/App.h"
 #include "engine/input/Input.h"
 
+namespace app {
+
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
@@ -193,3 +195,5 @@ const char* WebInput::OnBeforeUnload(int, const void*, void* self) {
   // Nothing to ask the player: everything is stored.
   return nullptr;
 }
+
+}  // namespace app

@@ -6,6 +6,8 @@
 
 #include "engine/core/Math.h"
 
+namespace app {
+
 class GameSession;
 class WebGame;
 
@@ -62,3 +64,5 @@ class WebInput {
   std::array<Touch, kMaxTouches> touches_{};
   bool installed_ = false;
 };
+
+}  // namespace app

@@ -11,7 +11,7 @@
 #include "app/web/browser/WebGame.h"
 
 // clang-format off
-EM_JS(void, mergegame_page_attach, (WebGame* game), {
+EM_JS(void, mergegame_page_attach, (app::WebGame* game), {
   if (Module.mergegameAttach) Module.mergegameAttach(game);
 });
 EM_JS(void, mergegame_page_failed, (const char* line), {
@@ -22,7 +22,7 @@ EM_JS(void, mergegame_page_failed, (const char* line), {
 namespace {
 
 void RunFrame(void* game) {
-  static_cast<WebGame*>(game)->Frame();
+  static_cast<app::WebGame*>(game)->Frame();
 }
 
 }  // namespace
@@ -30,26 +30,27 @@ void RunFrame(void* game) {
 // The page's calls. The returned texts stay valid until the next call of the same kind.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE const char* mergegame_run(WebGame* game, const char* steps) {
+EMSCRIPTEN_KEEPALIVE const char* mergegame_run(app::WebGame* game, const char* steps) {
   return game->RunScript(steps != nullptr ? steps : "").c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* mergegame_locate(WebGame* game, const char* target) {
+EMSCRIPTEN_KEEPALIVE const char* mergegame_locate(app::WebGame* game, const char* target) {
   return game->Locate(target != nullptr ? target : "").c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* mergegame_stats(WebGame* game) {
+EMSCRIPTEN_KEEPALIVE const char* mergegame_stats(app::WebGame* game) {
   return game->StatsJson().c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE void mergegame_viewport(WebGame* game, int width, int height, double ratio,
-                                             double left, double top, double right, double bottom) {
+EMSCRIPTEN_KEEPALIVE void mergegame_viewport(app::WebGame* game, int width, int height,
+                                             double ratio, double left, double top, double right,
+                                             double bottom) {
   game->SetViewport(width, height, ratio,
                     {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
                      static_cast<float>(bottom)});
 }
 
-EMSCRIPTEN_KEEPALIVE void mergegame_page_hide(WebGame* game, int persisted) {
+EMSCRIPTEN_KEEPALIVE void mergegame_page_hide(app::WebGame* game, int persisted) {
   game->PageHide(persisted != 0);
 }
 
@@ -61,8 +62,8 @@ int main(int argc, char** argv) {
     args.emplace_back(argv[i]);
   }
   // The page lives as long as the game; the game is never destroyed while it can be called.
-  auto* game = new WebGame();
-  AppError error;
+  auto* game = new app::WebGame();
+  app::AppError error;
   // The page must know the game before it starts, so the first frame has the viewport's size.
   mergegame_page_attach(game);
   if (!game->Start(args, error)) {
