@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "app/scenes/HeadlessGameScene.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/Container.h"
@@ -19,9 +18,9 @@
 #include "game/field/Element.h"
 #include "game/field/FieldData.h"
 #include "game/field/Pool.h"
+#include "game/scene/GameWorld.h"
 
 using namespace game;
-using namespace app;
 
 namespace {
 
@@ -41,9 +40,9 @@ class FullField {
     settings_.InstallBindings(app_.projectContainer());
     bool built = false;
     app_.scenes().Register(1, "game", [&](engine::Scene& s) {
-      HeadlessGameSceneOptions options;
+      GameWorldOptions options;
       options.pooledElements = kSide * kSide;
-      built = HeadlessGameScene::Build(s, options, game_, error);
+      built = GameWorld::Build(s, options, game_, error);
     });
     app_.scenes().LoadSceneNow(1);
     if (!built) {
@@ -77,7 +76,7 @@ class FullField {
  private:
   SettingsInstaller settings_;
   engine::App app_;
-  HeadlessGameScene game_;
+  GameWorld game_;
   FieldData* field_ = nullptr;
 };
 

@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 
-#include "app/scenes/HeadlessGameScene.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -26,11 +25,11 @@
 #include "game/field/FieldData.h"
 #include "game/field/Pool.h"
 #include "game/persistence/SaveLoad.h"
+#include "game/scene/GameWorld.h"
 #include "game/shops/CrystalShop.h"
 #include "platform/store/StoreFile.h"
 
 using namespace game;
-using namespace app;
 
 namespace {
 
@@ -61,9 +60,9 @@ class FullGame {
     settings_.InstallBindings(app.projectContainer());
     bool built = false;
     app.scenes().Register(1, "game", [&](engine::Scene& s) {
-      HeadlessGameSceneOptions options;
+      GameWorldOptions options;
       options.pooledElements = kElements;
-      built = HeadlessGameScene::Build(s, options, game_, error);
+      built = GameWorld::Build(s, options, game_, error);
     });
     app.scenes().LoadSceneNow(1);
     if (!built) {
@@ -148,7 +147,7 @@ class FullGame {
   CrystalShop* shop = nullptr;
 
  private:
-  HeadlessGameScene game_;
+  GameWorld game_;
   engine::FakeClock* clock_ = nullptr;
   std::string dir_;
   bool ready_ = false;

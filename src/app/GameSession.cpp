@@ -1,7 +1,6 @@
 #include "app/GameSession.h"
 
 #include "app/scenes/GameScene.h"
-#include "app/scenes/HeadlessGameScene.h"
 #include "app/scenes/MainMenuScene.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Scene.h"
@@ -11,6 +10,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameConfig.h"
 #include "game/persistence/IncomeCommits.h"
+#include "game/scene/GameWorld.h"
 #include "game/ui/SkinController.h"
 #include "platform/audio/SoundBank.h"
 #ifdef __EMSCRIPTEN__

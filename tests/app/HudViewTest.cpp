@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/scenes/HeadlessGameScene.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -22,6 +21,7 @@
 #include "game/economy/CoinsManager.h"
 #include "game/field/FieldData.h"
 #include "game/field/FieldDrawer.h"
+#include "game/scene/GameWorld.h"
 #include "game/services/MaxAdProvider.h"
 #include "game/ui/ChestButton.h"
 
@@ -57,7 +57,7 @@ struct HudScene {
     app.localization().LoadFromText(R"({"full":"FULL","per_second":"/s"})", "English");
     bool built = false;
     app.scenes().Register(1, "game", [&](engine::Scene& s) {
-      built = HeadlessGameScene::Build(s, {}, game, error);
+      built = GameWorld::Build(s, {}, game, error);
       BuildHudView(s, options, &hud);
     });
     app.scenes().LoadSceneNow(1);
@@ -106,7 +106,7 @@ struct HudScene {
   engine::App app;
   engine::Screen screen{540, 960};
   engine::Input input;
-  HeadlessGameScene game;
+  GameWorld game;
   HudViewOptions options;
   HudView hud;
   engine::Scene* scene = nullptr;

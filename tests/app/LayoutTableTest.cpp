@@ -11,7 +11,6 @@
 
 #include "app/GameSession.h"
 #include "app/driver/HeadlessRunner.h"
-#include "app/scenes/FieldView.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
@@ -32,6 +31,7 @@
 #include "game/field/Element.h"
 #include "game/field/FieldDrawer.h"
 #include "game/field/ProfitPopUp.h"
+#include "game/scene/FieldView.h"
 
 using namespace game;
 using namespace app;

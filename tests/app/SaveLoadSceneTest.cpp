@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "DeviceBackend.h"
-#include "app/scenes/HeadlessGameScene.h"
 #include "engine/core/App.h"
 #include "engine/di/Container.h"
 #include "engine/services/Clock.h"
@@ -28,6 +27,7 @@
 #include "game/field/FieldData.h"
 #include "game/persistence/DoubleText.h"
 #include "game/persistence/SaveLoad.h"
+#include "game/scene/GameWorld.h"
 #include "game/services/AudioManager.h"
 #include "game/services/VibrationManager.h"
 #include "game/shops/CoinShop.h"
@@ -35,7 +35,6 @@
 #include "game/shops/CrystalShop.h"
 
 using namespace game;
-using namespace app;
 
 namespace {
 
@@ -62,7 +61,7 @@ class GameRun {
     app.random().Seed(7);
     app.scenes().Register(1, "game", [this](engine::Scene& s) {
       std::string buildError;
-      built = HeadlessGameScene::Build(s, HeadlessGameSceneOptions{}, game, buildError);
+      built = GameWorld::Build(s, GameWorldOptions{}, game, buildError);
     });
     app.scenes().LoadSceneNow(1);
     engine::Container& c = app.scenes().active()->container();
@@ -88,7 +87,7 @@ class GameRun {
   SettingsInstaller settings;
   engine::App app;
   engine::FakeClock* clock = nullptr;
-  HeadlessGameScene game;
+  GameWorld game;
   bool loaded = false;
   bool built = false;
   FieldData* field = nullptr;

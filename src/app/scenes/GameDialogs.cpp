@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "app/scenes/DialogView.h"
-#include "app/scenes/HeadlessGameScene.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/scene/GameWorld.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/MessageBoxBonusCrate.h"
 #include "game/ui/MessageBoxLevelUp.h"
@@ -60,9 +60,8 @@ void BuildLevelUp(engine::Scene& scene) {
   d.Text("Message", "level_up_text");
   const int amounts = d.Row(DialogLayout::kAmountHeight);
   dialog.inanimateCrystalsAmount =
-      &d.Amount("InanimateCrystalsAmount", HeadlessGameScene::kInanimateIcon, amounts);
-  dialog.lifeCrystalsAmount =
-      &d.Amount("LifeCrystalsAmount", HeadlessGameScene::kLifeIcon, amounts);
+      &d.Amount("InanimateCrystalsAmount", game::GameWorld::kInanimateIcon, amounts);
+  dialog.lifeCrystalsAmount = &d.Amount("LifeCrystalsAmount", game::GameWorld::kLifeIcon, amounts);
   dialog.coinsAmount = &d.Amount("CoinsAmount", kCoinIcon, amounts);
   const int buttons = d.Row();
   game::MessageBoxLevelUp* c = &dialog;
@@ -82,9 +81,8 @@ void BuildOfflineEarnings(engine::Scene& scene) {
   d.Text("Message", "offline_text");
   const int amounts = d.Row(DialogLayout::kAmountHeight);
   dialog.inanimateCrystalsAmount =
-      &d.Amount("InanimateCrystalsAmount", HeadlessGameScene::kInanimateIcon, amounts);
-  dialog.lifeCrystalsAmount =
-      &d.Amount("LifeCrystalsAmount", HeadlessGameScene::kLifeIcon, amounts);
+      &d.Amount("InanimateCrystalsAmount", game::GameWorld::kInanimateIcon, amounts);
+  dialog.lifeCrystalsAmount = &d.Amount("LifeCrystalsAmount", game::GameWorld::kLifeIcon, amounts);
   const int buttons = d.Row();
   game::MessageBoxOfflineEarnings* c = &dialog;
   dialog.btnX2 = &d.Button(
@@ -103,8 +101,8 @@ void BuildTimeWarp(engine::Scene& scene) {
   d.Text("Message", "time_warp_text");
   const int amounts = d.Row(DialogLayout::kAmountHeight);
   dialog.inanimateCrystalsLabel =
-      &d.Amount("InanimateCrystalsAmount", HeadlessGameScene::kInanimateIcon, amounts);
-  dialog.lifeCrystalsLabel = &d.Amount("LifeCrystalsAmount", HeadlessGameScene::kLifeIcon, amounts);
+      &d.Amount("InanimateCrystalsAmount", game::GameWorld::kInanimateIcon, amounts);
+  dialog.lifeCrystalsLabel = &d.Amount("LifeCrystalsAmount", game::GameWorld::kLifeIcon, amounts);
   game::MessageBoxTimeWarp* c = &dialog;
   dialog.collectButton = &d.Button("Close", "collect", [c] { c->Close(); });
   dialog.buttonLabel = d.ButtonLabel(*dialog.collectButton);

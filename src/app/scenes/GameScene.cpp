@@ -8,7 +8,6 @@
 #include "app/scenes/CrossPromoDialog.h"
 #include "app/scenes/FieldDialogs.h"
 #include "app/scenes/GameDialogs.h"
-#include "app/scenes/HeadlessGameScene.h"
 #include "app/scenes/HudView.h"
 #include "app/scenes/ShopViews.h"
 #include "app/scenes/SystemDialogs.h"
@@ -20,16 +19,17 @@
 #include "engine/render/SpriteLibrary.h"
 #include "game/core/GameConfig.h"
 #include "game/field/FieldDrawer.h"
+#include "game/scene/GameWorld.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/art/GameArt.h"
 
 namespace app {
 
 bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::string& error) {
-  HeadlessGameSceneOptions logic;
+  game::GameWorldOptions logic;
   logic.skin = options.skin;
-  HeadlessGameScene parts;
-  if (!HeadlessGameScene::Build(scene, logic, parts, error)) {
+  game::GameWorld parts;
+  if (!game::GameWorld::Build(scene, logic, parts, error)) {
     return false;
   }
   if (options.art != nullptr) {

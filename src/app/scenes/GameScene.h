@@ -24,7 +24,7 @@ struct GameSceneOptions {
   std::string edition = "lumenta";  // named on the adverts
 };
 
-// Scene 1, the game: the field, its drawing and its managers (HeadlessGameScene), the edition's
+// Scene 1, the game: the field, its drawing and its managers (GameWorld), the edition's
 // pictures for every sprite and tile of the scene, the HUD (HudView), and a first 3 x 3 field
 // when start-up finds none. False with one line in error when the skins cannot be read.
 bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::string& error);

@@ -164,8 +164,10 @@ TEST_F(SpawnTest, AShopBonusChestBelowFifteenChestsHoldsAnOrdinaryRankAndKeepsTh
   EXPECT_EQ(Spawned().Box(), BoxType::BONUS_CHEST);
   EXPECT_EQ(Spawned().Index(), 5);
   EXPECT_EQ(game.gameManager->ChestCounter(), 12);
-  // Only a chest from the chest button draws the bonus chance.
+  // Only a chest from the chest button draws the bonus chance: the one draw made is the chest's
+  // drop sound choosing its variation.
   engine::Random untouched(seed);
+  untouched.Range(0, 1);
   EXPECT_EQ(game.app.random().Value(), untouched.Value());
 }
 
@@ -227,7 +229,7 @@ TEST_F(SpawnTest, ANewElementStandsOnItsCellFallsAndLands) {
   EXPECT_EQ(e.spriteRenderer->sortingOrder, Element::kFallingOrder);
   EXPECT_EQ(e.spriteRenderer->sprite->name, game.skins->currentSkin->chestSprite);
   const engine::Vector3 centre = game.CentreOf(0, 0);
-  EXPECT_FLOAT_EQ(e.transform().position().y, centre.y + game.fall.height);
+  EXPECT_FLOAT_EQ(e.transform().position().y, centre.y + game.FallHeight());
   EXPECT_EQ(log.events, (std::vector<GameEvent>{GameEvent::ELEMENT_CREATED}));
   EXPECT_EQ(game.app.store().GetString("elements"), "0,0,0,0,2,");  // x, y, family, rank, box
 

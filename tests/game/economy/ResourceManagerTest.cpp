@@ -59,8 +59,8 @@ class ResourceManagerTest : public ::testing::Test {
 };
 
 TEST_F(ResourceManagerTest, KeepsOneRecordPerFamily) {
-  EXPECT_EQ(resources->GetResourceIcon(kBlue), "crystal_blue");
-  EXPECT_EQ(resources->GetResourceIcon(kViolet), "crystal_violet");
+  EXPECT_EQ(resources->GetResourceIcon(kBlue), GameWorld::kInanimateIcon);
+  EXPECT_EQ(resources->GetResourceIcon(kViolet), GameWorld::kLifeIcon);
   EXPECT_EQ(resources->GetResourceValue(kBlue), 0.0);
 }
 

@@ -1,4 +1,5 @@
 #include "game/field/Element.h"
+#include "game/scene/GameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ TEST_F(ElementTest, AnUnpackedElementPaysTimesTheMultiplierAndShowsIt) {
   ProfitPopUp& popUp = *e.profitPopUp;
   EXPECT_TRUE(popUp.gameObject().activeSelf());
   EXPECT_EQ(popUp.text->text(), DoubleExtension::ToShortenedString(amount));
-  EXPECT_EQ(popUp.sprite->sprite->name, "crystal_violet");
+  EXPECT_EQ(popUp.sprite->sprite->name, GameWorld::kLifeIcon);
   EXPECT_TRUE(game.app.tweens().IsTweening(&e.transform()));  // the wobble
 }
 

@@ -20,7 +20,6 @@
 #include "engine/services/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/DefaultInstaller.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameManager.h"
@@ -33,6 +32,7 @@
 #include "game/field/FXManager.h"
 #include "game/field/FieldData.h"
 #include "game/field/FieldDrawer.h"
+#include "game/scene/GameWorld.h"
 #include "game/ui/SkinController.h"
 
 using namespace game;
@@ -178,67 +178,40 @@ class FieldDrawerScene {
   GameManager* gameManager = nullptr;
 
  private:
-  engine::Tilemap* Layer(engine::GameObject& gridObject, const char* name) {
-    return &gridObject.CreateChild(name).AddComponent<engine::Tilemap>();
-  }
-
+  // The game's own composition, its game manager switched off before the scene starts; the
+  // cursor's glide and the grid's first cell size are the fixture's, so a test sees them change.
   void Build(engine::Scene& s) {
-    auto& skinObject = s.CreateObject("SkinController");
-    skins = &skinObject.AddComponent<SkinController>();
+    GameWorldOptions worldOptions;
+    worldOptions.skin = options_.edition;
+    worldOptions.adverts = false;
+    GameWorld world;
     std::string error;
-    const bool loaded = skins->LoadSkins(app.resources(), error);
-    (void)loaded;
+    const bool built = GameWorld::Build(s, worldOptions, world, error);
+    (void)built;
+    skins = world.skinController;
     if (options_.editSkin) {
       options_.editSkin(skins->skinOriginal);
       options_.editSkin(skins->skinReskin);
+      skins->updateVisible();
     }
-    skins->skin = options_.edition;
-    skins->fields = &s.CreateObject("Fields").transform();
-    skins->updateVisible();
-
-    auto& gridObject = s.CreateObject("Field", &skins->fields->gameObject());
-    grid = &gridObject.AddComponent<engine::Grid>();
+    const FieldView& view = world.fieldView;
+    grid = view.grid;
     grid->cellSize = {7.0f, 7.0f, 0.0f};  // the drawer takes the skin's size
-    drawer = &gridObject.AddComponent<FieldDrawer>();
-    water = Layer(gridObject, "Water");
-    shallow = Layer(gridObject, "Shallow");
-    ground = Layer(gridObject, "Ground");
-    surface = Layer(gridObject, "Surface");
-    highlight = Layer(gridObject, "SimilarHighlight");
-    selection = Layer(gridObject, "Selection");
-    drawer->shallowTilemap = shallow;
-    drawer->groundTilemap = ground;
-    drawer->surfaceTilemap = surface;
-    drawer->waterTilemap = water;
-    drawer->selectionTilemap = selection;
-    drawer->similarElementsHighlightTilemap = highlight;
-
-    auto& cameraObject = s.CreateObject("Main Camera");
-    cameraObject.transform().localPosition = {0.0f, 0.0f, -10.0f};
-    camera = &cameraObject.AddComponent<engine::Camera>();
-    lerp = &cameraObject.AddComponent<CameraLerp>();
-    lerp->damp = 4.0f;
-    drawer->cameraLerp = lerp;
-
-    auto& canvasObject = s.CreateObject("Canvas");
-    canvasObject.AddComponent<engine::RectTransform>();
-    canvas = &canvasObject.AddComponent<engine::Canvas>();
-    auto& frame = canvasObject.CreateChild("Cursor");
-    frame.AddComponent<engine::RectTransform>().sizeDelta = {0.0f, 0.0f};
-    cursor = &frame.AddComponent<Cursor>();
+    drawer = view.fieldDrawer;
+    water = view.waterTilemap;
+    shallow = view.shallowTilemap;
+    ground = view.groundTilemap;
+    surface = view.surfaceTilemap;
+    highlight = view.similarElementsHighlightTilemap;
+    selection = view.selectionTilemap;
+    camera = view.camera;
+    lerp = view.cameraLerp;
+    cursor = view.cursor;
     cursor->transitionTime = 0.2f;
     cursor->oversizeScale = 1.1f;
-
-    // Kinds the composition needs in every game scene.
-    s.CreateObject("ElementDataManager").AddComponent<ElementDataManager>();
-    s.CreateObject("ResourceManager").AddComponent<ResourceManager>();
-    s.CreateObject("FXManager").AddComponent<FXManager>();  // no effects; elements require it
-
-    auto& managerObject = s.CreateObject("GameManager");
-    gameManager = &managerObject.AddComponent<GameManager>();
-    managerObject.SetActive(false);
-
-    DefaultInstaller::InstallBindings(s.container());
+    canvas = cursor->gameObject().parent()->GetComponent<engine::Canvas>();
+    gameManager = world.gameManager;
+    gameManager->gameObject().SetActive(false);
   }
 };
 

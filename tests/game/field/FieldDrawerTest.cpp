@@ -217,7 +217,7 @@ TEST(FieldDrawerTest, SkinSetsCellSizeAndAnchorOfBaseAndSurface) {
   EXPECT_FLOAT_EQ(s.grid->cellSize.y, 1.25f);
   EXPECT_FLOAT_EQ(s.ground->tileAnchor.y, 0.25f);
   EXPECT_FLOAT_EQ(s.surface->tileAnchor.y, 0.25f);
-  EXPECT_FLOAT_EQ(s.shallow->tileAnchor.y, 0.5f);  // the other layers are the scene's
+  EXPECT_FLOAT_EQ(s.shallow->tileAnchor.y, -0.5f);  // the shallow layer keeps the scene's own
 }
 
 TEST(FieldDrawerTest, CellWorldPositionIsTheCellCentreWithRowsGoingDown) {

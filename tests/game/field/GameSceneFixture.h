@@ -18,7 +18,6 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Text.h"
-#include "game/core/DefaultInstaller.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameManager.h"
@@ -35,6 +34,7 @@
 #include "game/field/ProfitPopUp.h"
 #include "game/field/ProfitPopUpLayer.h"
 #include "game/field/TileAvailableIndicator.h"
+#include "game/scene/GameWorld.h"
 #include "game/ui/ProgramAnimation.h"
 #include "game/ui/SkinController.h"
 
@@ -47,23 +47,14 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Records, in order, every raise of the events it watches.
 using EventRecorder = economy_test::EventLog;
 
-// A small game scene with the real composition: the game manager, the element pool with its
-// template, the field grid, the catalogue and skins of an edition, the resources and the merge
-// effects, bound by DefaultInstaller. Nothing runs until Start.
+// The game scene as every front end composes it (GameWorld), with a small element pool, for an
+// edition. Nothing runs until Start.
 class GameSceneFixture {
  public:
   explicit GameSceneFixture(SKINS skin = SKINS::LUMENTA, int fieldWidth = 3, int fieldHeight = 3,
                             int pooledElements = 4)
       : skin_(skin), width_(fieldWidth), height_(fieldHeight), pooled_(pooledElements) {
     config.profitPeriod = 5.0f;
-    wobble.scale = {0.15f, 0.15f, 0.0f};
-    wobble.duration = 0.35f;
-    scaleUp.scale = {1.12f, 1.12f, 1.0f};
-    scaleUp.time = 0.1f;
-    scaleDown.time = 0.1f;
-    fall.height = 2.0f;
-    jump.target = {0.0f, 0.2f, 0.0f};
-    jump.duration = 0.4f;
     app.projectContainer().BindInstance<GameConfig>(config);
     app.resources().AddRoot(MERGEGAME_ASSET_DIR);
     app.random().Seed(1);
@@ -152,16 +143,13 @@ class GameSceneFixture {
     return n;
   }
 
+  // How high above its cell a chest starts its fall.
+  float FallHeight() const { return static_cast<const FallAnimation*>(assets->fall)->height; }
+
   void SetMaxUnlocked(ElementType type, int32_t value) {
     catalogue->GetData(type)->maxUnlocked = value;
   }
 
-  // Assets outlive the app, whose scene's elements refer to them.
-  WobbleAnimation wobble;
-  ScaleAnimation scaleUp;
-  ScaleAnimation scaleDown;
-  FallAnimation fall;
-  JumpAnimation jump;
   GameConfig config;
   engine::App app;
 
@@ -178,86 +166,36 @@ class GameSceneFixture {
   FXManager* fx = nullptr;
   FieldDrawer* drawer = nullptr;
   Pool* mergeFxPool = nullptr;
+  ElementAssets* assets = nullptr;
   int indicatorFires = 0;  // "Anim" triggers of the tile indicator
 
  private:
-  engine::Prefab ElementPrefab() {
-    return [this] {
-      auto root = std::make_unique<engine::GameObject>("Element");
-      root->AddComponent<engine::SpriteRenderer>().sortingOrder = Element::kRestingOrder;
-      root->AddComponent<engine::BoxCollider>();
-      auto& element = root->AddComponent<Element>();
-      engine::GameObject& popUpObject = root->CreateChild("ProfitPopUp");
-      popUpObject.AddComponent<engine::SpriteRenderer>();
-      auto& label = popUpObject.AddComponent<engine::Text>();
-      auto& popUp = popUpObject.AddComponent<ProfitPopUp>();
-      popUp.text = &label;
-      popUp.time = 1.0f;
-      popUp.endColor = {1.0f, 1.0f, 1.0f, 0.0f};
-      element.profitPopUp = &popUp;
-      element.wobbleAnimation = &wobble;
-      element.scaleUpAnimation = &scaleUp;
-      element.scaleDownAnimation = &scaleDown;
-      element.fallAnimation = &fall;
-      element.jumpAnimation = &jump;
-      return root;
-    };
-  }
-
+  // The game's own composition, with a smaller pool; the tile indicator's trigger is counted
+  // instead of punching its (undrawn) transform.
   void Build(engine::Scene& s) {
-    auto& skinObject = s.CreateObject("SkinController");
-    skins = &skinObject.AddComponent<SkinController>();
+    GameWorldOptions options;
+    options.skin = skin_;
+    options.pooledElements = pooled_;
+    options.pooledMergeEffects = 1;
+    options.adverts = false;  // the tests that need adverts bring their own
+    GameWorld world;
     std::string error;
-    const bool loaded = skins->LoadSkins(app.resources(), error);
-    (void)loaded;
-    skins->skin = skin_;
-    skins->updateVisible();
-
-    grid = &s.CreateObject("Field").AddComponent<engine::Grid>();
-    catalogue = &s.CreateObject("ElementDataManager").AddComponent<ElementDataManager>();
-    resources = &s.CreateObject("ResourceManager").AddComponent<ResourceManager>();
-    resources->resources.push_back(
-        std::make_unique<Resource>(ElementType::Inanimate, "crystal_blue"));
-    resources->resources.push_back(std::make_unique<Resource>(ElementType::Life, "crystal_violet"));
-
-    auto& poolObject = s.CreateObject("ElementsPool");
-    pool = &poolObject.AddComponent<Pool>();
-    pool->prefab = ElementPrefab();
-    for (int i = 0; i < pooled_; ++i) {
-      poolObject.AddChild(pool->prefab());
+    const bool built = GameWorld::Build(s, options, world, error);
+    (void)built;
+    gameManager = world.gameManager;
+    pool = world.elementsPool;
+    grid = world.fieldGrid;
+    catalogue = world.elementDataManager;
+    resources = world.resourceManager;
+    skins = world.skinController;
+    fx = world.fxManager;
+    drawer = world.fieldDrawer;
+    mergeFxPool = world.fxManager->mergeFXPool;
+    assets = world.assets;
+    if (auto* indicator = s.FindObjectOfType<TileAvailableIndicator>(true)) {
+      indicator->gameObject().GetComponent<engine::Animator>()->AddClip(
+          "Anim", [this](engine::GameObject&) { ++indicatorFires; });
     }
-
-    auto& fxObject = s.CreateObject("FXManager");
-    fx = &fxObject.AddComponent<FXManager>();
-    auto& mergePool = s.CreateObject("MergeFXPool", &fxObject);
-    mergeFxPool = &mergePool.AddComponent<Pool>();
-    mergeFxPool->prefab = [] { return std::make_unique<engine::GameObject>("MergeFX"); };
-    mergePool.AddChild(mergeFxPool->prefab());
-    fx->mergeFXPool = mergeFxPool;
-
-    // Without layers or a grid of its own: it draws nothing and leaves the field grid's cell size
-    // alone, but the pieces that require it find it.
-    drawer = &s.CreateObject("FieldDrawer").AddComponent<FieldDrawer>();
-
-    // Without a camera it places no label, but the pop-ups that require it find it.
-    s.CreateObject("ProfitPopUpLayer").AddComponent<ProfitPopUpLayer>();
-
-    s.CreateObject("BuyTileAvailable").AddComponent<BuyTileAvailable>();
-    auto& indicatorObject = s.CreateObject("TileAvailableIndicator");
-    indicatorObject.AddComponent<engine::Animator>().AddClip(
-        "Anim", [this](engine::GameObject&) { ++indicatorFires; });
-    indicatorObject.AddComponent<TileAvailableIndicator>();
-
-    gameManager = &s.CreateObject("GameManager").AddComponent<GameManager>();
-    gameManager->elementsPool = pool;
-    gameManager->fieldGrid = grid;
-    gameManager->payCellElement = [] {
-      auto root = std::make_unique<engine::GameObject>("PayCell");
-      root->AddComponent<PayCell>();
-      return root;
-    };
-
-    DefaultInstaller::InstallBindings(s.container());
   }
 
  private:

@@ -2,50 +2,54 @@
 
 #include <memory>
 
+#include <string>
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
-#include "game/core/DefaultInstaller.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameManager.h"
 #include "game/economy/Resource.h"
 #include "game/economy/ResourceManager.h"
+#include "game/field/CameraLerp.h"
 #include "game/field/Element.h"
 #include "game/field/ElementDataManager.h"
 #include "game/field/FXManager.h"
 #include "game/field/FieldData.h"
 #include "game/field/FieldDrawer.h"
+#include "game/scene/GameWorld.h"
 #include "game/ui/SkinController.h"
 
 using namespace game;
 
 namespace field_test {
 
-// The game's composition around the field model and the balances, so every piece finds the
-// kinds it requires; the game manager, the drawer, the effects, the skins and the catalogue sit
-// on an inactive object and never start, so only the field, the balances and what a test calls
-// run. The field is empty until a test builds it; nothing is injected until the test starts the
-// scene.
+// The game's own composition (GameWorld), so every piece finds the kinds it requires; the game
+// manager, the drawer, the effects, the skins, the catalogue and the camera are switched off and
+// never start, so only the field, the balances and what a test calls run. The field is empty until
+// a test builds it; nothing is injected until the test starts the scene.
 class IdleGameScene {
  public:
   explicit IdleGameScene(float profitPeriod) {
     config.profitPeriod = profitPeriod;
     app.projectContainer().BindInstance<GameConfig>(config);
-    scene.container().SetParent(&app.projectContainer());
-    engine::GameObject& idle = scene.CreateObject("Idle");
-    idle.SetActive(false);
-    idle.AddComponent<GameManager>();
-    idle.AddComponent<FieldDrawer>();
-    idle.AddComponent<FXManager>();
-    idle.AddComponent<SkinController>();
-    idle.AddComponent<ElementDataManager>();
-    resources = &scene.CreateObject("Resources").AddComponent<ResourceManager>();
-    resources->resources.push_back(
-        std::make_unique<Resource>(ElementType::Inanimate, "crystal_blue"));
-    resources->resources.push_back(std::make_unique<Resource>(ElementType::Life, "crystal_violet"));
-    DefaultInstaller::InstallBindings(scene.container());
+    app.resources().AddRoot(MERGEGAME_ASSET_DIR);
+    GameWorldOptions options;
+    options.adverts = false;
+    GameWorld world;
+    std::string error;
+    const bool built = GameWorld::Build(scene, options, world, error);
+    (void)built;
+    // The pieces that would start the game or draw it stay switched off: only the field, the
+    // balances and what a test calls run.
+    const engine::Component* pieces[] = {world.gameManager,        world.fieldDrawer,
+                                         world.fxManager,          world.skinController,
+                                         world.elementDataManager, world.fieldView.cameraLerp};
+    for (const engine::Component* piece : pieces) {
+      piece->gameObject().SetActive(false);
+    }
+    resources = world.resourceManager;
     // As the scene manager does before the scene starts: the eager kinds (the sound's objects
     // among them) exist before any component is injected.
     scene.container().ResolveEager();

@@ -1,4 +1,5 @@
 #include "game/field/ProfitPopUp.h"
+#include "game/scene/GameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ TEST_F(ProfitPopUpTest, IsInvisibleUntilUsed) {
 TEST_F(ProfitPopUpTest, ShowsTheShortenedAmountWithTheCurrencyAndCentresIt) {
   popUp->Show(ElementType::Inanimate, 12345);
   EXPECT_EQ(popUp->text->text(), "12.35k");
-  EXPECT_EQ(popUp->sprite->sprite->name, "crystal_blue");
+  EXPECT_EQ(popUp->sprite->sprite->name, GameWorld::kInanimateIcon);
   EXPECT_EQ(popUp->sprite->color, popUp->startColor);
   EXPECT_EQ(popUp->text->color, popUp->startColor);
   const float spriteWidth = popUp->sprite->bounds().width;
@@ -46,7 +47,7 @@ TEST_F(ProfitPopUpTest, ShowsTheShortenedAmountWithTheCurrencyAndCentresIt) {
 
 TEST_F(ProfitPopUpTest, RisesThenFadesFromHalfWay) {
   popUp->Show(ElementType::Life, 3);
-  EXPECT_EQ(popUp->sprite->sprite->name, "crystal_violet");
+  EXPECT_EQ(popUp->sprite->sprite->name, GameWorld::kLifeIcon);
   game.Run(0.4f);
   EXPECT_GT(popUp->transform().localPosition.y, 0.5f);
   EXPECT_EQ(popUp->text->color, popUp->startColor);  // the fade waits for half the rise

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,7 +16,6 @@
 #include "engine/services/Clock.h"
 #include "engine/services/Resources.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/core/DefaultInstaller.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameManager.h"
@@ -31,6 +31,7 @@
 #include "game/field/PayCell.h"
 #include "game/field/Pool.h"
 #include "game/persistence/SaveLoad.h"
+#include "game/scene/GameWorld.h"
 #include "game/services/AudioManager.h"
 #include "game/services/VibrationManager.h"
 #include "game/shops/CrystalShop.h"
@@ -70,7 +71,10 @@ inline void Fill(engine::KeyValueStore& store, const Stored& values) {
 // manager's own start-up does not: each test loads when it wants to.
 class PersistenceScene {
  public:
-  explicit PersistenceScene(const Stored& stored = {}, int pooledElements = 6)
+  // beforeLoad runs on the app before the scene is built: what it binds in the project
+  // container is there for the scene's first frame.
+  explicit PersistenceScene(const Stored& stored = {}, int pooledElements = 6,
+                            const std::function<void(engine::App&)>& beforeLoad = {})
       : pooled_(pooledElements) {
     config.profitPeriod = 5.0f;
     config.elementForAdRechargeTime = 30.0f;
@@ -81,6 +85,9 @@ class PersistenceScene {
     app.projectContainer().BindInstance<GameConfig>(config);
     app.resources().AddRoot(MERGEGAME_ASSET_DIR);
     app.random().Seed(1);
+    if (beforeLoad) {
+      beforeLoad(app);
+    }
     app.scenes().Register(1, "game", [this](engine::Scene& s) { Build(s); });
     app.scenes().LoadSceneNow(1);
     scene = app.scenes().active();
@@ -149,47 +156,21 @@ class PersistenceScene {
   ResourceManager* resources = nullptr;
 
  private:
+  // The game's own composition, with a smaller pool and without adverts (the shop tests bring a
+  // fake of their own through beforeLoad).
   void Build(engine::Scene& s) {
-    auto& skins = s.CreateObject("SkinController").AddComponent<SkinController>();
+    GameWorldOptions options;
+    options.pooledElements = pooled_;
+    options.pooledMergeEffects = 1;
+    options.adverts = false;
+    GameWorld world;
     std::string error;
-    const bool loaded = skins.LoadSkins(app.resources(), error);
-    (void)loaded;
-    skins.skin = SKINS::LUMENTA;
-    skins.updateVisible();
-
-    auto& grid = s.CreateObject("Field").AddComponent<engine::Grid>();
-    catalogue = &s.CreateObject("ElementDataManager").AddComponent<ElementDataManager>();
-    resources = &s.CreateObject("ResourceManager").AddComponent<ResourceManager>();
-    resources->resources.push_back(
-        std::make_unique<Resource>(ElementType::Inanimate, "crystal_blue"));
-    resources->resources.push_back(std::make_unique<Resource>(ElementType::Life, "crystal_violet"));
-
-    auto& poolObject = s.CreateObject("ElementsPool");
-    pool = &poolObject.AddComponent<Pool>();
-    pool->prefab = [] {
-      auto root = std::make_unique<engine::GameObject>("Element");
-      root->AddComponent<engine::SpriteRenderer>();
-      root->AddComponent<Element>();
-      return root;
-    };
-    for (int i = 0; i < pooled_; ++i) {
-      poolObject.AddChild(pool->prefab());
-    }
-
-    // The drawer and the effects without layers, pools or a grid of their own: they draw and
-    // show nothing, but the pieces that require them find them.
-    s.CreateObject("FieldDrawer").AddComponent<FieldDrawer>();
-    s.CreateObject("FXManager").AddComponent<FXManager>();
-
-    gameManager = &s.CreateObject("GameManager").AddComponent<GameManager>();
-    gameManager->elementsPool = pool;
-    gameManager->fieldGrid = &grid;
-    gameManager->payCellElement = [] {
-      auto root = std::make_unique<engine::GameObject>("PayCell");
-      root->AddComponent<PayCell>();
-      return root;
-    };
-    DefaultInstaller::InstallBindings(s.container());
+    const bool built = GameWorld::Build(s, options, world, error);
+    (void)built;
+    gameManager = world.gameManager;
+    pool = world.elementsPool;
+    catalogue = world.elementDataManager;
+    resources = world.resourceManager;
   }
 
   int pooled_ = 6;

@@ -66,11 +66,11 @@ class ShopScene {
   explicit ShopScene(const persistence_test::Stored& stored = {},
                      std::vector<std::string> goods = {"bonus_chest_ad", "multiplier_boost_ad",
                                                        "income_x2", "time_warp_1h"})
-      : game(stored, 12) {
+      : game(stored, 12,
+             [this](engine::App& app) { app.projectContainer().BindInstance<ShopAdverts>(ads); }) {
     std::string error;
     loaded = catalog.Load(game.app.resources(), goods, error);
     game.app.projectContainer().BindInstance<CommodityCatalog>(catalog);
-    game.scene->container().BindInstance<ShopAdverts>(ads);
     // The game starts (loading, a fresh field) before any row is made, so what a test sets
     // afterwards is not loaded over.
     Step();
@@ -124,9 +124,9 @@ class ShopScene {
     }
   }
 
+  FakeAdverts ads;  // before the game, whose scene calls it
   persistence_test::PersistenceScene game;
   CommodityCatalog catalog;
-  FakeAdverts ads;
   bool loaded = false;
 };
 

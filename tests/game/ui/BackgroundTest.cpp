@@ -1,3 +1,4 @@
+#include "game/field/CameraLerp.h"
 #include "game/ui/Background.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +22,17 @@ constexpr float kViewWidth = kViewHeight * 540.0f / 960.0f;
 // A background under a camera, as the HUD places it.
 struct BackgroundFixture {
   BackgroundFixture(FitType fit, engine::Vector2 spriteUnits) {
-    auto cameraObject = std::make_unique<engine::GameObject>("Main Camera");
-    cameraObject->AddComponent<engine::Camera>().orthographicSize = kSize;
+    // The scene's main camera, held at one size: the field's framing glide is not under test.
+    camera = engine::Camera::Main(*f.scene);
+    camera->gameObject().GetComponent<CameraLerp>()->SetEnabled(false);
+    camera->orthographicSize = kSize;
     auto o = std::make_unique<engine::GameObject>("Background");
     renderer = &o->AddComponent<engine::SpriteRenderer>();
     renderer->sprite = engine::Sprite::Make("background", static_cast<int>(spriteUnits.x * 100.0f),
                                             static_cast<int>(spriteUnits.y * 100.0f));
     o->AddComponent<Background>().fitType = fit;
     background = o->GetComponent<Background>();
-    cameraObject->AddChild(std::move(o));
-    camera = &f.Add<engine::Camera>(std::move(cameraObject), /*underCanvas=*/false);
+    camera->gameObject().AddChild(std::move(o));
   }
   engine::Vector3 Scale() const { return background->transform().localScale; }
 

@@ -6,6 +6,11 @@
 
 #include "DialogFixture.h"
 #include "HudFixture.h"
+#include "engine/core/App.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "game/core/GameConfig.h"
+#include "game/scene/GameWorld.h"
 #include "game/shops/MessageBoxCrystalShop.h"
 #include "game/ui/MessageBoxOptions.h"
 
@@ -28,8 +33,20 @@ TEST(DialogCompositionDeathTest, ADialogInASceneWithoutARequiredKindStopsWithOne
   const Case cases[] = {
       {"a dialog in a scene without the selection cursor",
        [] {
-         HudFixture f;
-         f.scene->AddRoot(DialogScene::DialogObject("MessageBoxLevelUp"));
+         // The game's world always makes its cursor; here it is switched off before the scene
+         // starts, so nothing can find it.
+         engine::App app;
+         GameConfig config;
+         app.projectContainer().BindInstance<GameConfig>(config);
+         app.resources().AddRoot(MERGEGAME_ASSET_DIR);
+         app.scenes().Register(1, "game", [](engine::Scene& scene) {
+           GameWorld world;
+           std::string error;
+           GameWorld::Build(scene, {}, world, error);
+           scene.FindObjectOfType<Cursor>(true)->gameObject().SetActive(false);
+           scene.AddRoot(DialogScene::DialogObject("MessageBoxLevelUp"));
+         });
+         app.scenes().LoadSceneNow(1);
        },
        "di: game::Cursor is required but scene \"game\" does not bind it"},
       {"the options in a scene without the tutorial",

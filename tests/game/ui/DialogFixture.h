@@ -51,9 +51,7 @@ class DialogScene {
  public:
   DialogScene() {
     f.app.projectContainer().BindInstance<engine::Input>(input);
-    auto cursorObject = HudFixture::UiObject("Cursor");
-    cursorObject->AddComponent<Cursor>();
-    cursor = &f.Add<Cursor>(std::move(cursorObject));
+    cursor = f.scene->FindObjectOfType<Cursor>(true);  // the field's selection cursor
     auto cheats = std::make_unique<engine::GameObject>("CheatManager");
     cheats->AddComponent<CheatManager>();
     cheatManager = &f.Add<CheatManager>(std::move(cheats), /*underCanvas=*/false);

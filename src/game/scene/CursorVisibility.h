@@ -7,7 +7,7 @@ class Image;
 class Input;
 }  // namespace engine
 
-namespace app {
+namespace game {
 
 // Shows the selection frame only to a player who moves between buttons with keys or a
 // controller; a touch or mouse player taps what they want and would see a frame left hanging
@@ -20,4 +20,4 @@ class CursorVisibility : public engine::Component {
   void LateUpdate() override;
 };
 
-}  // namespace app
+}  // namespace game

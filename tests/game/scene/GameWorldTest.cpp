@@ -1,4 +1,4 @@
-#include "app/scenes/HeadlessGameScene.h"
+#include "game/scene/GameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../game/economy/EventLog.h"
+#include "../economy/EventLog.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/Container.h"
@@ -34,7 +34,6 @@
 #include "game/ui/SkinController.h"
 
 using namespace game;
-using namespace app;
 
 namespace {
 
@@ -44,7 +43,7 @@ using EventRecorder = economy_test::EventLog;
 
 // The headless game scene as the app runs it: loaded through the scene manager, stepped by the
 // app, touched through the input system and the camera.
-class HeadlessGameSceneTest : public ::testing::Test {
+class GameWorldTest : public ::testing::Test {
  protected:
   void Load(SKINS skin) {
     app.resources().AddRoot(MERGEGAME_ASSET_DIR);
@@ -54,9 +53,9 @@ class HeadlessGameSceneTest : public ::testing::Test {
     app.random().Seed(7);
     bool built = false;
     app.scenes().Register(1, "game", [&](engine::Scene& s) {
-      HeadlessGameSceneOptions options;
+      GameWorldOptions options;
       options.skin = skin;
-      built = HeadlessGameScene::Build(s, options, game, error);
+      built = GameWorld::Build(s, options, game, error);
     });
     app.scenes().LoadSceneNow(1);
     ASSERT_TRUE(built) << error;
@@ -111,13 +110,13 @@ class HeadlessGameSceneTest : public ::testing::Test {
   engine::App app;
   engine::Screen screen{540, 960};
   engine::Input input;
-  HeadlessGameScene game;
+  GameWorld game;
   engine::Scene* scene = nullptr;
   EventManager* bus = nullptr;
   FieldData* field = nullptr;
 };
 
-TEST_F(HeadlessGameSceneTest, ChestsLandAreUnpackedByTapsMergeAndPay) {
+TEST_F(GameWorldTest, ChestsLandAreUnpackedByTapsMergeAndPay) {
   Load(SKINS::LUMENTA);
   Run(kFrame);  // the managers start, loading builds a fresh field, the income clock runs
   ASSERT_EQ(field->GetNumberOfCells(), 9);
@@ -160,7 +159,7 @@ TEST_F(HeadlessGameSceneTest, ChestsLandAreUnpackedByTapsMergeAndPay) {
   EXPECT_EQ(first.profitPopUp->text->text(), DoubleExtension::ToShortenedString(2.05));
 }
 
-TEST_F(HeadlessGameSceneTest, AChestIsNotDraggedButADraggedElementMoves) {
+TEST_F(GameWorldTest, AChestIsNotDraggedButADraggedElementMoves) {
   Load(SKINS::LUMENTA);
   Run(kFrame);
   Element& chest = Spawn({ElementType::Life, 2});
@@ -186,7 +185,7 @@ TEST_F(HeadlessGameSceneTest, AChestIsNotDraggedButADraggedElementMoves) {
 
 // The drawer shows what a drag is about: the selection mark over a cell, equal elements lit on
 // a press, the destroy icon beside the field.
-TEST_F(HeadlessGameSceneTest, DraggingShowsTheSelectionTheHighlightAndTheDestroyIcon) {
+TEST_F(GameWorldTest, DraggingShowsTheSelectionTheHighlightAndTheDestroyIcon) {
   Load(SKINS::LUMENTA);
   Run(kFrame);
   app.store().SetInt("tutorial_complete", 1);
@@ -244,10 +243,9 @@ TEST_F(HeadlessGameSceneTest, DraggingShowsTheSelectionTheHighlightAndTheDestroy
   EXPECT_FALSE(drawer.destroyIconSpriteRenderer->enabled());
 }
 
-class HeadlessGameSceneEditionTest : public HeadlessGameSceneTest,
-                                     public ::testing::WithParamInterface<SKINS> {};
+class GameWorldEditionTest : public GameWorldTest, public ::testing::WithParamInterface<SKINS> {};
 
-TEST_P(HeadlessGameSceneEditionTest, ComposesTheEditionsPieces) {
+TEST_P(GameWorldEditionTest, ComposesTheEditionsPieces) {
   Load(GetParam());
   Run(kFrame);
   engine::Container& c = scene->container();
@@ -267,7 +265,7 @@ TEST_P(HeadlessGameSceneEditionTest, ComposesTheEditionsPieces) {
   EXPECT_FALSE(game.fxManager->mergeFXPool->objects.back()->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, HeadlessGameSceneEditionTest,
+INSTANTIATE_TEST_SUITE_P(Editions, GameWorldEditionTest,
                          ::testing::Values(SKINS::LUMENTA, SKINS::BRIMVALE));
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include "app/scenes/CursorVisibility.h"
+#include "game/scene/CursorVisibility.h"
 
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 
-namespace app {
+namespace game {
 
 void CursorVisibility::LateUpdate() {
   if (frame == nullptr) {
@@ -15,4 +15,4 @@ void CursorVisibility::LateUpdate() {
   }
 }
 
-}  // namespace app
+}  // namespace game

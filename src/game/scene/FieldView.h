@@ -16,9 +16,6 @@ class CameraLerp;
 class Cursor;
 class FieldDrawer;
 class ProfitPopUpLayer;
-}  // namespace game
-
-namespace app {
 
 // Drawing orders of the field's world layers. Elements rest at 4, are dragged at 5 and fall at
 // 6, the pay cell sits at 3; the background belongs below the water.
@@ -48,14 +45,14 @@ struct FieldViewOptions {
   bool showCursor = true;
   // How art names become tiles (the front end's art may make animated tiles itself); empty:
   // still tiles of named sprites, the water animated through its numbered frames.
-  game::FieldTiles::Factory tileFactory{};
+  FieldTiles::Factory tileFactory{};
 };
 
 // What BuildFieldView made, for the caller to wire into its own objects (the game manager's
 // fieldGrid is `grid`).
 struct FieldView {
   engine::Grid* grid = nullptr;
-  game::FieldDrawer* fieldDrawer = nullptr;
+  FieldDrawer* fieldDrawer = nullptr;
   engine::Tilemap* shallowTilemap = nullptr;
   engine::Tilemap* groundTilemap = nullptr;
   engine::Tilemap* surfaceTilemap = nullptr;
@@ -64,9 +61,9 @@ struct FieldView {
   engine::Tilemap* similarElementsHighlightTilemap = nullptr;
   engine::SpriteRenderer* destroyIcon = nullptr;
   engine::Camera* camera = nullptr;
-  game::CameraLerp* cameraLerp = nullptr;
-  game::Cursor* cursor = nullptr;
-  game::ProfitPopUpLayer* popUpLayer = nullptr;
+  CameraLerp* cameraLerp = nullptr;
+  Cursor* cursor = nullptr;
+  ProfitPopUpLayer* popUpLayer = nullptr;
 };
 
 // Adds the field's drawing to a game scene that is being built (not yet started):
@@ -84,4 +81,4 @@ struct FieldView {
 // one main camera only, this one. DefaultInstaller binds the drawer and the cursor.
 FieldView BuildFieldView(engine::Scene& scene, const FieldViewOptions& options = {});
 
-}  // namespace app
+}  // namespace game

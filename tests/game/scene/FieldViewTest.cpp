@@ -1,4 +1,4 @@
-#include "app/scenes/FieldView.h"
+#include "game/scene/FieldView.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,6 @@
 #include "game/ui/SkinController.h"
 
 using namespace game;
-using namespace app;
 
 namespace {
 

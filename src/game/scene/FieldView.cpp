@@ -1,6 +1,6 @@
-#include "app/scenes/FieldView.h"
+#include "game/scene/FieldView.h"
 
-#include "app/scenes/CursorVisibility.h"
+#include "game/scene/CursorVisibility.h"
 
 #include <memory>
 #include <string>
@@ -24,7 +24,7 @@
 #include "game/field/ProfitPopUpLayer.h"
 #include "game/ui/SkinController.h"
 
-namespace app {
+namespace game {
 
 namespace {
 
@@ -63,7 +63,7 @@ engine::GameObject* FieldsParent(engine::Scene& scene, const FieldViewOptions& o
   if (options.fieldsParent != nullptr) {
     return options.fieldsParent;
   }
-  const auto* skin = scene.FindObjectOfType<game::SkinController>(/*includeInactive=*/true);
+  const auto* skin = scene.FindObjectOfType<SkinController>(/*includeInactive=*/true);
   return skin != nullptr && skin->fields != nullptr ? &skin->fields->gameObject() : nullptr;
 }
 
@@ -86,7 +86,7 @@ FieldView BuildFieldView(engine::Scene& scene, const FieldViewOptions& options) 
 
   engine::GameObject& field = scene.CreateObject("Field", FieldsParent(scene, options));
   view.grid = &field.AddComponent<engine::Grid>();
-  view.fieldDrawer = &field.AddComponent<game::FieldDrawer>();
+  view.fieldDrawer = &field.AddComponent<FieldDrawer>();
   // Created in drawing order, so equal orders would still stack as intended.
   view.waterTilemap = &MakeLayer(field, "Water", FieldViewOrder::kWater, kWaterAnchor);
   view.shallowTilemap = &MakeLayer(field, "Shallow", FieldViewOrder::kShallow, kShallowAnchor);
@@ -106,10 +106,10 @@ FieldView BuildFieldView(engine::Scene& scene, const FieldViewOptions& options) 
   cameraObject.transform().localPosition = {0.0f, 0.0f, kCameraZ};
   view.camera = &cameraObject.AddComponent<engine::Camera>();
   view.camera->orthographicSize = kCameraStartSize;
-  view.cameraLerp = &cameraObject.AddComponent<game::CameraLerp>();
+  view.cameraLerp = &cameraObject.AddComponent<CameraLerp>();
   view.cameraLerp->damp = kCameraDamp;
 
-  game::FieldDrawer& drawer = *view.fieldDrawer;
+  FieldDrawer& drawer = *view.fieldDrawer;
   drawer.cameraLerp = view.cameraLerp;
   drawer.smoothCameraMovement = true;
   drawer.destroyIconTransform = &icon.transform();
@@ -128,7 +128,7 @@ FieldView BuildFieldView(engine::Scene& scene, const FieldViewOptions& options) 
   auto& image = frame.AddComponent<engine::Image>();
   image.sprite = NamedSprite(scene, kCursorSprite);
   image.raycastTarget = false;  // a frame over a button must not swallow its taps
-  view.cursor = &frame.AddComponent<game::Cursor>();
+  view.cursor = &frame.AddComponent<Cursor>();
   view.cursor->transitionTime = kCursorTransitionTime;
   view.cursor->oversizeScale = kCursorOversizeScale;
   view.cursor->rectTransform = &rect;
@@ -139,9 +139,9 @@ FieldView BuildFieldView(engine::Scene& scene, const FieldViewOptions& options) 
   engine::GameObject& popUps = scene.CreateObject("ProfitPopUpCanvas");
   popUps.AddComponent<engine::RectTransform>();
   popUps.AddComponent<engine::Canvas>().sortOrder = FieldViewOrder::kPopUpCanvas;
-  view.popUpLayer = &popUps.AddComponent<game::ProfitPopUpLayer>();
+  view.popUpLayer = &popUps.AddComponent<ProfitPopUpLayer>();
   view.popUpLayer->camera = view.camera;
   return view;
 }
 
-}  // namespace app
+}  // namespace game

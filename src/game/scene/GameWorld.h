@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/scene/FieldView.h"
 #include "game/services/SoundFX.h"
 #include "game/ui/ProgramAnimation.h"
 #include "game/ui/SKINS.h"
@@ -24,44 +25,46 @@ class MaxAdProvider;
 class Pool;
 class ResourceManager;
 class SkinController;
-}  // namespace game
-
-namespace app {
 
 // The shared assets the element template refers to: its animations and sound effects. One
 // component per scene owns them, so they live exactly as long as the elements that play them.
 class ElementAssets : public engine::Component {
  public:
-  game::ProgramAnimation* wobble = nullptr;
-  game::ProgramAnimation* scaleUp = nullptr;
-  game::ProgramAnimation* scaleDown = nullptr;
-  game::ProgramAnimation* fall = nullptr;
-  game::ProgramAnimation* jump = nullptr;
-  game::SoundFX* moveSound = nullptr;
-  game::SoundFX* mergeSound = nullptr;
-  game::SoundFX* chestDrop = nullptr;
-  game::SoundFX* chestOpen = nullptr;
-  game::SoundFX* destroyElement = nullptr;
+  ProgramAnimation* wobble = nullptr;
+  ProgramAnimation* scaleUp = nullptr;
+  ProgramAnimation* scaleDown = nullptr;
+  ProgramAnimation* fall = nullptr;
+  ProgramAnimation* jump = nullptr;
+  SoundFX* moveSound = nullptr;
+  SoundFX* mergeSound = nullptr;
+  SoundFX* chestDrop = nullptr;
+  SoundFX* chestOpen = nullptr;
+  SoundFX* destroyElement = nullptr;
 
   // Makes the assets with the game's values.
   ElementAssets();
   ~ElementAssets() override;
 
  private:
-  std::vector<std::unique_ptr<game::ProgramAnimation>> animations_{};
-  std::vector<std::unique_ptr<game::SoundFX>> sounds_{};
+  std::vector<std::unique_ptr<ProgramAnimation>> animations_{};
+  std::vector<std::unique_ptr<SoundFX>> sounds_{};
 };
 
-struct HeadlessGameSceneOptions {
-  game::SKINS skin = game::SKINS::LUMENTA;
+struct GameWorldOptions {
+  SKINS skin = SKINS::LUMENTA;
   int pooledElements = 9;      // element objects made under the pool up front
   int pooledMergeEffects = 2;  // merge effects made under their pool up front
+  // Adverts are an optional service: without them nothing shows a banner, a video or an
+  // interstitial, and everything that offers one carries on as when none is loaded.
+  bool adverts = true;
 };
 
-// The game scene without a window: the objects, components and scene references of the game's
-// field (its drawing through BuildFieldView), its element template and pool and its pay-cell
-// template, then DefaultInstaller. Tests
-// and the headless driver use it; the full game scene builds on it.
+// The game scene's world, composed in this one place: the objects, components and scene
+// references of the game's field (its drawing through BuildFieldView), its element template and
+// pool, its pay-cell template and effects, then DefaultInstaller's bindings. Everything that runs
+// the game builds on it: the window's and the browser's game scene (which add the HUD and the
+// dialogs), the headless driver, the tests' fixtures and the benchmarks. It draws through
+// whatever renderer the app has; without one it simply runs.
 //
 // The scene is built, not started: register Build as the scene's builder, or call it on a fresh
 // scene and start that. GameConfig must be bound in the project container (SettingsInstaller)
@@ -69,7 +72,7 @@ struct HeadlessGameSceneOptions {
 //
 // The field comes from loading when the game manager starts (a fresh 3 x 3 field when nothing is
 // stored).
-struct HeadlessGameScene {
+struct GameWorld {
   // Clip names of the element sounds, as the front end synthesises them.
   static constexpr const char* kMoveClip = "move";
   static constexpr const char* kMergeClip = "merge";
@@ -80,22 +83,23 @@ struct HeadlessGameScene {
   static constexpr const char* kInanimateIcon = "icon_crystal_blue";
   static constexpr const char* kLifeIcon = "icon_crystal_violet";
 
-  game::GameManager* gameManager = nullptr;
-  game::Pool* elementsPool = nullptr;
+  GameManager* gameManager = nullptr;
+  Pool* elementsPool = nullptr;
   engine::Grid* fieldGrid = nullptr;
-  game::FieldDrawer* fieldDrawer = nullptr;
+  FieldDrawer* fieldDrawer = nullptr;
   engine::Camera* camera = nullptr;
-  game::SkinController* skinController = nullptr;
-  game::ElementDataManager* elementDataManager = nullptr;
-  game::ResourceManager* resourceManager = nullptr;
-  game::FXManager* fxManager = nullptr;
+  SkinController* skinController = nullptr;
+  ElementDataManager* elementDataManager = nullptr;
+  ResourceManager* resourceManager = nullptr;
+  FXManager* fxManager = nullptr;
   ElementAssets* assets = nullptr;
-  game::MaxAdProvider* adProvider = nullptr;
+  MaxAdProvider* adProvider = nullptr;  // null without adverts
+  FieldView fieldView;                  // every piece of the field's drawing
 
   // Builds the scene's objects into scene and runs the installer. False, with one line in error,
   // when the skins cannot be read or the configuration is not bound.
-  static bool Build(engine::Scene& scene, const HeadlessGameSceneOptions& options,
-                    HeadlessGameScene& out, std::string& error);
+  static bool Build(engine::Scene& scene, const GameWorldOptions& options, GameWorld& out,
+                    std::string& error);
 };
 
-}  // namespace app
+}  // namespace game

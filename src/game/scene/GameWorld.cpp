@@ -1,6 +1,6 @@
-#include "app/scenes/HeadlessGameScene.h"
+#include "game/scene/GameWorld.h"
 
-#include "app/scenes/FieldView.h"
+#include "game/scene/FieldView.h"
 
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
@@ -32,7 +32,7 @@
 #include "game/ui/ProgramAnimation.h"
 #include "game/ui/SkinController.h"
 
-namespace app {
+namespace game {
 
 namespace {
 
@@ -46,16 +46,16 @@ constexpr int kPopUpSortingOrder = 7;
 constexpr int kPayCellSortingOrder = 3;
 
 template <class T>
-T* Keep(std::vector<std::unique_ptr<game::ProgramAnimation>>& owner, std::unique_ptr<T> asset) {
+T* Keep(std::vector<std::unique_ptr<ProgramAnimation>>& owner, std::unique_ptr<T> asset) {
   T* raw = asset.get();
   owner.push_back(std::move(asset));
   return raw;
 }
 
-game::SoundFX* KeepSound(std::vector<std::unique_ptr<game::SoundFX>>& owner, const char* clip) {
-  auto fx = std::make_unique<game::SoundFX>();
+SoundFX* KeepSound(std::vector<std::unique_ptr<SoundFX>>& owner, const char* clip) {
+  auto fx = std::make_unique<SoundFX>();
   fx->variations = {clip};
-  game::SoundFX* raw = fx.get();
+  SoundFX* raw = fx.get();
   owner.push_back(std::move(fx));
   return raw;
 }
@@ -74,7 +74,7 @@ void PlayMergeBurst(engine::GameObject& fx) {
   tweens.Scale(fx.transform(), {1.4f, 1.4f, 1.0f}, 0.35f)
       .SetEase(engine::Ease::OutSine)
       .OnComplete([object] {
-        if (auto* disabler = object->GetComponent<game::Disabler>()) {
+        if (auto* disabler = object->GetComponent<Disabler>()) {
           disabler->Disable();
         }
       });
@@ -102,9 +102,9 @@ engine::Prefab ElementPrefab(ElementAssets* assets) {
   return [assets]() {
     auto root = std::make_unique<engine::GameObject>("Element");
     auto& renderer = root->AddComponent<engine::SpriteRenderer>();
-    renderer.sortingOrder = game::Element::kRestingOrder;
+    renderer.sortingOrder = Element::kRestingOrder;
     root->AddComponent<engine::BoxCollider>();
-    auto& element = root->AddComponent<game::Element>();
+    auto& element = root->AddComponent<Element>();
 
     engine::GameObject& popUpObject = root->CreateChild("ProfitPopUp");
     popUpObject.transform().localScale = {kPopUpIconScale, kPopUpIconScale, 1.0f};
@@ -112,7 +112,7 @@ engine::Prefab ElementPrefab(ElementAssets* assets) {
     popUpRenderer.sortingOrder = kPopUpSortingOrder;
     auto& label = popUpObject.AddComponent<engine::Text>();
     label.fontSize = 28;
-    auto& popUp = popUpObject.AddComponent<game::ProfitPopUp>();
+    auto& popUp = popUpObject.AddComponent<ProfitPopUp>();
     popUp.text = &label;
     popUp.startColor = engine::Color::White();
     popUp.endColor = {1.0f, 1.0f, 1.0f, 0.0f};
@@ -139,8 +139,8 @@ engine::Prefab MergeEffectPrefab() {
   return [] {
     auto root = std::make_unique<engine::GameObject>("MergeFX");
     auto& renderer = root->AddComponent<engine::SpriteRenderer>();
-    renderer.sortingOrder = game::Element::kFallingOrder;
-    root->AddComponent<game::Disabler>();
+    renderer.sortingOrder = Element::kFallingOrder;
+    root->AddComponent<Disabler>();
     root->AddComponent<engine::Animator>().AddClip("Merge", PlayMergeBurst);
     return root;
   };
@@ -152,7 +152,7 @@ engine::Prefab PayCellPrefab() {
     auto& renderer = root->AddComponent<engine::SpriteRenderer>();
     renderer.sortingOrder = kPayCellSortingOrder;
     root->AddComponent<engine::BoxCollider>();
-    root->AddComponent<game::PayCell>();
+    root->AddComponent<PayCell>();
     return root;
   };
 }
@@ -170,53 +170,53 @@ engine::Animator& MakeTileAppearEffect(engine::Scene& scene, engine::GameObject&
 }  // namespace
 
 ElementAssets::ElementAssets() {
-  auto wobbleAsset = std::make_unique<game::WobbleAnimation>();
+  auto wobbleAsset = std::make_unique<WobbleAnimation>();
   wobbleAsset->scale = {0.15f, 0.15f, 0.0f};
   wobbleAsset->duration = 0.35f;
   wobble = Keep(animations_, std::move(wobbleAsset));
 
-  auto up = std::make_unique<game::ScaleAnimation>();
+  auto up = std::make_unique<ScaleAnimation>();
   up->scale = {1.12f, 1.12f, 1.0f};
   up->time = 0.1f;
   scaleUp = Keep(animations_, std::move(up));
 
-  auto down = std::make_unique<game::ScaleAnimation>();
+  auto down = std::make_unique<ScaleAnimation>();
   down->scale = engine::Vector3::One();
   down->time = 0.1f;
   scaleDown = Keep(animations_, std::move(down));
 
-  auto fallAsset = std::make_unique<game::FallAnimation>();
+  auto fallAsset = std::make_unique<FallAnimation>();
   fallAsset->height = 2.0f;
   fall = Keep(animations_, std::move(fallAsset));
 
-  auto jumpAsset = std::make_unique<game::JumpAnimation>();
+  auto jumpAsset = std::make_unique<JumpAnimation>();
   jumpAsset->target = {0.0f, 0.2f, 0.0f};
   jumpAsset->duration = 0.4f;
   jump = Keep(animations_, std::move(jumpAsset));
 
-  moveSound = KeepSound(sounds_, HeadlessGameScene::kMoveClip);
-  mergeSound = KeepSound(sounds_, HeadlessGameScene::kMergeClip);
-  chestDrop = KeepSound(sounds_, HeadlessGameScene::kChestDropClip);
-  chestOpen = KeepSound(sounds_, HeadlessGameScene::kChestOpenClip);
-  destroyElement = KeepSound(sounds_, HeadlessGameScene::kDestroyClip);
+  moveSound = KeepSound(sounds_, GameWorld::kMoveClip);
+  mergeSound = KeepSound(sounds_, GameWorld::kMergeClip);
+  chestDrop = KeepSound(sounds_, GameWorld::kChestDropClip);
+  chestOpen = KeepSound(sounds_, GameWorld::kChestOpenClip);
+  destroyElement = KeepSound(sounds_, GameWorld::kDestroyClip);
 }
 
 ElementAssets::~ElementAssets() = default;
 
-bool HeadlessGameScene::Build(engine::Scene& scene, const HeadlessGameSceneOptions& options,
-                              HeadlessGameScene& out, std::string& error) {
+bool GameWorld::Build(engine::Scene& scene, const GameWorldOptions& options, GameWorld& out,
+                      std::string& error) {
   engine::App& app = scene.app();
   scene.container().SetParent(&app.projectContainer());
-  const game::GameConfig* config = scene.container().Resolve<game::GameConfig>();
+  const GameConfig* config = scene.container().Resolve<GameConfig>();
   if (config == nullptr) {
     error = "scene: the game scene needs the settings (GameConfig) bound first";
     return false;
   }
-  out = HeadlessGameScene{};
+  out = GameWorld{};
 
   // The edition first: every component that draws reads its current skin from the first frame.
   engine::GameObject& skinObject = scene.CreateObject("SkinController");
-  out.skinController = &skinObject.AddComponent<game::SkinController>();
+  out.skinController = &skinObject.AddComponent<SkinController>();
   if (!out.skinController->LoadSkins(app.resources(), error)) {
     return false;
   }
@@ -227,6 +227,7 @@ bool HeadlessGameScene::Build(engine::Scene& scene, const HeadlessGameSceneOptio
 
   // The grid, its drawer and layers, the camera and the cursor, under the edition's `fields`.
   const FieldView view = BuildFieldView(scene);
+  out.fieldView = view;
   out.fieldGrid = view.grid;
   out.fieldDrawer = view.fieldDrawer;
   out.camera = view.camera;
@@ -235,58 +236,63 @@ bool HeadlessGameScene::Build(engine::Scene& scene, const HeadlessGameSceneOptio
   out.assets = &assetObject.AddComponent<ElementAssets>();
 
   engine::GameObject& catalogue = scene.CreateObject("ElementDataManager");
-  out.elementDataManager = &catalogue.AddComponent<game::ElementDataManager>();
+  out.elementDataManager = &catalogue.AddComponent<ElementDataManager>();
 
   engine::GameObject& resources = scene.CreateObject("ResourceManager");
-  out.resourceManager = &resources.AddComponent<game::ResourceManager>();
+  out.resourceManager = &resources.AddComponent<ResourceManager>();
   out.resourceManager->resources.push_back(
-      std::make_unique<game::Resource>(game::ElementType::Inanimate, kInanimateIcon));
+      std::make_unique<Resource>(ElementType::Inanimate, kInanimateIcon));
   out.resourceManager->resources.push_back(
-      std::make_unique<game::Resource>(game::ElementType::Life, kLifeIcon));
+      std::make_unique<Resource>(ElementType::Life, kLifeIcon));
 
   engine::GameObject& poolObject = scene.CreateObject("ElementsPool");
-  out.elementsPool = &poolObject.AddComponent<game::Pool>();
+  out.elementsPool = &poolObject.AddComponent<Pool>();
   out.elementsPool->prefab = ElementPrefab(out.assets);
   for (int i = 0; i < options.pooledElements; ++i) {
     poolObject.AddChild(out.elementsPool->prefab());
   }
 
   engine::GameObject& fxObject = scene.CreateObject("FXManager");
-  out.fxManager = &fxObject.AddComponent<game::FXManager>();
+  out.fxManager = &fxObject.AddComponent<FXManager>();
   out.fxManager->tileAppearFX_Lumenta = &MakeTileAppearEffect(scene, fxObject, "TileAppearFX");
   out.fxManager->tileAppearFX_Brimvale =
       &MakeTileAppearEffect(scene, fxObject, "TileAppearFX_Brimvale");
   engine::GameObject& mergePoolObject = scene.CreateObject("MergeFXPool", &fxObject);
-  out.fxManager->mergeFXPool = &mergePoolObject.AddComponent<game::Pool>();
+  out.fxManager->mergeFXPool = &mergePoolObject.AddComponent<Pool>();
   out.fxManager->mergeFXPool->prefab = MergeEffectPrefab();
   for (int i = 0; i < options.pooledMergeEffects; ++i) {
     mergePoolObject.AddChild(out.fxManager->mergeFXPool->prefab());
   }
 
   engine::GameObject& managerObject = scene.CreateObject("GameManager");
-  out.gameManager = &managerObject.AddComponent<game::GameManager>();
+  out.gameManager = &managerObject.AddComponent<GameManager>();
   out.gameManager->elementsPool = out.elementsPool;
   out.gameManager->payCellElement = PayCellPrefab();
   out.gameManager->fieldGrid = out.fieldGrid;
 
-  out.adProvider = &scene.CreateObject("MaxAdProvider").AddComponent<game::MaxAdProvider>();
+  if (options.adverts) {
+    out.adProvider = &scene.CreateObject("MaxAdProvider").AddComponent<MaxAdProvider>();
+  }
 
-  scene.CreateObject("BuyTileAvailable").AddComponent<game::BuyTileAvailable>();
-  scene.CreateObject("StoredTemporaryMultiplier").AddComponent<game::StoredTemporaryMultiplier>();
+  scene.CreateObject("BuyTileAvailable").AddComponent<BuyTileAvailable>();
+  scene.CreateObject("StoredTemporaryMultiplier").AddComponent<StoredTemporaryMultiplier>();
   engine::GameObject& indicator = scene.CreateObject("TileAvailableIndicator");
   indicator.AddComponent<engine::Animator>().AddClip("Anim", [](engine::GameObject& o) {
     if (engine::Scene* s = o.scene()) {
       s->app().tweens().PunchScale(o.transform(), {0.2f, 0.2f, 0.0f}, 0.5f, 5, 0.3f);
     }
   });
-  indicator.AddComponent<game::TileAvailableIndicator>();
-  scene.CreateObject("WidgetSorter").AddComponent<game::WidgetSorter>();
+  indicator.AddComponent<TileAvailableIndicator>();
+  scene.CreateObject("WidgetSorter").AddComponent<WidgetSorter>();
 
-  game::DefaultInstaller::InstallBindings(scene.container());
-  // The shops reach the scene's ad provider through their narrow advert calls.
-  scene.container().BindMade<game::ShopAdverts>(
-      [](engine::Container& c) { return std::make_unique<game::AdProviderShopAdverts>(c); });
+  DefaultInstaller::InstallBindings(scene.container());
+  // The shops reach the scene's ad provider through their narrow advert calls, unless the app
+  // brings advert calls of its own.
+  if (!scene.container().IsBound<ShopAdverts>()) {
+    scene.container().BindMade<ShopAdverts>(
+        [](engine::Container& c) { return std::make_unique<AdProviderShopAdverts>(c); });
+  }
   return true;
 }
 
-}  // namespace app
+}  // namespace game
