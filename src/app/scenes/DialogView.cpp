@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/scenes/UiBuilder.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -133,15 +134,7 @@ DialogView::DialogView(engine::Scene& scene, std::string name, const DialogViewO
 }
 
 engine::RectTransform& DialogView::Rect(GameObject& o, Vector2 size) {
-  auto* rect = o.GetComponent<engine::RectTransform>();
-  if (rect == nullptr) {
-    rect = &o.AddComponent<engine::RectTransform>();
-  }
-  rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
-  rect->pivot = {0.5f, 0.5f};
-  rect->sizeDelta = size;
-  rect->SetAnchoredPosition({0.0f, 0.0f});
-  return *rect;
+  return ui::Place(o, {0.5f, 0.5f}, size);
 }
 
 std::string DialogView::Localised(std::string_view term) const {
@@ -159,13 +152,7 @@ std::shared_ptr<const engine::Sprite> DialogView::SpriteOf(std::string_view name
 }
 
 engine::Text& DialogView::MakeLabel(GameObject& o, std::string text, int fontSize) {
-  auto& label = o.AddComponent<engine::Text>();
-  label.fontSize = fontSize;
-  label.color = kInk;
-  label.alignment = engine::TextAlignment::MiddleCenter;
-  label.role = engine::TextRole::Label;
-  label.SetText(std::move(text));
-  return label;
+  return ui::Label(o, std::move(text), fontSize, engine::TextAlignment::MiddleCenter, kInk);
 }
 
 GameObject& DialogView::Stack(std::string name, float height) {

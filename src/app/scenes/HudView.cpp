@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/scenes/UiBuilder.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -91,17 +92,9 @@ class Builder {
     return scene_.CreateObject(name, &parent);
   }
 
-  // A rectangle with its anchors and pivot, placed at pos from its anchor reference.
   static engine::RectTransform& Rect(GameObject& o, Vector2 anchorMin, Vector2 anchorMax,
                                      Vector2 pivot, Vector2 pos, Vector2 size) {
-    auto& rect = o.AddComponent<engine::RectTransform>();
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.pivot = pivot;
-    rect.sizeDelta = size;
-    // A fresh rectangle takes its local position as its anchored position.
-    o.transform().localPosition = {pos.x, pos.y, 0.0f};
-    return rect;
+    return ui::Anchor(o, anchorMin, anchorMax, pivot, pos, size);
   }
   static engine::RectTransform& At(GameObject& o, Vector2 anchor, Vector2 pivot, Vector2 pos,
                                    Vector2 size) {
@@ -122,13 +115,7 @@ class Builder {
 
   static engine::Text& Label(GameObject& o, std::string text, float size,
                              engine::TextAlignment alignment, Color color = kInk) {
-    auto& label = o.AddComponent<engine::Text>();
-    label.fontSize = static_cast<int>(size);
-    label.color = color;
-    label.alignment = alignment;
-    label.role = engine::TextRole::Label;
-    label.SetText(std::move(text));
-    return label;
+    return ui::Label(o, std::move(text), static_cast<int>(size), alignment, color);
   }
 
   // In landscape the piece moves to `position` in the left column (anchored and pivoted at its

@@ -8,7 +8,6 @@
 namespace app {
 
 namespace ui {
-namespace {
 
 engine::RectTransform& RectOf(engine::GameObject& object) {
   if (auto* rect = object.GetComponent<engine::RectTransform>()) {
@@ -16,8 +15,6 @@ engine::RectTransform& RectOf(engine::GameObject& object) {
   }
   return object.AddComponent<engine::RectTransform>();
 }
-
-}  // namespace
 
 engine::Canvas& MakeRootCanvas(engine::GameObject& object, int sortOrder) {
   RectOf(object);
@@ -38,6 +35,18 @@ engine::RectTransform& Place(engine::GameObject& object, engine::Vector2 anchor,
   return rect;
 }
 
+engine::RectTransform& Anchor(engine::GameObject& object, engine::Vector2 anchorMin,
+                              engine::Vector2 anchorMax, engine::Vector2 pivot, engine::Vector2 pos,
+                              engine::Vector2 size) {
+  auto& rect = object.AddComponent<engine::RectTransform>();
+  rect.anchorMin = anchorMin;
+  rect.anchorMax = anchorMax;
+  rect.pivot = pivot;
+  rect.sizeDelta = size;
+  object.transform().localPosition = {pos.x, pos.y, 0.0f};
+  return rect;
+}
+
 engine::RectTransform& Stretch(engine::GameObject& object) {
   engine::RectTransform& rect = RectOf(object);
   rect.Stretch();
@@ -51,6 +60,17 @@ engine::Text& MakeText(engine::GameObject& parent, const char* name, const std::
   auto& label = object.AddComponent<engine::Text>();
   label.fontSize = fontSize;
   label.SetText(text);
+  return label;
+}
+
+engine::Text& Label(engine::GameObject& object, std::string text, int fontSize,
+                    engine::TextAlignment alignment, engine::Color color) {
+  auto& label = object.AddComponent<engine::Text>();
+  label.fontSize = fontSize;
+  label.color = color;
+  label.alignment = alignment;
+  label.role = engine::TextRole::Label;
+  label.SetText(std::move(text));
   return label;
 }
 
