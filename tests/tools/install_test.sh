@@ -3,8 +3,9 @@
 #   1. `cmake --install` into a temporary prefix: every file where a desktop looks for it, the
 #      icons at their sizes, every asset and the build number;
 #   2. the desktop entries and AppStream files pass desktop-file-validate and appstreamcli, and
-#      agree with each other, the icons, the binary's version and the editions' sites; the man
-#      page renders cleanly and names every option of --help;
+#      agree with each other, the icons, the binary's version and the editions' sites; the
+#      screenshots the build paints are the ones the AppStream files name, at their sizes; the
+#      man page renders cleanly and describes every option of --help;
 #   3. the installed binary plays each edition headless, from a folder outside the source tree,
 #      with HOME and the XDG folders in a temporary folder and, where a mount namespace can be
 #      had, the source and build trees hidden under empty folders, so nothing but the installed
@@ -144,6 +145,34 @@ release = component.find("releases/release")
 expect("release", release.get("version") if release is not None else None, version)
 if problems:
     print(f"{app_id}: " + "; ".join(problems), file=sys.stderr)
+    sys.exit(1)
+EOF
+done
+
+step "the AppStream screenshots, painted by the build (target screenshots)"
+cmake --build "$build" --target screenshots >"$work/screenshots.log" 2>&1 || {
+  cat "$work/screenshots.log" >&2
+  fail "the screenshots target failed"
+}
+for edition in "${editions[@]}"; do
+  python3 - "$prefix/share/metainfo/app.mergegame.$edition.metainfo.xml" \
+    "$build/packaging/screenshots/$edition" <<'EOF' || fail "$edition: the screenshots do not match the AppStream file"
+import os, struct, sys
+import xml.etree.ElementTree as ET
+metainfo, folder = sys.argv[1:]
+problems = []
+for image in ET.parse(metainfo).getroot().findall("screenshots/screenshot/image"):
+    path = os.path.join(folder, image.text.rsplit("/", 1)[-1])
+    if not os.path.isfile(path):
+        problems.append(f"no {path} for {image.text}")
+        continue
+    head = open(path, "rb").read(24)
+    size = struct.unpack(">II", head[16:24]) if head[:8] == b"\x89PNG\r\n\x1a\n" else None
+    declared = (int(image.get("width")), int(image.get("height")))
+    if size != declared:
+        problems.append(f"{path} is {size}, the file says {declared}")
+if problems:
+    print("; ".join(problems), file=sys.stderr)
     sys.exit(1)
 EOF
 done
