@@ -19,6 +19,8 @@ for preset in release asan; do
     echo "== kill test =="
     # Four games at a time: each sleeps between its frames, so two cores carry them easily.
     python3 tests/tools/kill_test.py --binary build/release/mergegame --kills 200 --workers 4
+    echo "== install test =="
+    tests/tools/install_test.sh build/release
   fi
 done
 echo "== fuzz corpus =="

@@ -18,6 +18,11 @@ packages=(
   clang libclang-rt-dev
   # the browser edition: its compiler, and the browser its test drives
   emscripten chromium
+  # installing the desktop edition (tests/tools/install_test.sh): the icons painted from the
+  # game's art (the system python3's Pillow), the Debian package's library dependencies
+  # (dpkg-shlibdeps), the checks of the desktop entries, the AppStream files and the man page,
+  # xvfb-run's xauth, and mount, which hides the source tree from the installed game
+  python3-pil dpkg-dev file desktop-file-utils appstream groff-base xauth mount
 )
 # Node and npm (emcc's optimiser, the browser test): Debian's, unless a node with npm is there.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then

@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include "app/cli/ResourceFolders.h"
 #include "app/scenes/GameScene.h"
 #include "app/scenes/MainMenuScene.h"
 #include "engine/audio/AudioDevice.h"
@@ -49,8 +50,9 @@ bool GameSession::Open(const SessionOptions& options, std::unique_ptr<engine::Ke
   edition_ = options.edition;
 
   engine::App& app = *app_;
-  app.resources().AddRoot(MERGEGAME_RESOURCE_DIR);
-  app.resources().AddRoot(MERGEGAME_ASSET_DIR);
+  const ResourceFolders folders = GameResourceFolders();
+  app.resources().AddRoot(folders.resources);
+  app.resources().AddRoot(folders.assets);
   app.info().dataPath = options.dataDir;
   if (store) {
     app.SetStore(std::move(store));

@@ -13,6 +13,7 @@
 #include "app/cli/CommandLine.h"
 #include "app/cli/DataFolderLock.h"
 #include "app/cli/DataFolderTransfer.h"
+#include "app/cli/ResourceFolders.h"
 #include "app/cli/StoreCommands.h"
 #include "app/desktop/DesktopRunner.h"
 #include "app/driver/HeadlessRunner.h"
@@ -47,8 +48,9 @@ int Fail(const AppError& error) {
 
 engine::Resources GameResources() {
   engine::Resources resources;
-  resources.AddRoot(MERGEGAME_RESOURCE_DIR);
-  resources.AddRoot(MERGEGAME_ASSET_DIR);
+  const ResourceFolders folders = GameResourceFolders();
+  resources.AddRoot(folders.resources);
+  resources.AddRoot(folders.assets);
   return resources;
 }
 
