@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+namespace app {
+
 ResourceFolders ResourceFoldersFor(const std::filesystem::path& executable,
                                    const std::filesystem::path& installedDataDir,
                                    const ResourceFolders& built) {
@@ -30,3 +32,5 @@ ResourceFolders GameResourceFolders() {
   return built;
 #endif
 }
+
+}  // namespace app

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+namespace app {
+
 // The two folders the game's text resources are read from, the generated resources (the build
 // number) before the assets.
 struct ResourceFolders {
@@ -23,3 +25,5 @@ ResourceFolders ResourceFoldersFor(const std::filesystem::path& executable,
 // configured with (MERGEGAME_INSTALLED_DATA_DIR; none in builds that install nothing) and the
 // build tree's folders as compiled in.
 ResourceFolders GameResourceFolders();
+
+}  // namespace app

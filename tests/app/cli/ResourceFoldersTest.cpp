@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+using namespace app;
+
 namespace {
 
 namespace fs = std::filesystem;
