@@ -507,23 +507,28 @@ Bot::Outcome Bot::CoinShopDialog(const GameProbe& probe, std::string& error) {
 }
 
 double Bot::SecondsUntilAffordable(const GameProbe& probe) const {
+  // Only what the bot would buy the moment it can: a cell once there is a way to buy it (the pay
+  // cell, or a full field with a full chest), an element once it leaves the next cell's price
+  // and a cell to spare. Anything else waits for the game to change first.
   double best = std::numeric_limits<double>::infinity();
   auto consider = [&](double price, ElementType type) {
-    const double have = probe.Balance(type);
-    if (price <= have) {
-      best = 0.0;
-      return;
-    }
+    const double short_ = price - probe.Balance(type);
     const double rate = probe.IncomePerSecond(type);
-    if (rate > 0.0) {
-      best = std::min(best, (price - have) / rate);
+    if (short_ > 0.0 && rate > 0.0) {
+      best = std::min(best, short_ / rate);
     }
   };
   const game::CrystalPrice cell = probe.crystalShop->GetNextCellPrice();
-  consider(cell.value, cell.type);
-  if (probe.CrystalShopAvailable()) {
+  const bool cellRoute =
+      probe.gameManager->payCellInstance != nullptr ||
+      (!probe.field->HasFreeCell() && probe.chest->chestReadyProgress >= 1.0f);
+  if (cellRoute) {
+    consider(cell.value, cell.type);
+  }
+  if (probe.CrystalShopAvailable() && FreeCells(*probe.field) >= 2) {
     if (const std::optional<Purchase> element = CheapestElement(probe, false)) {
-      consider(element->price, element->currency);
+      consider(element->price + (element->currency == cell.type ? cell.value : 0.0),
+               element->currency);
     }
   }
   return best;
