@@ -139,6 +139,7 @@ Bot::Outcome Bot::Act(const GameProbe& probe, std::string& error) {
   crystalPlan_.clear();
   coinPlan_.clear();
   shopVisitDone_ = false;
+  boughtThisVisit_ = 0;
   const Outcome field = Field(probe, error);
   if (field != Outcome::Idle) {
     return field;
@@ -445,17 +446,34 @@ bool Bot::ScrollIntoView(const GameProbe& probe, const std::string& row, bool ho
     const float c = r.Center().y;
     offset = c < v.y ? c - v.y : (c > v.y + v.height ? c - (v.y + v.height) : 0.0f);
   }
-  if (offset == 0.0f) {
+  // A row that will not come into view after a few turns is tapped where it is (and the tap
+  // reports what covers it).
+  constexpr int kMaxTurns = 4;
+  if (offset == 0.0f || scrolls_ >= kMaxTurns) {
+    scrolls_ = 0;
     return false;
   }
-  // One notch of the wheel; the list moves its content the other way from its items' offset.
-  const float notch = offset > 0.0f ? -1.0f : 1.0f;
-  const engine::Vector2 delta = horizontal ? engine::Vector2{0.0f, notch}
-                                           : engine::Vector2{0.0f, -notch};
+  // A turn of the wheel (or a trackpad's swipe) by as much as the row lies outside the view and
+  // a little more; the list moves its content the other way.
+  constexpr float kMargin = 40.0f;
+  const float pixels = offset + (offset > 0.0f ? kMargin : -kMargin);
+  const float turn = pixels / scroll->scrollSensitivity;
+  const engine::Vector2 delta = horizontal ? engine::Vector2{0.0f, -turn}
+                                           : engine::Vector2{0.0f, verticalSign_ * turn};
   session_->input().Scroll(v.Center(), delta);
   for (int i = 0; i < kScrollFrames; ++i) {
     frames_->Frame();
   }
+  if (!horizontal) {
+    // Which way the content of a vertical list moves depends on its axis: learn it once.
+    const engine::Rect after = rowRect->WorldRect();
+    const float before = std::fabs(offset);
+    const float now = std::fabs(after.Center().y - r.Center().y - offset);
+    if (now > before) {
+      verticalSign_ = -verticalSign_;
+    }
+  }
+  ++scrolls_;
   return true;
 }
 
@@ -472,19 +490,19 @@ Bot::Outcome Bot::CrystalShopDialog(const GameProbe& probe, std::string& error) 
     } else if (ScrollIntoView(probe, crystalPlan_, true)) {
       return Outcome::Waiting;
     } else {
-      shopVisitDone_ = true;
       const Outcome done = Tap(crystalPlan_, error);
       if (done == Outcome::Acted) {
-        crystalPlan_.clear();
+        // While the shop is open, the next good it would buy is bought in the same visit.
+        constexpr int kMaxPerVisit = 8;
+        const std::optional<std::string> next = CrystalShopChoice(probe);
+        crystalPlan_ = next && ++boughtThisVisit_ < kMaxPerVisit ? *next : std::string();
+        shopVisitDone_ = crystalPlan_.empty();
       }
       return done;
     }
   }
-  if (Pressable(probe, "MessageBoxCrystalShop/Close")) {
-    return Tap("MessageBoxCrystalShop/Close", error);
-  }
-  frames_->Frame();
-  return Outcome::Waiting;
+  // Back, as a phone's button closes it: the close control only fades in after a while.
+  return Run(ScriptStep::Back{}, error);
 }
 
 Bot::Outcome Bot::CoinShopDialog(const GameProbe& probe, std::string& error) {
@@ -499,11 +517,8 @@ Bot::Outcome Bot::CoinShopDialog(const GameProbe& probe, std::string& error) {
     }
     return done;
   }
-  if (Pressable(probe, "MessageBoxCoinShop/Close")) {
-    return Tap("MessageBoxCoinShop/Close", error);
-  }
-  frames_->Frame();
-  return Outcome::Waiting;
+  // Back, as a phone's button closes it: the close control only fades in after a while.
+  return Run(ScriptStep::Back{}, error);
 }
 
 double Bot::SecondsUntilAffordable(const GameProbe& probe) const {

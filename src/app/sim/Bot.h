@@ -88,7 +88,10 @@ class Bot {
   std::string crystalPlan_{};  // the row to buy in the open crystal shop; empty: close it
   std::string coinPlan_{};
   bool shopVisitDone_ = false;
+  int boughtThisVisit_ = 0;
   int refused_ = 0;  // consecutive actions the game refused
+  int scrolls_ = 0;  // turns of the wheel for the row being brought into view
+  float verticalSign_ = 1.0f;
   int64_t destroyedForSpace_ = 0;
   double stalledSeconds_ = 0.0;
 };

@@ -40,10 +40,10 @@ constexpr int64_t kFramesPerHour = 60 * kFramesPerMinute;
 constexpr int kGameScene = 1;
 // Frames after the bot's last action before time may jump: its tweens (a move, a merge's burst,
 // a dialog's fade) have ended by then.
-constexpr int64_t kSettleFrames = 60;
+constexpr int64_t kSettleFrames = 30;
 // A jump ends with this many frames run one by one, so that an income sweep begun in its last
 // stride has paid all its columns, and a timer due at the jump's end fires on its own frame.
-constexpr int64_t kJumpTail = 96;
+constexpr int64_t kJumpTail = 72;
 constexpr int64_t kMaxMemoryGrowth = 1 << 20;
 // Day 0 00:00 of the game's clock; the simulation starts at 08:00.
 constexpr const char* kDayZero = "2026-03-02T00:00:00Z";
