@@ -266,7 +266,8 @@ int RunSimulate(const CommandLine& cl) {
       "faster than real time; %lld frames in %lld steps. Wrote %s/{timeline.csv, "
       "events.jsonl, report.md, pacing.png}\n",
       result.simulatedSeconds / 86400.0, result.playedSeconds / 60.0, result.visits,
-      result.realSeconds, result.realSeconds > 0.0 ? result.simulatedSeconds / result.realSeconds : 0.0,
+      result.realSeconds,
+      result.realSeconds > 0.0 ? result.simulatedSeconds / result.realSeconds : 0.0,
       static_cast<long long>(result.frames), static_cast<long long>(result.steps),
       options.outDir.c_str());
   return 0;

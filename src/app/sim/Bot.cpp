@@ -25,13 +25,13 @@
 #include "game/field/ElementDataManager.h"
 #include "game/field/FieldData.h"
 #include "game/services/AdProvider.h"
+#include "game/shops/CoinShopItem.h"
 #include "game/shops/Commodity.h"
 #include "game/shops/CommodityType.h"
 #include "game/shops/CrystalShop.h"
 #include "game/shops/CrystalShopItem.h"
 #include "game/shops/ICrystalShopCommodity.h"
 #include "game/shops/MessageBoxCoinShop.h"
-#include "game/shops/CoinShopItem.h"
 #include "game/shops/MessageBoxCrystalShop.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/ChestButton.h"
@@ -290,8 +290,7 @@ std::optional<std::string> Bot::CrystalShopChoice(const GameProbe& probe) const 
     return std::nullopt;
   }
   const game::CrystalPrice cell = probe.crystalShop->GetNextCellPrice();
-  if (element->currency == cell.type &&
-      probe.Balance(cell.type) - element->price < cell.value) {
+  if (element->currency == cell.type && probe.Balance(cell.type) - element->price < cell.value) {
     return std::nullopt;
   }
   return element->row;
@@ -308,9 +307,9 @@ std::optional<std::string> Bot::CoinShopChoice(const GameProbe& probe) const {
     }
     if (c->type == game::CommodityType::MULTIPLIER_FOR_COINS) {
       // The first purchase is the cheapest multiplier; after it, the strongest.
-      const bool better = multiplier == nullptr ||
-                          (firstMultiplier ? c->price < multiplier->commodity->price
-                                           : c->value > multiplier->commodity->value);
+      const bool better =
+          multiplier == nullptr || (firstMultiplier ? c->price < multiplier->commodity->price
+                                                    : c->value > multiplier->commodity->value);
       if (better) {
         multiplier = item;
       }
@@ -426,8 +425,8 @@ Bot::Outcome Bot::Shopping(const GameProbe& probe, std::string& error) {
 bool Bot::ScrollIntoView(const GameProbe& probe, const std::string& row, bool horizontal) {
   std::string reason;
   const engine::GameObject* target = FindTapTarget(*probe.scene, row, reason);
-  const engine::ScrollRect* scroll = horizontal ? probe.crystalShopDialog->scrollRect
-                                                : probe.coinShopDialog->scrollRect;
+  const engine::ScrollRect* scroll =
+      horizontal ? probe.crystalShopDialog->scrollRect : probe.coinShopDialog->scrollRect;
   if (target == nullptr || scroll == nullptr) {
     return false;
   }
@@ -458,8 +457,8 @@ bool Bot::ScrollIntoView(const GameProbe& probe, const std::string& row, bool ho
   constexpr float kMargin = 40.0f;
   const float pixels = offset + (offset > 0.0f ? kMargin : -kMargin);
   const float turn = pixels / scroll->scrollSensitivity;
-  const engine::Vector2 delta = horizontal ? engine::Vector2{0.0f, -turn}
-                                           : engine::Vector2{0.0f, verticalSign_ * turn};
+  const engine::Vector2 delta =
+      horizontal ? engine::Vector2{0.0f, -turn} : engine::Vector2{0.0f, verticalSign_ * turn};
   session_->input().Scroll(v.Center(), delta);
   for (int i = 0; i < kScrollFrames; ++i) {
     frames_->Frame();
@@ -534,9 +533,8 @@ double Bot::SecondsUntilAffordable(const GameProbe& probe) const {
     }
   };
   const game::CrystalPrice cell = probe.crystalShop->GetNextCellPrice();
-  const bool cellRoute =
-      probe.gameManager->payCellInstance != nullptr ||
-      (!probe.field->HasFreeCell() && probe.chest->chestReadyProgress >= 1.0f);
+  const bool cellRoute = probe.gameManager->payCellInstance != nullptr ||
+                         (!probe.field->HasFreeCell() && probe.chest->chestReadyProgress >= 1.0f);
   if (cellRoute) {
     consider(cell.value, cell.type);
   }

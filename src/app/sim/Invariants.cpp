@@ -44,8 +44,10 @@ bool CheckFieldAndBalances(const GameProbe& probe, std::string& broken) {
   const double coins = probe.coins->Coins();
   if (!Sane(blue) || !Sane(violet) || !Sane(coins)) {
     char text[160];
-    std::snprintf(text, sizeof text, "a balance is negative or not finite (blue %g, violet %g, "
-                  "coins %g)", blue, violet, coins);
+    std::snprintf(text, sizeof text,
+                  "a balance is negative or not finite (blue %g, violet %g, "
+                  "coins %g)",
+                  blue, violet, coins);
     broken = text;
     return false;
   }

@@ -106,9 +106,8 @@ void PacingLog::Detach() {
 }
 
 void PacingLog::Event(const std::string& kind, const std::string& fields) {
-  std::fprintf(events_, "{\"minute\":%.3f,\"clock\":\"%s\",\"event\":\"%s\"%s%s}\n",
-               played_ / 60.0, Clock(clock_).c_str(), kind.c_str(), fields.empty() ? "" : ",",
-               fields.c_str());
+  std::fprintf(events_, "{\"minute\":%.3f,\"clock\":\"%s\",\"event\":\"%s\"%s%s}\n", played_ / 60.0,
+               Clock(clock_).c_str(), kind.c_str(), fields.empty() ? "" : ",", fields.c_str());
 }
 
 void PacingLog::First(const std::string& kind, const std::string& what) {
@@ -138,8 +137,8 @@ void PacingLog::OnUnlock() {
     const int32_t rank = probe_->MaxUnlocked(static_cast<ElementType>(f));
     for (int32_t r = maxRank_[f] + 1; r <= rank; ++r) {
       ranks_[f].emplace(r, Now());
-      Event("unlock", std::string("\"family\":\"") + kFamilies[f] +
-                          "\",\"rank\":" + std::to_string(r));
+      Event("unlock",
+            std::string("\"family\":\"") + kFamilies[f] + "\",\"rank\":" + std::to_string(r));
     }
     maxRank_[f] = std::max(maxRank_[f], rank);
   }
@@ -189,8 +188,8 @@ void PacingLog::OnRewarded() {
   if (placement == game::Placements::CRYSTAL_SHOP_COMMODITY_ELEMENT) {
     First("element for a video", "");
   }
-  Event("advert", "\"kind\":\"rewarded\",\"placement\":" +
-                      std::to_string(static_cast<int>(placement)));
+  Event("advert",
+        "\"kind\":\"rewarded\",\"placement\":" + std::to_string(static_cast<int>(placement)));
 }
 
 void PacingLog::OnCoins() {
@@ -223,7 +222,8 @@ void PacingLog::Wait(double seconds, const std::string& waitingFor) {
 void PacingLog::Row(const GameProbe& probe) {
   const auto day = static_cast<int64_t>(clock_ / 86400.0);
   std::fprintf(timeline_,
-               "%" PRId64 ",%" PRId64 ",%s,%d,%.9g,%.17g,%.17g,%.17g,%.9g,%.9g,%d,%d,%d,%d,%d,"
+               "%" PRId64 ",%" PRId64
+               ",%s,%d,%.9g,%.17g,%.17g,%.17g,%.9g,%.9g,%d,%d,%d,%d,%d,"
                "%" PRId64 ",%.17g\n",
                rows_, day, Clock(clock_).substr(Clock(clock_).find(' ', 4) + 1).c_str(),
                probe.experience->Level(), static_cast<double>(probe.experience->Experience()),
@@ -231,8 +231,8 @@ void PacingLog::Row(const GameProbe& probe) {
                probe.coins->Coins(), probe.IncomePerSecond(ElementType::Inanimate),
                probe.IncomePerSecond(ElementType::Life), probe.boosts->TotalMultiplier(),
                probe.Cells(), probe.MaxUnlocked(ElementType::Inanimate),
-               probe.MaxUnlocked(ElementType::Life), probe.Elements(),
-               interstitials_ + rewarded_, coinsSpent_);
+               probe.MaxUnlocked(ElementType::Life), probe.Elements(), interstitials_ + rewarded_,
+               coinsSpent_);
   ++rows_;
   if (!hourTaken_ && played_ >= 3600.0 - 1e-6) {
     hourTaken_ = true;
@@ -253,16 +253,17 @@ std::string PacingLog::Report(const GameProbe* last) const {
         "hour).\n\n";
   if (last != nullptr) {
     md << "## At the end\n\n";
-    md << "| level | cells | elements | highest rank (Inanimate, Life) | multiplier | blue | violet "
+    md << "| level | cells | elements | highest rank (Inanimate, Life) | multiplier | blue | "
+          "violet "
           "| coins | coins spent | adverts seen (interstitial, rewarded) | destroyed for space |\n";
     md << "|---|---|---|---|---|---|---|---|---|---|---|\n";
-    md << "| " << last->experience->Level() << " | " << last->Cells() << " | "
-       << last->Elements() << " | " << last->MaxUnlocked(ElementType::Inanimate) << ", "
-       << last->MaxUnlocked(ElementType::Life) << " | x" << last->boosts->TotalMultiplier()
-       << " | " << Number(last->Balance(ElementType::Inanimate)) << " | "
-       << Number(last->Balance(ElementType::Life)) << " | " << Number(last->coins->Coins())
-       << " | " << Number(coinsSpent_) << " | " << interstitials_ + rewarded_ << " ("
-       << interstitials_ << ", " << rewarded_ << ") | " << destroyedForSpace_ << " |\n\n";
+    md << "| " << last->experience->Level() << " | " << last->Cells() << " | " << last->Elements()
+       << " | " << last->MaxUnlocked(ElementType::Inanimate) << ", "
+       << last->MaxUnlocked(ElementType::Life) << " | x" << last->boosts->TotalMultiplier() << " | "
+       << Number(last->Balance(ElementType::Inanimate)) << " | "
+       << Number(last->Balance(ElementType::Life)) << " | " << Number(last->coins->Coins()) << " | "
+       << Number(coinsSpent_) << " | " << interstitials_ + rewarded_ << " (" << interstitials_
+       << ", " << rewarded_ << ") | " << destroyedForSpace_ << " |\n\n";
   }
   auto levelAt = [&](int32_t level) {
     const auto it = levels_.find(level);
@@ -273,8 +274,8 @@ std::string PacingLog::Report(const GameProbe* last) const {
         "seen | elements destroyed because the field was full |\n";
   md << "|---|---|---|---|---|---|\n";
   md << "| " << levelAt(2) << " | " << levelAt(5) << " | " << levelAt(10) << " | "
-     << (hourTaken_ ? std::to_string(cellsAtHour_) : std::string("(under an hour played)"))
-     << " | " << (hourTaken_ ? interstitialsAtHour_ : interstitials_) << " | "
+     << (hourTaken_ ? std::to_string(cellsAtHour_) : std::string("(under an hour played)")) << " | "
+     << (hourTaken_ ? interstitialsAtHour_ : interstitials_) << " | "
      << (hourTaken_ ? destroyedAtHour_ : destroyedForSpace_) << " |\n\n";
 
   md << "## Minutes to each level\n\n| level | minutes of play | game clock |\n|---|---|---|\n";
@@ -298,8 +299,8 @@ std::string PacingLog::Report(const GameProbe* last) const {
   md << "\n## Longest waits with nothing to do\n\n| minutes | from (minutes of play) | game "
         "clock | waiting for |\n|---|---|---|---|\n";
   for (const Waited& w : waits_) {
-    md << "| " << Minutes(w.seconds) << " | " << Minutes(w.at.played) << " | "
-       << Clock(w.at.clock) << " | " << w.waitingFor << " |\n";
+    md << "| " << Minutes(w.seconds) << " | " << Minutes(w.at.played) << " | " << Clock(w.at.clock)
+       << " | " << w.waitingFor << " |\n";
   }
   const double hours = played_ / 3600.0;
   md << "\n## Adverts per hour of play\n\n| interstitials | rewarded videos | all |\n"

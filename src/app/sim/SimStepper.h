@@ -21,14 +21,15 @@ struct GameProbe;
 // income clock's columns pay in the same order (a stride is far shorter than a payout period);
 // the local clock moves frame by frame as in the driver. A stride is at most a quarter of the
 // shortest income period: an income tick fires at the end of the stride it falls in and pays its
-// columns in the next, which must end before the next tick is due. The one value that adds up per frame in
-// float is the chest button's fill, which a stride puts where the frames would have.
+// columns in the next, which must end before the next tick is due. The one value that adds up per
+// frame in float is the chest button's fill, which a stride puts where the frames would have.
 //
 // The simulator strides only while nothing but those timers runs (see Simulator), and ends every
 // jump with frames, so a timer due near its end fires on its own frame.
 class SimStepper final : public FrameHost {
  public:
-  static constexpr int kMaxStride = 64;  // frames; about 1 s, a quarter of the shortest income period
+  static constexpr int kMaxStride =
+      64;  // frames; about 1 s, a quarter of the shortest income period
 
   SimStepper(GameSession& session, engine::FakeClock& clock, QuietAudioDevice& audio)
       : session_(&session), clock_(&clock), audio_(&audio) {}

@@ -20,10 +20,10 @@ const char* SimPlayerName(SimPlayer player);
 
 // What --simulate asked for.
 struct SimulationOptions {
-  double days = 1.0;                     // game time to cover, from 08:00 of the first day
-  std::optional<double> minutes{};       // --minutes: the same, in minutes (wins over days)
+  double days = 1.0;                // game time to cover, from 08:00 of the first day
+  std::optional<double> minutes{};  // --minutes: the same, in minutes (wins over days)
   SimPlayer player = SimPlayer::Casual;
-  bool videos = true;                    // watches the optional videos (--videos yes|no)
+  bool videos = true;  // watches the optional videos (--videos yes|no)
   std::string edition = "lumenta";
   uint32_t seed = 1;
   std::string outDir = "simulation";

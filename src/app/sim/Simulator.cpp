@@ -26,8 +26,8 @@
 #include "game/core/GameManager.h"
 #include "game/economy/BoostManager.h"
 #include "game/economy/ExperienceManager.h"
-#include "game/services/AdProvider.h"
 #include "game/field/FieldData.h"
+#include "game/services/AdProvider.h"
 #include "game/ui/ChestButton.h"
 
 namespace app {
@@ -171,9 +171,9 @@ bool Run::Visit(int index, const SimVisit& visit, AppError& error) {
 }
 
 bool Run::Quiet(const GameProbe& probe, int64_t now) const {
-  if (now - lastAction_ < kSettleFrames || probe.AdvertOnScreen() ||
-      !probe.OpenDialogs().empty() || probe.TutorialState() != "TutorialIdleState" ||
-      probe.ShopLessonPending() || probe.gameManager->lockElementClicks) {
+  if (now - lastAction_ < kSettleFrames || probe.AdvertOnScreen() || !probe.OpenDialogs().empty() ||
+      probe.TutorialState() != "TutorialIdleState" || probe.ShopLessonPending() ||
+      probe.gameManager->lockElementClicks) {
     return false;
   }
   // Adverts are loading again after one was shown: their answers are not timers to jump over.
@@ -189,19 +189,20 @@ int64_t Run::NextLook(const GameProbe& probe, const Bot& bot, int64_t now, int64
   const game::ChestButton& chest = *probe.chest;
   if (chest.chestReadyProgress < 1.0f && !probe.config->noChestFill && chest.canFill &&
       chest.enabled()) {
-    look = std::min(look, now + SimStepper::FramesUntilFull(chest.chestReadyProgress,
-                                                            probe.config->chestFillTime,
-                                                            look - now));
+    look =
+        std::min(look, now + SimStepper::FramesUntilFull(chest.chestReadyProgress,
+                                                         probe.config->chestFillTime, look - now));
   }
   const double afford = bot.SecondsUntilAffordable(probe);
   if (std::isfinite(afford)) {
     look = std::min(look, now + static_cast<int64_t>(std::ceil(afford * kFramesPerSecond)) + 1);
   }
   if (probe.boosts->TemporaryMultiplier() > 0) {
-    look = std::min(
-        look, now + static_cast<int64_t>(std::ceil(probe.boosts->MultiplierTimer() *
-                                                   static_cast<double>(kFramesPerSecond))) +
-                  2);
+    look =
+        std::min(look, now +
+                           static_cast<int64_t>(std::ceil(probe.boosts->MultiplierTimer() *
+                                                          static_cast<double>(kFramesPerSecond))) +
+                           2);
   }
   return std::max(look, now + 1);
 }
@@ -292,9 +293,8 @@ bool Run::Step(GameSession& session, SimStepper& frames, GameProbe& probe, Bot& 
     if (!Checks(probe, error)) {
       return false;
     }
-    bot.SetStalledSeconds(waitStart_ >= 0
-                              ? static_cast<double>(now - waitStart_) / kFramesPerSecond
-                              : 0.0);
+    bot.SetStalledSeconds(waitStart_ >= 0 ? static_cast<double>(now - waitStart_) / kFramesPerSecond
+                                          : 0.0);
     const Bot::Outcome outcome = bot.Act(probe, error);
     if (session.failure()) {
       error = session.failure()->line;
