@@ -151,6 +151,10 @@ bool Run::Visit(int index, const SimVisit& visit, AppError& error) {
   result_.frames = played_;
   log_.SetTime(static_cast<double>(played_) / kFramesPerSecond,
                visitClock_ + static_cast<double>(frames.frames()) / kFramesPerSecond);
+  if (ok && played_ >= nextRow_) {
+    log_.Row(probe);  // the minute the visit ended on
+    nextRow_ += kFramesPerMinute;
+  }
   if (ok && waitStart_ >= 0) {
     log_.Wait(static_cast<double>(frames.frames() - waitStart_) / kFramesPerSecond, waitingFor_);
   }
