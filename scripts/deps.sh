@@ -14,6 +14,8 @@ packages=(
   xvfb
   # the kill test (tests/tools/kill_test.py), standard library only
   python3
+  # the balance lab's chart (scripts/plot_pacing.py, run with /usr/bin/python3)
+  python3-matplotlib
   # the fuzz targets: clang with its sanitizer and libFuzzer runtimes
   clang libclang-rt-dev
   # the browser edition: its compiler, and the browser its test drives

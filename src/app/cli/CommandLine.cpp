@@ -182,6 +182,42 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         return false;
       }
       c.settings.emplace_back(text.substr(0, eq), text.substr(eq + 1));
+    } else if (arg == "--simulate" || arg == "--minutes") {
+      if (!value(text)) {
+        return false;
+      }
+      char* end = nullptr;
+      const double amount = std::strtod(text.c_str(), &end);
+      // A decimal amount of game time; the upper bound keeps the game's clock in range.
+      if (end == text.c_str() || *end != '\0' || !(amount > 0.0) ||
+          amount > (arg == "--simulate" ? 36500.0 : 36500.0 * 1440.0)) {
+        error = arg + " needs a positive amount of game time (" +
+                (arg == "--simulate" ? "days, e.g. 30 or 0.5" : "minutes, e.g. 60") + "), got \"" +
+                text + "\"";
+        return false;
+      }
+      (arg == "--simulate" ? c.simulateDays : c.simulateMinutes) = amount;
+    } else if (arg == "--player") {
+      if (!value(c.player)) {
+        return false;
+      }
+      if (c.player != "active" && c.player != "casual" && c.player != "idle") {
+        error = "--player is active, casual or idle, got \"" + c.player + "\"";
+        return false;
+      }
+    } else if (arg == "--videos") {
+      if (!value(text)) {
+        return false;
+      }
+      if (text != "yes" && text != "no") {
+        error = "--videos is yes or no, got \"" + text + "\"";
+        return false;
+      }
+      c.videos = text == "yes";
+    } else if (arg == "--out") {
+      if (!value(c.out)) {
+        return false;
+      }
     } else if (arg == "--clock") {
       if (!value(text)) {
         return false;
@@ -217,6 +253,22 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     error = "--live plays a script headless (add --headless --script FILE)";
     return false;
   }
+  const bool simulating = c.simulateDays || c.simulateMinutes;
+  if (simulating && (c.script || c.dumpStore || c.importStore || c.exportArt || c.live ||
+                     c.headless || c.clock)) {
+    error =
+        "--simulate plays on its own (no --script, --headless, --live, --clock, --dump-store, "
+        "--import-store or --export-art)";
+    return false;
+  }
+  if (!simulating && (seen.count("--player") || seen.count("--videos") || seen.count("--out"))) {
+    error = "--player, --videos and --out belong to --simulate DAYS (or --minutes M)";
+    return false;
+  }
+  if (c.simulateDays && c.simulateMinutes) {
+    error = "--simulate DAYS and --minutes M say the same thing: give one";
+    return false;
+  }
   if (c.clock && !c.headless) {
     error = "--clock is for headless runs only (add --headless)";
     return false;
@@ -248,6 +300,15 @@ std::string UsageText() {
          "  --import-store FILE         replace the stored progress with the JSON object in FILE\n"
          "  --set KEY=VALUE             override one setting of the edition's settings file for\n"
          "                              this run (repeatable; e.g. --set crossPromoEnable=true)\n"
+         "  --simulate DAYS             the balance lab: a bot plays DAYS of game time (a "
+         "decimal)\n"
+         "                              headless, fast, and writes timeline.csv, events.jsonl,\n"
+         "                              report.md and pacing.png into --out DIR (default\n"
+         "                              ./simulation); with --player active|casual|idle\n"
+         "                              (default casual), --videos yes|no (default yes),\n"
+         "                              --edition and --seed N (default 1)\n"
+         "  --minutes M                 the same for M minutes of game time (the first hour:\n"
+         "                              --minutes 60 --player active)\n"
          "  --verbose                   the engine log on the terminal too (it is always in\n"
          "                              mergegame.log in the data folder)\n"
          "  --version                   print the version label and exit\n"

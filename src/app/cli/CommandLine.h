@@ -39,6 +39,12 @@ struct CommandLine {
   bool version = false;
   bool help = false;
   bool verbose = false;  // the engine log on the terminal too
+  // --simulate DAYS or --minutes M: the balance lab (src/app/sim) plays that much game time.
+  std::optional<double> simulateDays{};
+  std::optional<double> simulateMinutes{};
+  std::string player = "casual";   // --player active|casual|idle
+  bool videos = true;              // --videos yes|no
+  std::string out = "simulation";  // --out DIR
 };
 
 // Parses argv strictly. False with one line in error for an unknown option, a missing or bad

@@ -19,6 +19,7 @@
 #include "app/driver/HeadlessRunner.h"
 #include "app/driver/Script.h"
 #include "app/driver/ScriptRunner.h"
+#include "app/sim/Simulator.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -248,6 +249,32 @@ int RunHeadless(const GameRun& run, std::unique_ptr<engine::KeyValueStore> store
   return Finish(session, stores.kept.get(), ok, error);
 }
 
+int RunSimulate(const CommandLine& cl) {
+  SimulationOptions options;
+  options.days = cl.simulateDays.value_or(0.0);
+  options.minutes = cl.simulateMinutes;
+  options.player = SimPlayerFromName(cl.player).value_or(SimPlayer::Casual);
+  options.videos = cl.videos;
+  options.edition = cl.edition;
+  options.seed = cl.seed.value_or(1);
+  options.outDir = cl.out;
+  SimulationResult result;
+  AppError error;
+  if (!RunSimulation(options, result, error)) {
+    return Fail(error);
+  }
+  std::printf(
+      "simulate: %.4g game days (%.1f minutes of play in %d visits) in %.2f s: %.0f times "
+      "faster than real time; %lld frames in %lld steps. Wrote %s/{timeline.csv, "
+      "events.jsonl, report.md, pacing.png}\n",
+      result.simulatedSeconds / 86400.0, result.playedSeconds / 60.0, result.visits,
+      result.realSeconds,
+      result.realSeconds > 0.0 ? result.simulatedSeconds / result.realSeconds : 0.0,
+      static_cast<long long>(result.frames), static_cast<long long>(result.steps),
+      options.outDir.c_str());
+  return 0;
+}
+
 int RunDesktop(const GameRun& run, std::unique_ptr<engine::KeyValueStore> store) {
   DesktopWindow window;
   DesktopOptions desktop;
@@ -317,6 +344,11 @@ int RunMergegame(const std::vector<std::string>& args) {
   }
   if (cl.exportArt) {
     return ExportArtCommand(resources, cl.edition, *cl.exportArt);
+  }
+  if (cl.simulateDays || cl.simulateMinutes) {
+    // The game's own log stays off the terminal, which shows the progress bar.
+    engine::Log::SetInfoToTerminal(false);
+    return RunSimulate(cl);
   }
   // A script is read whole before anything else happens, so a broken one changes nothing.
   std::vector<ScriptStep> steps;
