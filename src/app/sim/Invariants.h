@@ -19,5 +19,8 @@ bool CheckStoreRoundTrip(const engine::KeyValueStore& store, const std::string& 
                          std::string& broken);
 // Resident memory of this process in bytes (0 when it cannot be read).
 int64_t ResidentBytes();
+// Whether the resident memory measures the game's own: under AddressSanitizer it is mostly the
+// sanitizer's quarantine of freed blocks, which grows by design, so the growth check is skipped.
+bool ResidentMemoryIsTheGames();
 
 }  // namespace app

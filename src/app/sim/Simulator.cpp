@@ -282,8 +282,10 @@ bool Run::Step(GameSession& session, SimStepper& frames, GameProbe& probe, Bot& 
           error = "simulate: " + broken;
           return false;
         }
-        const int64_t rss = ResidentBytes();
-        if (memoryBase_ == 0) {
+        const int64_t rss = ResidentMemoryIsTheGames() ? ResidentBytes() : 0;
+        if (rss == 0) {
+          // Nothing to compare: unreadable, or not the game's own memory.
+        } else if (memoryBase_ == 0) {
           memoryBase_ = rss;
         } else if (rss - memoryBase_ >= kMaxMemoryGrowth) {
           error = "simulate: resident memory grew by " + std::to_string(rss - memoryBase_) +
