@@ -24,7 +24,7 @@ using game::ElementType;
 using game::GameEvent;
 
 constexpr size_t kWaitsKept = 10;
-constexpr double kLongWait = 60.0;  // seconds; shorter waits are not events
+constexpr double kLongWait = 60.0;  // seconds; shorter waits are not stall events
 
 const char* kFamilies[2] = {"Inanimate", "Life"};
 
@@ -201,16 +201,17 @@ void PacingLog::OnCoins() {
 }
 
 void PacingLog::Wait(double seconds, const std::string& waitingFor) {
-  if (seconds < kLongWait) {
-    return;
-  }
   Moment start = Now();
   start.played -= seconds;
   start.clock -= seconds;
-  std::fprintf(events_,
-               "{\"minute\":%.3f,\"clock\":\"%s\",\"event\":\"stall\",\"seconds\":%.1f,"
-               "\"waiting_for\":\"%s\"}\n",
-               start.played / 60.0, Clock(start.clock).c_str(), seconds, waitingFor.c_str());
+  if (seconds >= kLongWait) {
+    std::fprintf(events_,
+                 "{\"minute\":%.3f,\"clock\":\"%s\",\"event\":\"stall\",\"seconds\":%.1f,"
+                 "\"waiting_for\":\"%s\"}\n",
+                 start.played / 60.0, Clock(start.clock).c_str(), seconds, waitingFor.c_str());
+  }
+  // The report ranks every wait, so a game that never stalls for a minute still shows its
+  // longest pauses.
   waits_.push_back({start, seconds, waitingFor});
   std::stable_sort(waits_.begin(), waits_.end(),
                    [](const Waited& a, const Waited& b) { return a.seconds > b.seconds; });
