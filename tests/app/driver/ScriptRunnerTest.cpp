@@ -210,10 +210,11 @@ TEST(ScriptRunnerTest, DumpHasTheDocumentedMembersInOrder) {
     keys.push_back(key);
   }
   const std::vector<std::string> expected = {
-      "tag",        "frame",     "store",  "field",    "balances",      "level",
-      "multiplier", "dialogs",   "labels", "tutorial", "scene",         "ads",
-      "hudButtons", "analytics", "shop",   "clock",    "dialogsClosing"};
+      "tag",        "frame",     "store",  "field",    "balances",       "level",
+      "multiplier", "dialogs",   "labels", "tutorial", "scene",          "ads",
+      "hudButtons", "analytics", "shop",   "clock",    "dialogsClosing", "keys"};
   EXPECT_EQ(keys, expected);
+  EXPECT_TRUE(dump["keys"].is_null());  // the menu's keys are its buttons' own
   EXPECT_EQ(dump["tag"], "menu");
   EXPECT_EQ(dump["frame"], 30);  // half a second of 1/60 s frames
   EXPECT_EQ(dump["field"], Json::array());
