@@ -45,8 +45,9 @@ game::MessageBoxControls& BuildControls(engine::Scene& scene) {
   game::MessageBoxControls* self = &dialog;
   d.Title("controls_title");
   int line = 0;
+  // A little smaller than a dialog's text: the longest line must stay on one line.
   for (const char* term : kKeyLegendTerms) {
-    d.Text("Keys" + std::to_string(++line), term);
+    d.Text("Keys" + std::to_string(++line), term, 1, DialogLayout::kTextFont - 8);
   }
   d.Button(
       "Close", "close", [self] { self->Close(); }, -1, DialogButtonStyle::Secondary);

@@ -81,14 +81,16 @@ engine::Button* KeyNavigation::StopFocus() const {
 
 engine::Button* KeyNavigation::DialogChoice(const MessageBox& top) const {
   const engine::GameObject& root = top.gameObject();
-  engine::Button* selected = input->selected();
-  if (Usable(selected) && Within(selected->gameObject(), root)) {
-    return selected;
-  }
+  // The frame shows the player the cursor's target, and the game moves it on purpose (a dialog's
+  // default button, the shop lesson's row): what a confirm presses is what the frame is on.
   if (engine::GameObject* target = cursor->Target(); target != nullptr && Within(*target, root)) {
     if (auto* b = target->GetComponent<engine::Button>(); Usable(b)) {
       return b;
     }
+  }
+  engine::Button* selected = input->selected();
+  if (Usable(selected) && Within(selected->gameObject(), root)) {
+    return selected;
   }
   const std::vector<engine::Button*> buttons = UsableButtons(root);
   return buttons.empty() ? nullptr : buttons.front();
@@ -135,6 +137,11 @@ void KeyNavigation::FocusStop(engine::Button* stop) {
 }
 
 void KeyNavigation::LateUpdate() {
+  if (stop_.get() != nullptr && StopFocus() == nullptr) {
+    // The stop went (a lesson hid it, the chest button stopped taking taps): the keys are the
+    // field's from now on, and stay so when the stop comes back.
+    stop_.Reset();
+  }
   const bool dialogOpen = TopDialog() != nullptr;
   if (dialogOpen == dialogWasOpen_) {
     return;

@@ -24,8 +24,9 @@ class MessageBox;
 // With a dialog open, the keys belong to the dialog on top: the arrows go from button to button
 // (along a button's own neighbour links where it has them, else to the nearest button that way),
 // Tab and Shift+Tab go through its buttons in reading order, Enter presses the selected one and
-// Escape is the dialog's Back. The selection starts on the dialog's default button (the
-// cursor's target for its level) and the cursor's frame follows every move.
+// Escape is the dialog's Back. The keys act where the cursor's frame is: on the dialog's default
+// button when it opens, on whatever the game points the cursor at since (the shop lesson's row),
+// and the frame follows every move of the keys.
 //
 // Without a dialog, the keys belong to the field or to one of the HUD's stops (the chest button,
 // the shops, the options): Tab goes from the field through the stops that show now and back to
@@ -47,7 +48,7 @@ class KeyNavigation : public engine::KeyNavigator {
 
   void Inject(engine::Container& c) override;
   // Follows dialogs opening (a carried element goes back) and the last one closing (the field's
-  // selection shows again).
+  // selection shows again), and gives the field the keys when the HUD stop that had them goes.
   void LateUpdate() override;
 
   bool OnNavigate(engine::MoveDirection direction) override;
@@ -72,8 +73,9 @@ class KeyNavigation : public engine::KeyNavigator {
  private:
   std::vector<engine::Button*> UsableStops() const;
   engine::Button* StopFocus() const;
-  // The button of the top dialog the keys act on: the selected one when it is in the dialog,
-  // else the cursor's target for the dialog's level, else its first usable button.
+  // The button of the top dialog the keys act on: the cursor's target for the dialog's level
+  // when it is a usable button of the dialog, else the engine's selection when it is one, else
+  // the dialog's first usable button.
   engine::Button* DialogChoice(const MessageBox& top) const;
   // Makes DialogChoice the engine's selection and the cursor's target; returns it.
   engine::Button* SyncDialog(const MessageBox& top);
