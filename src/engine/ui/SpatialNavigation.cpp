@@ -14,58 +14,62 @@ namespace {
 
 constexpr float kMinStep = 1.0f;
 
-std::optional<Vector2> CentreOf(const Button& b) {
+std::optional<Rect> RectOf(const Button& b) {
   const auto* rect = b.gameObject().GetComponent<RectTransform>();
   if (rect == nullptr) {
     return std::nullopt;
   }
-  return rect->WorldRect().Center();
+  return rect->WorldRect();
+}
+
+std::optional<Vector2> CentreOf(const Button& b) {
+  const std::optional<Rect> r = RectOf(b);
+  return r ? std::optional<Vector2>(r->Center()) : std::nullopt;
+}
+
+// How far v lies outside [low, high]; 0 inside.
+float Outside(float v, float low, float high) {
+  return v < low ? low - v : v > high ? v - high : 0.0f;
 }
 
 }  // namespace
 
 Button* SpatialNeighbour(const Button& from, const std::vector<Button*>& among,
                          MoveDirection direction) {
-  const std::optional<Vector2> origin = CentreOf(from);
-  if (!origin) {
+  const std::optional<Rect> fromRect = RectOf(from);
+  if (!fromRect) {
     return nullptr;
   }
+  const std::optional<Vector2> origin = fromRect->Center();
   Button* best = nullptr;
   float bestScore = std::numeric_limits<float>::infinity();
   for (Button* b : among) {
     if (b == nullptr || b == &from) {
       continue;
     }
-    const std::optional<Vector2> c = CentreOf(*b);
-    if (!c) {
+    const std::optional<Rect> r = RectOf(*b);
+    if (!r) {
       continue;
     }
-    const float dx = c->x - origin->x;
-    const float dy = c->y - origin->y;  // screen pixels count upwards
-    float along = 0.0f;
-    float across = 0.0f;
-    switch (direction) {
-      case MoveDirection::Left:
-        along = -dx;
-        across = dy;
-        break;
-      case MoveDirection::Right:
-        along = dx;
-        across = dy;
-        break;
-      case MoveDirection::Up:
-        along = dy;
-        across = dx;
-        break;
-      case MoveDirection::Down:
-        along = -dy;
-        across = dx;
-        break;
-    }
-    if (along <= kMinStep) {
+    const Vector2 c = r->Center();
+    const float dx = c.x - origin->x;
+    const float dy = c.y - origin->y;  // screen pixels count upwards
+    const bool horizontal = direction == MoveDirection::Left || direction == MoveDirection::Right;
+    const float along = direction == MoveDirection::Left    ? -dx
+                        : direction == MoveDirection::Right ? dx
+                        : direction == MoveDirection::Up    ? dy
+                                                            : -dy;
+    // Across the direction, a button counts as in line as far as its rectangle reaches: a wide
+    // button straight above is above, wherever its centre is.
+    const float across = horizontal ? Outside(origin->y, r->y, r->y + r->height)
+                                    : Outside(origin->x, r->x, r->x + r->width);
+    // That way means beyond `from`'s own edge: a neighbour in the same row, a little higher or
+    // lower, is not above or below it.
+    const float edge = (horizontal ? fromRect->width : fromRect->height) * 0.5f;
+    if (along <= edge + kMinStep) {
       continue;
     }
-    const float score = along + 2.0f * std::fabs(across);
+    const float score = along + 2.0f * across;
     if (score < bestScore) {
       bestScore = score;
       best = b;

@@ -11,9 +11,10 @@ namespace engine {
 // the screen's shape, and links written by hand would go stale with it. Positions are the centres
 // of the buttons' rectangles in screen pixels; a button without a RectTransform is never chosen.
 
-// The nearest of `among` that lies in the direction from `from` (its centre more than a pixel
-// that way), preferring ones in line: the distance along the direction plus twice the distance
-// across it. Null when none lies that way. `from` itself is skipped.
+// The nearest of `among` that lies in the direction from `from` (its centre beyond `from`'s edge
+// on that side), preferring ones in line: the distance between the centres along the direction plus
+// twice how far `from`'s centre lies beside the candidate's rectangle across it (nothing when the
+// rectangle spans it). Null when none lies that way. `from` itself is skipped.
 Button* SpatialNeighbour(const Button& from, const std::vector<Button*>& among,
                          MoveDirection direction);
 
