@@ -154,6 +154,21 @@ TEST_F(KeysInTheGame, ADialogTakesTheKeysAndPutsTheCarriedElementBackAndClosingI
   EXPECT_FALSE(frame->enabled());
 }
 
+TEST_F(KeysInTheGame, WhenTheStopWithTheKeysGoesTheFieldTakesThemForGood) {
+  Open(false);
+  Keys(R"([{"key": "Shift+Tab"}])");
+  ASSERT_EQ(Focus(), "OptionsButton");
+  engine::GameObject& options = navigation->Focus()->gameObject();
+  options.SetActive(false);  // as a lesson hides the HUD's buttons
+  Keys(R"([{"frames": 1}])");
+  EXPECT_EQ(Focus(), "field");
+  EXPECT_TRUE(navigation->field->shown());  // the player on the keys sees where they went
+  EXPECT_EQ(Marks(), 1u);
+  options.SetActive(true);
+  Keys(R"([{"frames": 1}])");
+  EXPECT_EQ(Focus(), "field");
+}
+
 TEST_F(KeysInTheGame, EscapeWithoutACarriedElementIsTheGamesBack) {
   Open(false);
   Keys(R"([{"key": "Right"}, {"key": "Escape"}, {"frames": 2}])");

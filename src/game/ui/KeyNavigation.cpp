@@ -139,8 +139,12 @@ void KeyNavigation::FocusStop(engine::Button* stop) {
 void KeyNavigation::LateUpdate() {
   if (stop_.get() != nullptr && StopFocus() == nullptr) {
     // The stop went (a lesson hid it, the chest button stopped taking taps): the keys are the
-    // field's from now on, and stay so when the stop comes back.
+    // field's from now on, and stay so when the stop comes back. A player on the keys sees where
+    // they went at once.
     stop_.Reset();
+    if (field != nullptr && input->navigatingByKeys() && TopDialog() == nullptr) {
+      field->Show();
+    }
   }
   const bool dialogOpen = TopDialog() != nullptr;
   if (dialogOpen == dialogWasOpen_) {

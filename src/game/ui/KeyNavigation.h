@@ -48,7 +48,8 @@ class KeyNavigation : public engine::KeyNavigator {
 
   void Inject(engine::Container& c) override;
   // Follows dialogs opening (a carried element goes back) and the last one closing (the field's
-  // selection shows again), and gives the field the keys when the HUD stop that had them goes.
+  // selection shows again), and gives the field the keys when the HUD stop that had them goes
+  // (showing its selection to a player on the keys).
   void LateUpdate() override;
 
   bool OnNavigate(engine::MoveDirection direction) override;
