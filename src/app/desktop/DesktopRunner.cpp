@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/GameSession.h"
+#include "app/desktop/ScriptKeyEvents.h"
 #include "app/desktop/SoftwareRasteriser.h"
 #include "engine/core/App.h"
 #include "engine/core/FramePacing.h"
@@ -322,6 +323,27 @@ bool DesktopWindow::RunFrame() {
   session_->app().Step(ScriptRunner::kStep);
   Pace();
   return true;
+}
+
+namespace {
+
+// Into the window's own event queue, read by the next frame's PumpEvents like a real key's.
+bool Push(SDL_Event e, std::string& reason) {
+  if (SDL_PushEvent(&e) < 0) {
+    reason = std::string("SDL refused the event: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DesktopWindow::DeliverKey(const ScriptStep::Key& key, bool down, std::string& reason) {
+  return Push(ScriptKeyEvent(key, down), reason);
+}
+
+bool DesktopWindow::DeliverPad(const ScriptStep::Pad& pad, bool down, std::string& reason) {
+  return Push(ScriptPadEvent(pad, down), reason);
 }
 
 void DesktopWindow::SavePlacement() {

@@ -58,6 +58,9 @@ class DesktopWindow final : public FrameHost {
   // FrameHost: one frame of the fixed step, shown and paced; false once the window was closed
   // (the game has been told to quit).
   bool RunFrame() override;
+  // A script's keys and controller buttons as the window's own SDL events, through its router.
+  bool DeliverKey(const ScriptStep::Key& key, bool down, std::string& reason) override;
+  bool DeliverPad(const ScriptStep::Pad& pad, bool down, std::string& reason) override;
 
   // Remembers the window's size and place in the data folder, once; the destructor does it when
   // nobody did.

@@ -1,5 +1,7 @@
 #include "app/desktop/SdlEventRouter.h"
 
+#include <algorithm>
+
 #include "engine/core/App.h"
 #include "engine/input/Input.h"
 
@@ -73,6 +75,101 @@ void SdlEventRouter::HandleWindow(const SDL_WindowEvent& window, engine::App& ap
   }
 }
 
+void SdlEventRouter::HandleKey(const SDL_KeyboardEvent& key, engine::Input& input) {
+  // Held arrows repeat, as they do in any list; a held confirm, Back, Delete or Tab acts once.
+  const bool first = key.repeat == 0;
+  switch (key.keysym.sym) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      if (first) {
+        input.PressBack();
+      }
+      break;
+    case SDLK_UP:
+      input.Navigate(engine::MoveDirection::Up);
+      break;
+    case SDLK_DOWN:
+      input.Navigate(engine::MoveDirection::Down);
+      break;
+    case SDLK_LEFT:
+      input.Navigate(engine::MoveDirection::Left);
+      break;
+    case SDLK_RIGHT:
+      input.Navigate(engine::MoveDirection::Right);
+      break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+      if (first) {
+        input.Submit();
+      }
+      break;
+    case SDLK_DELETE:
+      if (first) {
+        input.Delete();
+      }
+      break;
+    case SDLK_TAB:
+      if (first) {
+        input.Tab((key.keysym.mod & KMOD_SHIFT) != 0);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlEventRouter::HandleButton(const SDL_ControllerButtonEvent& button, engine::Input& input) {
+  switch (button.button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      input.Navigate(engine::MoveDirection::Up);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      input.Navigate(engine::MoveDirection::Down);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      input.Navigate(engine::MoveDirection::Left);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      input.Navigate(engine::MoveDirection::Right);
+      break;
+    case SDL_CONTROLLER_BUTTON_A:
+      input.Submit();
+      break;
+    case SDL_CONTROLLER_BUTTON_B:
+      input.PressBack();
+      break;
+    case SDL_CONTROLLER_BUTTON_X:
+      input.Delete();
+      break;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      input.Tab(/*backwards=*/true);
+      break;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      input.Tab(/*backwards=*/false);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlEventRouter::HandleAxis(const SDL_ControllerAxisEvent& axis, engine::Input& input) {
+  if (axis.axis != SDL_CONTROLLER_AXIS_LEFTX && axis.axis != SDL_CONTROLLER_AXIS_LEFTY) {
+    return;
+  }
+  Stick& stick = sticks_[axis.which];
+  // SDL's axes run from -32768 to 32767, y downwards.
+  const float value = std::clamp(static_cast<float>(axis.value) / 32767.0f, -1.0f, 1.0f);
+  if (axis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+    stick.x = value;
+  } else {
+    stick.y = -value;
+  }
+  if (const auto direction = stick.direction.Update(stick.x, stick.y)) {
+    input.Navigate(*direction);
+  }
+}
+
 SdlEventRouter::Outcome SdlEventRouter::Handle(const SDL_Event& event, engine::Input& input,
                                                engine::App& app) {
   switch (event.type) {
@@ -117,35 +214,7 @@ SdlEventRouter::Outcome SdlEventRouter::Handle(const SDL_Event& event, engine::I
       }
       break;
     case SDL_KEYDOWN:
-      switch (event.key.keysym.sym) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-          if (event.key.repeat == 0) {
-            input.PressBack();
-          }
-          break;
-        case SDLK_UP:
-          input.Navigate(engine::MoveDirection::Up);
-          break;
-        case SDLK_DOWN:
-          input.Navigate(engine::MoveDirection::Down);
-          break;
-        case SDLK_LEFT:
-          input.Navigate(engine::MoveDirection::Left);
-          break;
-        case SDLK_RIGHT:
-          input.Navigate(engine::MoveDirection::Right);
-          break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-        case SDLK_SPACE:
-          if (event.key.repeat == 0) {
-            input.Submit();
-          }
-          break;
-        default:
-          break;
-      }
+      HandleKey(event.key, input);
       break;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) {
@@ -158,30 +227,13 @@ SdlEventRouter::Outcome SdlEventRouter::Handle(const SDL_Event& event, engine::I
         SDL_GameControllerClose(it->second);
         controllers_.erase(it);
       }
+      sticks_.erase(event.cdevice.which);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
-      switch (event.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-          input.Navigate(engine::MoveDirection::Up);
-          break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-          input.Navigate(engine::MoveDirection::Down);
-          break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-          input.Navigate(engine::MoveDirection::Left);
-          break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-          input.Navigate(engine::MoveDirection::Right);
-          break;
-        case SDL_CONTROLLER_BUTTON_A:
-          input.Submit();
-          break;
-        case SDL_CONTROLLER_BUTTON_B:
-          input.PressBack();
-          break;
-        default:
-          break;
-      }
+      HandleButton(event.cbutton, input);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      HandleAxis(event.caxis, input);
       break;
     default:
       break;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/Math.h"
+#include "engine/input/StickDirection.h"
 
 namespace engine {
 class App;
@@ -16,9 +17,12 @@ namespace app {
 // Turns the desktop's SDL events into the game's input and application notifications:
 // - the left mouse button, and touches (which SDL also reports as that button), are the one
 //   pointer; window points are mapped to drawable pixels (HiDPI) with y flipped to count up;
-// - Escape, the Android back key and a controller's B are Back;
-// - arrows, a controller's D-pad, Enter/Space and a controller's A move along button links and
-//   press the selected button;
+// - Escape, the Android back key and a controller's B are Back (which also puts a carried
+//   element back);
+// - arrows, a controller's D-pad and its left stick move (over the field, between buttons);
+//   Enter, Space and a controller's A confirm; Delete and a controller's X are the secondary
+//   action (destroy a carried element); Tab, Shift+Tab and the shoulder buttons switch between
+//   the field and the buttons around it (see engine::Input and its KeyNavigator);
 // - focus gained or lost, minimise and restore, and the system's background notifications reach
 //   App::SetFocus and App::SetPause.
 // Controllers are opened when they are plugged in and closed when they go.
@@ -47,6 +51,9 @@ class SdlEventRouter {
 
  private:
   void HandleWindow(const SDL_WindowEvent& window, engine::App& app);
+  void HandleKey(const SDL_KeyboardEvent& key, engine::Input& input);
+  void HandleButton(const SDL_ControllerButtonEvent& button, engine::Input& input);
+  void HandleAxis(const SDL_ControllerAxisEvent& axis, engine::Input& input);
   void Pause(engine::App& app, bool paused);
 
   float scaleX_ = 1.0f;
@@ -58,6 +65,13 @@ class SdlEventRouter {
   bool minimised_ = false;
   bool paused_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> controllers_{};
+  // Each controller's left stick, as SDL reports its axes one at a time.
+  struct Stick {
+    float x = 0.0f;
+    float y = 0.0f;  // upwards
+    engine::StickDirection direction{};
+  };
+  std::map<SDL_JoystickID, Stick> sticks_{};
 };
 
 }  // namespace app

@@ -28,9 +28,12 @@
 #include "game/field/Cell.h"
 #include "game/field/Element.h"
 #include "game/field/FieldData.h"
+#include "game/field/FieldKeySelection.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialStates.h"
 #include "game/ui/DialogStack.h"
+#include "game/ui/KeyLegend.h"
+#include "game/ui/KeyNavigation.h"
 #include "game/ui/MessageBox.h"
 
 namespace app {
@@ -220,6 +223,40 @@ Json HudButtons(const engine::Scene* scene) {
   return buttons;
 }
 
+Json CellJson(engine::Vector3Int p) {
+  return Json::array({p.x, p.y});
+}
+
+// Where the keys and a controller act now: "field", or the button a confirm would press (a
+// HUD stop by its name, a dialog's as "MessageBoxOptions/Close"); the cell the field's selection
+// shows on and the start cell of the element carried (each null when there is none); whether the
+// key legend shows. Null outside the game scene.
+Json Keys(const engine::Scene* scene) {
+  const auto* navigation =
+      scene != nullptr ? scene->FindObjectOfType<game::KeyNavigation>() : nullptr;
+  if (navigation == nullptr) {
+    return nullptr;
+  }
+  Json keys = Json::object();
+  const engine::Button* focus = navigation->Focus();
+  if (focus == nullptr) {
+    keys["focus"] = "field";
+  } else if (const game::MessageBox* dialog = DialogOf(focus->gameObject())) {
+    keys["focus"] = dialog->gameObject().name() + "/" + focus->gameObject().name();
+  } else {
+    keys["focus"] = focus->gameObject().name();
+  }
+  const game::FieldKeySelection* field = navigation->field;
+  keys["cell"] = field != nullptr && field->shown() ? CellJson(field->cell()) : Json(nullptr);
+  const game::Element* carried = field != nullptr ? field->carried() : nullptr;
+  keys["carried"] = carried != nullptr && carried->startCell != nullptr
+                        ? CellJson(carried->startCell->position)
+                        : Json(nullptr);
+  const auto* legend = scene->FindObjectOfType<game::KeyLegend>();
+  keys["legend"] = legend != nullptr && legend->shown();
+  return keys;
+}
+
 constexpr const char* kPointerTargetName = "TutorialPointerTarget";
 
 // Where the hand points while a step runs: its screen position in pixels from the lower-left
@@ -320,6 +357,7 @@ std::string DumpGame(const std::string& tag, engine::App& app, const SimulatedAd
   dump["shop"] = DumpShop(scene);
   dump["clock"] = ClockText(app.clock());
   dump["dialogsClosing"] = Dialogs(container, true);
+  dump["keys"] = Keys(scene);
   return dump.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "app/GameSession.h"
+#include "app/desktop/ScriptKeyEvents.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/App.h"
 #include "engine/services/Clock.h"
@@ -18,6 +19,26 @@ namespace app {
 bool HeadlessFrames::RunFrame() {
   session_->app().Step(ScriptRunner::kStep);
   audio_->Advance(ScriptRunner::kStep);
+  return true;
+}
+
+bool HeadlessFrames::DeliverKey(const ScriptStep::Key& key, bool down, std::string& /*reason*/) {
+  router_.Handle(ScriptKeyEvent(key, down), session_->input(), session_->app());
+  return true;
+}
+
+bool HeadlessFrames::DeliverPad(const ScriptStep::Pad& pad, bool down, std::string& /*reason*/) {
+  router_.Handle(ScriptPadEvent(pad, down), session_->input(), session_->app());
+  return true;
+}
+
+bool LiveFrames::DeliverKey(const ScriptStep::Key& key, bool down, std::string& /*reason*/) {
+  router_.Handle(ScriptKeyEvent(key, down), session_->input(), session_->app());
+  return true;
+}
+
+bool LiveFrames::DeliverPad(const ScriptStep::Pad& pad, bool down, std::string& /*reason*/) {
+  router_.Handle(ScriptPadEvent(pad, down), session_->input(), session_->app());
   return true;
 }
 

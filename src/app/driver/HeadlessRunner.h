@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "app/cli/AppError.h"
+#include "app/desktop/SdlEventRouter.h"
 #include "app/driver/ScriptRunner.h"
 
 namespace engine {
@@ -17,16 +18,21 @@ namespace app {
 class GameSession;
 
 // Frames without a window: the app steps by the driver's fixed 1/60 s and the silent sound device
-// lets the same time pass. Nothing is drawn unless a screenshot asks for it.
+// lets the same time pass. Nothing is drawn unless a screenshot asks for it. A script's keys and
+// controller buttons reach the game as the SDL events a window would get, through the desktop's
+// own router.
 class HeadlessFrames final : public FrameHost {
  public:
   HeadlessFrames(GameSession& session, engine::RecordingAudioDevice& audio)
       : session_(&session), audio_(&audio) {}
   bool RunFrame() override;
+  bool DeliverKey(const ScriptStep::Key& key, bool down, std::string& reason) override;
+  bool DeliverPad(const ScriptStep::Pad& pad, bool down, std::string& reason) override;
 
  private:
   GameSession* session_ = nullptr;
   engine::RecordingAudioDevice* audio_ = nullptr;
+  SdlEventRouter router_{};
 };
 
 // SIGINT and SIGTERM held back from the moment this is made until it goes, to be taken by
@@ -58,8 +64,12 @@ class LiveFrames final : public FrameHost {
   LiveFrames(GameSession& session, engine::RecordingAudioDevice& audio, StopSignals& stops)
       : session_(&session), audio_(&audio), stops_(&stops) {}
   bool RunFrame() override;
+  // As HeadlessFrames: the SDL events of the keys, through the desktop's router.
+  bool DeliverKey(const ScriptStep::Key& key, bool down, std::string& reason) override;
+  bool DeliverPad(const ScriptStep::Pad& pad, bool down, std::string& reason) override;
 
  private:
+  SdlEventRouter router_{};
   GameSession* session_ = nullptr;
   engine::RecordingAudioDevice* audio_ = nullptr;
   StopSignals* stops_ = nullptr;

@@ -1,5 +1,6 @@
 #include "app/driver/Script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -56,6 +57,52 @@ bool ReadSeconds(const Json& v, double max, double& out) {
     return false;
   }
   out = s;
+  return true;
+}
+
+constexpr std::string_view kShift = "Shift+";
+
+std::string Listed(const std::vector<std::string_view>& names) {
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    text.append(i == 0 ? "" : i + 1 == names.size() ? " or " : ", ").append(names[i]);
+  }
+  return text;
+}
+
+bool Known(const std::vector<std::string_view>& names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool ReadKey(const Json& v, ScriptStep::Key& out) {
+  if (!v.is_string()) {
+    return false;
+  }
+  std::string_view name = v.get_ref<const std::string&>();
+  const bool shift = name.substr(0, kShift.size()) == kShift;
+  if (shift) {
+    name.remove_prefix(kShift.size());
+  }
+  if (!Known(ScriptKeyNames(), name)) {
+    return false;
+  }
+  out = {std::string(name), shift};
+  return true;
+}
+
+bool ReadPad(const Json& v, ScriptStep::Pad& out) {
+  if (!v.is_string() || !Known(ScriptPadNames(), v.get_ref<const std::string&>())) {
+    return false;
+  }
+  const std::string& name = v.get_ref<const std::string&>();
+  constexpr std::string_view kStick = "leftstick-";
+  out = {name};
+  if (std::string_view(name).substr(0, kStick.size()) == kStick) {
+    const std::string_view side = std::string_view(name).substr(kStick.size());
+    out.stick = true;
+    out.stickX = side == "left" ? -1 : side == "right" ? 1 : 0;
+    out.stickY = side == "up" ? -1 : side == "down" ? 1 : 0;
+  }
   return true;
 }
 
@@ -121,6 +168,18 @@ bool ReadAction(const std::string& key, const Json& v, ScriptStep::Action& out,
       return need("true");
     }
     out = ScriptStep::Back{};
+  } else if (key == "key") {
+    ScriptStep::Key k;
+    if (!ReadKey(v, k)) {
+      return need(("a key: " + Listed(ScriptKeyNames()) + ", each also as \"Shift+NAME\"").c_str());
+    }
+    out = k;
+  } else if (key == "pad") {
+    ScriptStep::Pad pad;
+    if (!ReadPad(v, pad)) {
+      return need(("a controller button or stick push: " + Listed(ScriptPadNames())).c_str());
+    }
+    out = pad;
   } else if (key == "focus") {
     if (!v.is_boolean()) {
       return need("true or false");
@@ -182,6 +241,29 @@ bool ReadAction(const std::string& key, const Json& v, ScriptStep::Action& out,
 }
 
 }  // namespace
+
+const std::vector<std::string_view>& ScriptKeyNames() {
+  static const std::vector<std::string_view> names = {"Left",  "Right",  "Up",     "Down", "Return",
+                                                      "Space", "Escape", "Delete", "Tab"};
+  return names;
+}
+
+const std::vector<std::string_view>& ScriptPadNames() {
+  static const std::vector<std::string_view> names = {"a",
+                                                      "b",
+                                                      "x",
+                                                      "dpleft",
+                                                      "dpright",
+                                                      "dpup",
+                                                      "dpdown",
+                                                      "leftshoulder",
+                                                      "rightshoulder",
+                                                      "leftstick-left",
+                                                      "leftstick-right",
+                                                      "leftstick-up",
+                                                      "leftstick-down"};
+  return names;
+}
 
 std::string_view AdFillName(AdFill fill) {
   switch (fill) {

@@ -42,6 +42,20 @@ struct ScriptStep {
     int toY = 0;
   };
   struct Back {};
+  // A key pressed and released, by its SDL name ("Left", "Return", "Tab"), with Shift held when
+  // the step wrote it so ("Shift+Tab").
+  struct Key {
+    std::string name{};
+    bool shift = false;
+  };
+  // A game-controller button pressed and released, by its SDL name ("a", "dpleft",
+  // "rightshoulder"), or the left stick pushed to one side and let go ("leftstick-left").
+  struct Pad {
+    std::string name{};  // the button's name; the whole step's text for a stick push
+    bool stick = false;
+    int stickX = 0;  // with stick: -1 left, 1 right
+    int stickY = 0;  // with stick: -1 up, 1 down (as the controller's y axis counts)
+  };
   struct Focus {
     bool hasFocus = true;
   };
@@ -63,11 +77,16 @@ struct ScriptStep {
   };
   struct Quit {};
 
-  using Action = std::variant<Frames, Wait, Tap, TapCell, Drag, Back, Focus, Pause, AdvanceClock,
-                              Ads, Dump, Screenshot, Quit>;
+  using Action = std::variant<Frames, Wait, Tap, TapCell, Drag, Back, Key, Pad, Focus, Pause,
+                              AdvanceClock, Ads, Dump, Screenshot, Quit>;
   Action action{Frames{}};
   int number = 0;  // 1-based place in the script, for messages
 };
+
+// The key names a "key" step takes (before an optional "Shift+"), and the button and stick names
+// of a "pad" step, in the order an error message lists them.
+const std::vector<std::string_view>& ScriptKeyNames();
+const std::vector<std::string_view>& ScriptPadNames();
 
 // Reads a script: a JSON array of steps, each an object with exactly one known member whose value
 // has the documented form. Nothing may follow a quit step. False with one line in error naming

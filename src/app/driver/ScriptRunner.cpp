@@ -66,6 +66,16 @@ bool Related(const engine::GameObject* hit, const engine::GameObject* target) {
 
 }  // namespace
 
+bool FrameHost::DeliverKey(const ScriptStep::Key& /*key*/, bool /*down*/, std::string& reason) {
+  reason = "this front end takes no keys";
+  return false;
+}
+
+bool FrameHost::DeliverPad(const ScriptStep::Pad& /*pad*/, bool /*down*/, std::string& reason) {
+  reason = "this front end takes no game controller";
+  return false;
+}
+
 ScriptRunner::ScriptRunner(GameSession& session, engine::FakeClock& clock, FrameHost& host,
                            std::FILE* out)
     : session_(&session), clock_(&clock), host_(&host), out_(out) {}
@@ -125,6 +135,12 @@ bool ScriptRunner::Do(const ScriptStep::Action& action, std::string& reason, boo
   }
   if (const auto* drag = std::get_if<ScriptStep::Drag>(&action)) {
     return Drag(*drag, reason);
+  }
+  if (const auto* key = std::get_if<ScriptStep::Key>(&action)) {
+    return Key(*key, reason);
+  }
+  if (const auto* pad = std::get_if<ScriptStep::Pad>(&action)) {
+    return Pad(*pad, reason);
   }
   if (std::holds_alternative<ScriptStep::Back>(action)) {
     session_->input().PressBack();
@@ -234,6 +250,43 @@ bool ScriptRunner::Press(engine::Vector2 at, std::string& reason) {
     return true;
   }
   session_->input().PointerUp(kDriverPointer, at);
+  return Frames(1, reason);
+}
+
+bool ScriptRunner::Key(const ScriptStep::Key& key, std::string& reason) {
+  const std::string shown = (key.shift ? "Shift+" : "") + key.name;
+  if (!host_->DeliverKey(key, true, reason)) {
+    reason = "key " + Quoted(shown) + ": " + reason;
+    return false;
+  }
+  if (!Frames(1, reason)) {
+    return false;
+  }
+  if (closed_ || session_->app().quitRequested()) {
+    return true;
+  }
+  if (!host_->DeliverKey(key, false, reason)) {
+    reason = "key " + Quoted(shown) + ": " + reason;
+    return false;
+  }
+  return Frames(1, reason);
+}
+
+bool ScriptRunner::Pad(const ScriptStep::Pad& pad, std::string& reason) {
+  if (!host_->DeliverPad(pad, true, reason)) {
+    reason = "pad " + Quoted(pad.name) + ": " + reason;
+    return false;
+  }
+  if (!Frames(1, reason)) {
+    return false;
+  }
+  if (closed_ || session_->app().quitRequested()) {
+    return true;
+  }
+  if (!host_->DeliverPad(pad, false, reason)) {
+    reason = "pad " + Quoted(pad.name) + ": " + reason;
+    return false;
+  }
   return Frames(1, reason);
 }
 

@@ -30,11 +30,19 @@ class FrameHost {
   // Runs one frame of the driver's fixed step (1/60 s). False when the player closed the window,
   // which ends the script.
   virtual bool RunFrame() = 0;
+  // A key or controller step's press (down) or release, handed to the game exactly as this front
+  // end hands on the keys and controller buttons a player presses: as its platform's own event,
+  // through its own router. False with the reason when the front end takes none; the default
+  // takes none.
+  virtual bool DeliverKey(const ScriptStep::Key& key, bool down, std::string& reason);
+  virtual bool DeliverPad(const ScriptStep::Pad& pad, bool down, std::string& reason);
 };
 
 // Follows a parsed script against a running session. Pointer steps go through the real input
 // path: a tap presses on one frame and releases on the next; a drag presses, moves over ten
-// frames and releases on the frame after; back runs one frame. The local clock moves with the
+// frames and releases on the frame after; back runs one frame. Key and pad steps go through the
+// front end's own key and controller path (FrameHost::DeliverKey, DeliverPad): the press on one
+// frame, the release on the next. The local clock moves with the
 // frames (1/60 s each) and with advanceClock. Dump lines go to `out`.
 class ScriptRunner {
  public:
@@ -69,6 +77,8 @@ class ScriptRunner {
   bool TapCell(int x, int y, std::string& reason);
   bool Drag(const ScriptStep::Drag& drag, std::string& reason);
   bool Press(engine::Vector2 at, std::string& reason);
+  bool Key(const ScriptStep::Key& key, std::string& reason);
+  bool Pad(const ScriptStep::Pad& pad, std::string& reason);
   bool Screenshot(const std::string& file, std::string& reason, bool& logged);
   // The screen point of a field cell's centre; false when the game scene has no such cell.
   bool CellPoint(int x, int y, bool mustExist, engine::Vector2& out, std::string& reason);

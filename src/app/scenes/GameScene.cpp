@@ -9,6 +9,7 @@
 #include "app/scenes/FieldDialogs.h"
 #include "app/scenes/GameDialogs.h"
 #include "app/scenes/HudView.h"
+#include "app/scenes/KeyNavigationView.h"
 #include "app/scenes/ShopViews.h"
 #include "app/scenes/SystemDialogs.h"
 #include "app/scenes/TutorialView.h"
@@ -20,6 +21,7 @@
 #include "game/core/GameConfig.h"
 #include "game/field/FieldDrawer.h"
 #include "game/scene/GameWorld.h"
+#include "game/ui/ChestButton.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/art/GameArt.h"
 
@@ -55,7 +57,8 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
   BuildGameDialogs(scene);
   BuildCrossPromoDialog(scene);
   BuildFieldDialogs(scene, parts.gameManager);
-  BuildSystemDialogs(scene, parts.gameManager, hudView.footerContent);
+  engine::GameObject* optionsButton =
+      BuildSystemDialogs(scene, parts.gameManager, hudView.footerContent);
   BuildConsentDialog(scene, scene.container().Resolve<game::GameConfig>());
   ShopViewOptions shops;
   shops.footerContent = hudView.footerContent;
@@ -66,7 +69,11 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
       return art->ElementSprite(glyph, 0, -1, ignored);
     };
   }
-  BuildShopViews(scene, shops);
+  const ShopViews shopViews = BuildShopViews(scene, shops);
+  // Tab goes from the field to the chest button, the shops, the options and back.
+  BuildKeyNavigation(scene,
+                     {hudView.chestButton != nullptr ? &hudView.chestButton->gameObject() : nullptr,
+                      shopViews.crystalShopButton, shopViews.coinShopButton, optionsButton});
   // Last: it hides the HUD's buttons that exist by now while a lesson runs.
   BuildTutorialView(scene);
   if (options.adNetwork != nullptr) {

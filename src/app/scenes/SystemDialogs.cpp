@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/ui/CloseButtonActivator.h"
+#include "game/ui/MessageBoxControls.h"
 #include "game/ui/MessageBoxExit.h"
 #include "game/ui/MessageBoxOptions.h"
 #include "game/ui/MessageBoxRateMe.h"
@@ -37,7 +38,24 @@ constexpr engine::Vector2 kOptionsSize{150.0f, 150.0f};
 constexpr engine::Vector2 kOptionsPortrait{-430.0f, 165.0f};
 constexpr engine::Vector2 kOptionsLandscape = HudLayout::kLandscapeOptionsButton;
 
-game::MessageBoxOptions& BuildOptions(engine::Scene& scene) {
+game::MessageBoxControls& BuildControls(engine::Scene& scene) {
+  // Shown over the options it is opened from (MessageBox::Show draws it above them).
+  DialogView d(scene, "MessageBoxControls");
+  auto& dialog = d.root().AddComponent<game::MessageBoxControls>();
+  game::MessageBoxControls* self = &dialog;
+  d.Title("controls_title");
+  int line = 0;
+  // A little smaller than a dialog's text: the longest line must stay on one line.
+  for (const char* term : kKeyLegendTerms) {
+    d.Text("Keys" + std::to_string(++line), term, 1, DialogLayout::kTextFont - 8);
+  }
+  d.Button(
+      "Close", "close", [self] { self->Close(); }, -1, DialogButtonStyle::Secondary);
+  d.Finish();
+  return dialog;
+}
+
+game::MessageBoxOptions& BuildOptions(engine::Scene& scene, game::MessageBoxControls& controls) {
   DialogView d(scene, "MessageBoxOptions");
   auto& dialog = d.root().AddComponent<game::MessageBoxOptions>();
   game::MessageBoxOptions* self = &dialog;
@@ -48,6 +66,8 @@ game::MessageBoxOptions& BuildOptions(engine::Scene& scene) {
       d.Button("ToggleVibration", "vibration", [self] { self->ToggleVibration(); });
   dialog.vibrationButtonLabel = d.ButtonLabel(vibration);
   d.Button("RateMe", "options_rate_me", [self] { self->RateMe(); });
+  game::MessageBoxControls* keys = &controls;
+  d.Button("ShowControls", "options_controls", [keys] { keys->Show(); });
   // Shown only where the front end offers the transfer (MessageBoxOptions::Show).
   dialog.exportButton = &d.Button("ExportProgress", "options_export", [self] {
                             self->ExportProgress();
@@ -118,8 +138,8 @@ void BuildExit(engine::Scene& scene, game::GameManager* gameManager) {
   d.Finish(&stay.gameObject());
 }
 
-void BuildOptionsButton(engine::Scene& scene, game::MessageBoxOptions& options,
-                        engine::GameObject& footerRow) {
+engine::GameObject& BuildOptionsButton(engine::Scene& scene, game::MessageBoxOptions& options,
+                                       engine::GameObject& footerRow) {
   engine::GameObject& o = footerRow.CreateChild("OptionsButton");
   auto& rect = o.AddComponent<engine::RectTransform>();
   rect.anchorMin = rect.anchorMax = {0.5f, 0.0f};
@@ -142,19 +162,18 @@ void BuildOptionsButton(engine::Scene& scene, game::MessageBoxOptions& options,
   auto& move = o.AddComponent<game::MoveOnOrientationChange>();
   move.positionVertical = kOptionsPortrait;
   move.positionHorizontal = kOptionsLandscape;
+  return o;
 }
 
 }  // namespace
 
-void BuildSystemDialogs(engine::Scene& scene, game::GameManager* gameManager,
-                        engine::GameObject* footerRow) {
-  game::MessageBoxOptions& options = BuildOptions(scene);
+engine::GameObject* BuildSystemDialogs(engine::Scene& scene, game::GameManager* gameManager,
+                                       engine::GameObject* footerRow) {
+  game::MessageBoxOptions& options = BuildOptions(scene, BuildControls(scene));
   options.transferResult = &BuildProgressTransferDialog(scene);
   BuildRateMe(scene);
   BuildExit(scene, gameManager);
-  if (footerRow != nullptr) {
-    BuildOptionsButton(scene, options, *footerRow);
-  }
+  return footerRow != nullptr ? &BuildOptionsButton(scene, options, *footerRow) : nullptr;
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/input/KeyNavigator.h"
 #include "engine/input/PointerRaycast.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -56,19 +57,47 @@ void Input::PressBack() {
   backPending_ = true;
 }
 
-void Input::Navigate(MoveDirection direction) {
+void Input::QueueKey(QueuedEvent e) {
   navigatingByKeys_ = true;
-  QueuedEvent e;
-  e.kind = EventKind::Navigate;
-  e.direction = direction;
   queue_.push_back(e);
 }
 
+void Input::Navigate(MoveDirection direction) {
+  QueuedEvent e;
+  e.kind = EventKind::Navigate;
+  e.direction = direction;
+  QueueKey(e);
+}
+
 void Input::Submit() {
-  navigatingByKeys_ = true;
   QueuedEvent e;
   e.kind = EventKind::Submit;
-  queue_.push_back(e);
+  QueueKey(e);
+}
+
+void Input::Delete() {
+  QueuedEvent e;
+  e.kind = EventKind::Delete;
+  QueueKey(e);
+}
+
+void Input::Tab(bool backwards) {
+  QueuedEvent e;
+  e.kind = EventKind::Tab;
+  e.backwards = backwards;
+  QueueKey(e);
+}
+
+KeyNavigator* Input::NavigatorOf(const Scene* scene) {
+  if (scene == nullptr) {
+    return nullptr;
+  }
+  for (KeyNavigator* n : scene->FindObjectsOfType<KeyNavigator>()) {
+    if (n->isActiveAndEnabled()) {
+      return n;
+    }
+  }
+  return nullptr;
 }
 
 void Input::Scroll(Vector2 screenPosition, Vector2 delta) {
@@ -89,7 +118,7 @@ void Input::OnScroll(const Frame& f, Vector2 position, Vector2 delta) {
   }
 }
 
-void Input::LatchBack() {
+void Input::LatchBack(const Scene* scene) {
   const bool pressed = backPending_;
   backPending_ = false;
   // A copy runs, so a taker that clears itself does not destroy itself mid-call.
@@ -100,11 +129,17 @@ void Input::LatchBack() {
       return;
     }
   }
+  if (pressed) {
+    if (KeyNavigator* navigator = NavigatorOf(scene); navigator && navigator->OnCancel()) {
+      backDown_ = false;
+      return;
+    }
+  }
   backDown_ = pressed;
 }
 
 void Input::SkipFrame() {
-  LatchBack();
+  LatchBack(nullptr);
   queue_.clear();
   pointers_.clear();
 }
@@ -133,7 +168,7 @@ Input::Pointer* Input::Find(int id) {
 
 void Input::Dispatch(Scene& scene, const Camera* camera, const Screen& screen) {
   assert(!dispatching_ && "Input::Dispatch is not re-entrant");
-  LatchBack();
+  LatchBack(&scene);
   const Frame frame{&scene, camera, &screen};
   // Handlers may queue more (a button that submits); those wait for the next frame.
   processing_.swap(queue_);
@@ -141,6 +176,9 @@ void Input::Dispatch(Scene& scene, const Camera* camera, const Screen& screen) {
   for (const QueuedEvent& e : processing_) {
     switch (e.kind) {
       case EventKind::Down:
+        if (KeyNavigator* navigator = NavigatorOf(&scene)) {
+          navigator->OnPointerPressed();
+        }
         OnDown(frame, e.pointerId, e.position);
         break;
       case EventKind::Move:
@@ -150,12 +188,10 @@ void Input::Dispatch(Scene& scene, const Camera* camera, const Screen& screen) {
         OnUp(frame, e.pointerId, e.position);
         break;
       case EventKind::Navigate:
-        OnNavigate(e.direction);
-        break;
       case EventKind::Submit:
-        if (Button* b = selected_.get()) {
-          b->Click();
-        }
+      case EventKind::Delete:
+      case EventKind::Tab:
+        OnKeyCommand(frame, e);
         break;
       case EventKind::Scroll:
         OnScroll(frame, e.position, e.delta);
@@ -282,6 +318,42 @@ void Input::OnUp(const Frame& f, int id, Vector2 position) {
   }
   if (p.dragging) {
     Send(p.dragged, &Component::OnEndDrag, e);
+  }
+}
+
+void Input::OnKeyCommand(const Frame& f, const QueuedEvent& e) {
+  if (keyBlocker_) {
+    const std::function<bool()> blocker = keyBlocker_;
+    if (blocker()) {
+      return;
+    }
+  }
+  KeyNavigator* navigator = NavigatorOf(f.scene);
+  switch (e.kind) {
+    case EventKind::Navigate:
+      if (navigator == nullptr || !navigator->OnNavigate(e.direction)) {
+        OnNavigate(e.direction);
+      }
+      break;
+    case EventKind::Submit:
+      if (navigator == nullptr || !navigator->OnSubmit()) {
+        if (Button* b = selected_.get()) {
+          b->Submit();
+        }
+      }
+      break;
+    case EventKind::Delete:
+      if (navigator != nullptr) {
+        navigator->OnDelete();
+      }
+      break;
+    case EventKind::Tab:
+      if (navigator != nullptr) {
+        navigator->OnTab(e.backwards);
+      }
+      break;
+    default:
+      break;
   }
 }
 

@@ -13,6 +13,7 @@ namespace engine {
 class Camera;
 class Component;
 class GameObject;
+class KeyNavigator;
 class Scene;
 class Screen;
 
@@ -31,6 +32,11 @@ class Screen;
 // enclosing ScrollRect instead (a list scrolls when dragged over its rows), and the Buttons get
 // their release at once. On release: OnPointerUp, then OnPointerClick when there was no drag and
 // the release lands on the same object, then OnEndDrag when dragging.
+//
+// Keys and controllers: moves, confirms, Back, the secondary action and Tab are first offered
+// to the scene's KeyNavigator (see there), which plays the field and finds its way between the
+// screen's parts; what it leaves moves along the selected button's neighbours, clicks it, or is
+// the Back action.
 class Input {
  public:
   // When false, only the first pointer down is followed; others are ignored until it lifts.
@@ -51,10 +57,21 @@ class Input {
   // press, and no component of the scene sees it (a dialog under an advert stays as it is).
   // Empty to let the scene have every press again.
   void SetBackTaker(std::function<bool()> taker) { backTaker_ = std::move(taker); }
-  // Arrow keys or a gamepad: moves the selection to the selected button's neighbour.
+  // Something drawn over the whole scene that keeps the keys from it while this answers true
+  // (an advert on screen): moves, confirms, Delete and Tab then reach nothing, neither the
+  // navigator nor the selected button. Empty to let the scene have them again.
+  void SetKeyBlocker(std::function<bool()> blocker) { keyBlocker_ = std::move(blocker); }
+  // Arrow keys, a controller's D-pad or its left stick: offered to the navigator, else moves
+  // the selection to the selected button's neighbour.
   void Navigate(MoveDirection direction);
-  // Enter or a gamepad's confirm: clicks the selected button.
+  // Enter, Space or a controller's A: offered to the navigator, else submits the selected
+  // button (Button::Submit).
   void Submit();
+  // Delete or a controller's X: offered to the navigator; nothing without one.
+  void Delete();
+  // Tab (backwards with Shift) or a controller's shoulder buttons: offered to the navigator;
+  // nothing without one.
+  void Tab(bool backwards);
   // A mouse wheel (or trackpad) turned by delta notches while the pointer is at screenPosition:
   // the nearest enclosing ScrollRect under the pointer scrolls (see ScrollRect::OnScroll).
   void Scroll(Vector2 screenPosition, Vector2 delta);
@@ -68,7 +85,8 @@ class Input {
   // pointer handler.
   void Reset();
 
-  // True during the frame after PressBack.
+  // True during the frame after PressBack, unless the advert's Back taker or the navigator took
+  // the press.
   bool GetBackDown() const { return backDown_; }
   bool IsPointerDown(int pointerId) const;
   bool anyPointerDown() const { return !pointers_.empty(); }
@@ -81,7 +99,7 @@ class Input {
   Button* selected() const { return selected_.get(); }
 
  private:
-  enum class EventKind { Down, Move, Up, Navigate, Submit, Scroll };
+  enum class EventKind { Down, Move, Up, Navigate, Submit, Delete, Tab, Scroll };
   bool navigatingByKeys_ = false;
   struct QueuedEvent {
     EventKind kind = EventKind::Down;
@@ -89,6 +107,7 @@ class Input {
     Vector2 position{};
     MoveDirection direction = MoveDirection::Up;
     Vector2 delta{};
+    bool backwards = false;  // Tab
   };
   using Receivers = std::vector<ComponentRef<Component>>;
   struct Pointer {
@@ -107,7 +126,11 @@ class Input {
     const Screen* screen = nullptr;
   };
 
-  void LatchBack();
+  void LatchBack(const Scene* scene);
+  void QueueKey(QueuedEvent e);
+  // The scene's first active and enabled KeyNavigator, or null.
+  static KeyNavigator* NavigatorOf(const Scene* scene);
+  void OnKeyCommand(const Frame& f, const QueuedEvent& e);
   void OnDown(const Frame& f, int id, Vector2 position);
   void OnMove(const Frame& f, int id, Vector2 position);
   void OnUp(const Frame& f, int id, Vector2 position);
@@ -126,6 +149,7 @@ class Input {
   Receivers sending_{};
   ComponentRef<Button> selected_{};
   std::function<bool()> backTaker_{};
+  std::function<bool()> keyBlocker_{};
   bool backPending_ = false;
   bool backDown_ = false;
   bool dispatching_ = false;

@@ -35,6 +35,17 @@ void Button::Click() {
   }
 }
 
+void Button::Submit() {
+  if (!interactable || !isActiveAndEnabled()) {
+    return;
+  }
+  if (onSubmit.listenerCount() > 0) {
+    onSubmit.Invoke();
+  } else {
+    onClick.Invoke();
+  }
+}
+
 void Button::OnPointerDown(const PointerEventData& /*e*/) {
   pressed_ = interactable;
 }

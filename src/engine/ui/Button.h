@@ -19,6 +19,10 @@ enum class MoveDirection { Left, Up, Right, Down };
 class Button : public Component {
  public:
   ClickEvent onClick{};
+  // A key or a controller confirmed the button while it was selected. Most controls act on a
+  // click and leave this empty: Submit then clicks them. A control that acts on the press of a
+  // pointer rather than its release (the chest button) listens here instead.
+  ClickEvent onSubmit{};
   bool interactable = true;
 
   // Takes the app's Input (selection lives there) when one is bound.
@@ -34,8 +38,11 @@ class Button : public Component {
   bool isSelected() const;
 
   // The press and release of a tap on the button: calls onClick when the button is interactable,
-  // enabled and active. The scripted driver and keyboard submit use it.
+  // enabled and active.
   void Click();
+  // Enter or a controller's confirm on the selected button: onSubmit when it has listeners,
+  // else Click. Only while interactable, enabled and active.
+  void Submit();
   // Between a press on the button and its release (or the drag that cancelled it).
   bool isPressed() const { return pressed_; }
 

@@ -437,9 +437,9 @@ void Element::ReturnToStartCell() {
   }
 }
 
-// ---- Pointer input ----
+// ---- Taps ----
 
-void Element::OnPointerDown(const engine::PointerEventData& /*eventData*/) {
+void Element::Press() {
   if (gameManager->lockElementClicks) {
     return;
   }
@@ -451,7 +451,7 @@ void Element::OnPointerDown(const engine::PointerEventData& /*eventData*/) {
   }
 }
 
-void Element::OnPointerUp(const engine::PointerEventData& /*eventData*/) {
+void Element::Release() {
   if (gameManager->lockElementClicks) {
     return;
   }
@@ -459,7 +459,9 @@ void Element::OnPointerUp(const engine::PointerEventData& /*eventData*/) {
   Action();
 }
 
-void Element::OnBeginDrag(const engine::PointerEventData& eventData) {
+// ---- Drops ----
+
+Cell* Element::PickableFrom() const {
   // An element on its way to a cell (falling, moving, swapping) is not over the cell it stands
   // on, so the cell under it would be the wrong start cell: it is picked up only once it rests.
   // The drag starts from the cell that holds the element, not the one under it: an element left
@@ -468,11 +470,117 @@ void Element::OnBeginDrag(const engine::PointerEventData& eventData) {
   Cell* own = OwnCell();
   const bool takes =
       dragEnabled && draggedItem() == nullptr && !isFalling && !moving_ && own != nullptr;
-  if (takes) {
+  return takes ? own : nullptr;
+}
+
+void Element::Drop(Cell* target) {
+  if (target != nullptr && fieldData->CellExists(target->position)) {
+    DragTo(target);
+  } else if (app().store().GetInt(kTutorialCompleteKey, 0) != 1) {
+    ReturnToStartCell();
+  } else if (id.index > 0) {
+    Trigger(GameEvent::ASK_TO_DESTROY_ELEMENT);
+  } else {
+    DestroyElement();
+  }
+}
+
+// ---- Carrying by keys ----
+
+bool Element::PickUp() {
+  if (box != BoxType::NONE || gameManager->lockElementClicks) {
+    return false;
+  }
+  Cell* from = PickableFrom();
+  if (from == nullptr) {
+    return false;
+  }
+  startCell = from;
+  startPosition = transform().position();
+  dragState->SetDraggedItem(&gameObject());
+  SetSortingOrder(kDraggedOrder);
+  gameManager->SetSelectedElement(this);
+  Play(scaleUpAnimation);
+  Haptic(engine::HapticKind::Selection);
+  CarryOver(*from);
+  return true;
+}
+
+void Element::CarryOver(const Cell& cell) {
+  if (!IsDragged()) {
+    return;
+  }
+  engine::Vector3 at = gameManager->CellWorldPosition(cell.position);
+  // Rows count downwards: the row above is one cell higher in the world.
+  const engine::Vector3 above =
+      gameManager->CellWorldPosition({cell.position.x, cell.position.y - 1, 0});
+  at.y += (above.y - at.y) * kCarryLift;
+  at.z = startPosition.z;
+  transform().SetPosition(at);
+}
+
+void Element::LetGo() {
+  if (IsDragged()) {
+    dragState->SetDraggedItem(nullptr);
+  }
+  SetSortingOrder(kRestingOrder);
+  Play(scaleDownAnimation);
+}
+
+void Element::PutDown(Cell* cell) {
+  if (!IsDragged()) {
+    return;
+  }
+  LetGo();
+  // Over any cell of the field: DragTo itself sends the element back from a cell that takes none
+  // (the pay cell, a cell being bought).
+  if (cell != nullptr) {
+    DragTo(cell);
+  } else {
+    ReturnToStartCell();
+    SaveElements();
+  }
+}
+
+void Element::Discard() {
+  if (!IsDragged()) {
+    return;
+  }
+  LetGo();
+  if (engine::Transform* icon = DestroyIcon()) {
+    // Beside the element, where a drag beside the field leaves it.
+    icon->gameObject().SetParent(nullptr);
+    icon->SetPosition(transform().position());
+    ShowDestroyIcon(true);
+  }
+  Drop(nullptr);
+}
+
+void Element::PutBack() {
+  if (!IsDragged()) {
+    return;
+  }
+  LetGo();
+  ReturnToStartCell();
+}
+
+// ---- Pointer input ----
+
+void Element::OnPointerDown(const engine::PointerEventData& /*eventData*/) {
+  Press();
+}
+
+void Element::OnPointerUp(const engine::PointerEventData& /*eventData*/) {
+  Release();
+}
+
+void Element::OnBeginDrag(const engine::PointerEventData& eventData) {
+  Cell* own = PickableFrom();
+  if (own != nullptr) {
     startCell = own;
   }
   SetSortingOrder(kDraggedOrder);
-  if (!takes) {
+  if (own == nullptr) {
     engine::Log::Info("DRAG START");
     return;
   }
@@ -510,16 +618,7 @@ void Element::OnEndDrag(const engine::PointerEventData& eventData) {
   }
   fieldDrawer->HideSelection();
   SetSortingOrder(kRestingOrder);
-  Cell* target = GetCellByPosition();
-  if (target != nullptr && fieldData->CellExists(target->position)) {
-    DragTo(target);
-  } else if (app().store().GetInt(kTutorialCompleteKey, 0) != 1) {
-    ReturnToStartCell();
-  } else if (id.index > 0) {
-    Trigger(GameEvent::ASK_TO_DESTROY_ELEMENT);
-  } else {
-    DestroyElement();
-  }
+  Drop(GetCellByPosition());
   Drag::OnEndDrag(eventData);
 }
 

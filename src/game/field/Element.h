@@ -59,6 +59,9 @@ class Element : public Drag {
   static constexpr int kFallingOrder = 6;
   // Seconds of a move to a cell.
   static constexpr float kMoveTime = 0.15f;
+  // A carried element hovers this part of a cell above the cell it is over, so that it shows as
+  // held and the element it would merge or swap with still shows beneath it.
+  static constexpr float kCarryLift = 0.3f;
 
   ElementId id{};
   BoxType box = BoxType::NONE;  // anything but NONE earns nothing, cannot be dragged or merged
@@ -155,6 +158,28 @@ class Element : public Drag {
   // Shows the box art or, unpacked, the catalogue picture of the id.
   void UpdateSprite();
 
+  // The two halves of a tap, for a pointer and for the keys alike; both are ignored while a
+  // dialog is open. Press: the element becomes the selected one, grows, gives a selection haptic
+  // and, unpacked, highlights its equals. Release: the highlight goes and Action runs.
+  void Press();
+  void Release();
+
+  // Carrying by keys, the keyboard's drag. PickUp takes the element from the cell that holds it
+  // as the start of a drag does, under the same conditions (unpacked, resting, not moving, no
+  // other element dragged); false and nothing changed otherwise. While carried it is the scene's
+  // dragged object, drawn above the others, and follows CarryOver from cell to cell.
+  bool PickUp();
+  void CarryOver(const Cell& cell);
+  // Lets go over the cell with the outcome a drag's drop there has (DragTo: move, merge, swap,
+  // or back to the start cell when refused).
+  void PutDown(Cell* cell);
+  // Lets go as a drag let go beside the field would: during the lessons back to the start cell;
+  // rank 0 destroyed at once; a higher rank left where it is, with the destroy icon beside it,
+  // for the destroy dialog (ASK_TO_DESTROY_ELEMENT) to decide.
+  void Discard();
+  // Lets go and goes back to the start cell.
+  void PutBack();
+
   // Pointer input. A drag is taken only from an element resting on its cell and starts from the
   // cell that holds it; a drag that was not taken changes nothing when it ends.
   void OnPointerDown(const engine::PointerEventData& eventData) override;
@@ -166,6 +191,13 @@ class Element : public Drag {
  private:
   // Evolution without the store: a merge stores everything itself on MERGE.
   void RiseOneRank();
+  // Whether a drag or a carry may take the element now, and the cell it starts from.
+  Cell* PickableFrom() const;
+  // The end of a drag or a carry: DragTo over a cell of the field, the rules of a drop beside
+  // it otherwise (null).
+  void Drop(Cell* target);
+  // Ends a carry: no longer the dragged object, back to its size and drawing order.
+  void LetGo();
   void OnFallComplete();
   // The field position under the element's world position.
   engine::Vector3Int FieldPositionUnder() const;

@@ -21,6 +21,10 @@ void PayCell::Inject(engine::Container& c) {
 }
 
 void PayCell::OnPointerUp(const engine::PointerEventData& /*eventData*/) {
+  Tap();
+}
+
+void PayCell::Tap() {
   if (gameManager->lockElementClicks) {
     return;
   }

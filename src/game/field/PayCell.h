@@ -35,8 +35,10 @@ class PayCell : public engine::Component {
 
   void Inject(engine::Container& c) override;
 
+  // Opens the buy-cell dialog; ignored while a dialog is open. A pointer's release taps, and so
+  // does a key or a controller confirming the pay cell's field selection.
+  void Tap();
   bool WantsPointer() const override { return true; }
-  // Ignored while a dialog is open.
   void OnPointerUp(const engine::PointerEventData& eventData) override;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
+#include "game/ui/KeyNavigation.h"
 
 namespace game {
 
@@ -9,7 +10,8 @@ void CursorVisibility::LateUpdate() {
   if (frame == nullptr) {
     return;
   }
-  const bool shown = input == nullptr || input->navigatingByKeys();
+  const bool shown = input == nullptr || (input->navigatingByKeys() &&
+                                          (navigation == nullptr || !navigation->FieldHasKeys()));
   if (frame->enabled() != shown) {
     frame->SetEnabled(shown);
   }

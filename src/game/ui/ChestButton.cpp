@@ -41,6 +41,13 @@ void ChestButton::Start() {
   button = gameObject().GetComponent<engine::Button>();
   assert(button && "ChestButton needs a Button on its object");
   baseScale = {transform().localScale.x, transform().localScale.y};
+  // A key or a controller confirming the button taps it, as a press of the pointer does (the
+  // click that follows a press must not tap twice).
+  button->onSubmit.AddListener([this, life = gameObject().lifetime()] {
+    if (!life.expired()) {
+      Tap();
+    }
+  });
   shopOpened_ = ScopedListener(*eventManager, GameEvent::CRYSTAL_SHOP_OPENED, this,
                                &ChestButton::OnCrystalShopOpened);
   shopClosed_ = ScopedListener(*eventManager, GameEvent::CRYSTAL_SHOP_CLOSED, this,
@@ -70,7 +77,11 @@ void ChestButton::Update() {
 }
 
 void ChestButton::OnPointerDown(const engine::PointerEventData& /*e*/) {
-  if (button != nullptr && !button->interactable) {
+  Tap();
+}
+
+void ChestButton::Tap() {
+  if (!isActiveAndEnabled() || (button != nullptr && !button->interactable)) {
     return;
   }
   if (chestReadyProgress < 1.0f) {

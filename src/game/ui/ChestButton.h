@@ -61,7 +61,10 @@ class ChestButton : public engine::Component {
 
   bool WantsPointer() const override { return true; }
   // A tap: wobbles and clicks while filling, raises NO_MORE_SPACE when full on a full field, and
-  // adds chestBoostOnClick either way. Nothing happens while the button is not interactable.
+  // adds chestBoostOnClick either way. Nothing happens while the button is not interactable, nor
+  // while this component is disabled. A pointer taps on its press; a key or a controller
+  // confirming the selected button (its onSubmit) taps too.
+  void Tap();
   void OnPointerDown(const engine::PointerEventData& e) override;
 
   void OnCrystalShopOpened() { canFill = false; }

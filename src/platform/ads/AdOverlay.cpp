@@ -160,6 +160,9 @@ void AdOverlay::Inject(engine::Container& container) {
       net->Close();
       return true;
     });
+    // Nor do the other keys reach what lies under it: a confirm would press a dialog's button
+    // behind a video, a move would carry an element nobody sees.
+    input_->SetKeyBlocker([net = network_] { return net->onScreen().kind != LocalAdKind::None; });
   }
 }
 
@@ -171,6 +174,7 @@ void AdOverlay::Update() {
 void AdOverlay::OnDestroy() {
   if (input_ != nullptr) {
     input_->SetBackTaker({});
+    input_->SetKeyBlocker({});
   }
   if (network_ != nullptr) {
     network_->Abort();

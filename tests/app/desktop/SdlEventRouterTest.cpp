@@ -1,5 +1,11 @@
 #include "app/desktop/SdlEventRouter.h"
 
+#include <string>
+#include <vector>
+
+#include "app/desktop/ScriptKeyEvents.h"
+#include "engine/input/KeyNavigator.h"
+
 #include <gtest/gtest.h>
 
 #include "../HeadlessSessionFixture.h"
@@ -174,6 +180,146 @@ TEST(SdlEventRouterWheelTest, TheWheelScrollsTheShopListUnderTheMouse) {
   router.Handle(wheel, s.session.input(), s.session.app());
   s.Frames(1);
   EXPECT_NEAR(shop->contentRectTransform->anchoredPosition().y, 0.0f, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+// What the router hands the game's input, as the scene's navigator is offered it.
+class CommandLog : public engine::KeyNavigator {
+ public:
+  explicit CommandLog(std::vector<std::string>& log) : log_(&log) {}
+  bool OnNavigate(engine::MoveDirection d) override {
+    const char* names[] = {"left", "up", "right", "down"};
+    return Note(names[static_cast<int>(d)]);
+  }
+  bool OnSubmit() override { return Note("submit"); }
+  bool OnCancel() override { return Note("back"); }
+  bool OnDelete() override { return Note("delete"); }
+  bool OnTab(bool backwards) override { return Note(backwards ? "tab-back" : "tab"); }
+
+ private:
+  bool Note(const char* what) {
+    log_->push_back(what);
+    return true;
+  }
+  std::vector<std::string>* log_ = nullptr;
+};
+
+struct RouterCommands : ::testing::Test {
+  HeadlessSession s{0};
+  SdlEventRouter router;
+  std::vector<std::string> log;
+
+  void SetUp() override {
+    ASSERT_TRUE(s.opened) << s.error.line;
+    s.session.app().scenes().active()->CreateObject("Commands").AddComponent<CommandLog>(log);
+  }
+  // The events, then one frame for the input to reach the scene.
+  std::vector<std::string> After(const std::vector<SDL_Event>& events) {
+    log.clear();
+    for (const SDL_Event& e : events) {
+      router.Handle(e, s.session.input(), s.session.app());
+    }
+    s.Frames(1);
+    return log;
+  }
+};
+
+SDL_Event KeyWith(SDL_Keycode key, Uint16 mod, Uint8 repeat = 0) {
+  SDL_Event e = Key(key);
+  e.key.keysym.mod = mod;
+  e.key.repeat = repeat;
+  return e;
+}
+
+SDL_Event Axis(Uint8 axis, Sint16 value) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = axis;
+  e.caxis.value = value;
+  return e;
+}
+
+using Log = std::vector<std::string>;
+
+TEST_F(RouterCommands, KeysAreMovesConfirmsBackDeleteAndTab) {
+  EXPECT_EQ(After({Key(SDLK_LEFT), Key(SDLK_UP), Key(SDLK_RIGHT), Key(SDLK_DOWN)}),
+            (Log{"left", "up", "right", "down"}));
+  EXPECT_EQ(After({Key(SDLK_RETURN), Key(SDLK_KP_ENTER), Key(SDLK_SPACE)}),
+            (Log{"submit", "submit", "submit"}));
+  EXPECT_EQ(After({Key(SDLK_DELETE)}), (Log{"delete"}));
+  EXPECT_EQ(After({KeyWith(SDLK_TAB, KMOD_NONE), KeyWith(SDLK_TAB, KMOD_LSHIFT),
+                   KeyWith(SDLK_TAB, KMOD_RSHIFT | KMOD_NUM)}),
+            (Log{"tab", "tab-back", "tab-back"}));
+  EXPECT_EQ(After({Key(SDLK_ESCAPE)}), (Log{"back"}));
+  EXPECT_EQ(After({Key(SDLK_a), Key(SDLK_BACKSPACE)}), Log{});
+}
+
+TEST_F(RouterCommands, AHeldKeyRepeatsItsMoveButNothingElse) {
+  EXPECT_EQ(After({KeyWith(SDLK_RIGHT, KMOD_NONE, 1), KeyWith(SDLK_RETURN, KMOD_NONE, 1),
+                   KeyWith(SDLK_DELETE, KMOD_NONE, 1), KeyWith(SDLK_TAB, KMOD_NONE, 1),
+                   KeyWith(SDLK_ESCAPE, KMOD_NONE, 1)}),
+            (Log{"right"}));
+}
+
+TEST_F(RouterCommands, AControllersButtonsAreTheKeysTwins) {
+  EXPECT_EQ(After({Pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT), Pad(SDL_CONTROLLER_BUTTON_DPAD_UP),
+                   Pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+                   Pad(SDL_CONTROLLER_BUTTON_A), Pad(SDL_CONTROLLER_BUTTON_X),
+                   Pad(SDL_CONTROLLER_BUTTON_LEFTSHOULDER),
+                   Pad(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), Pad(SDL_CONTROLLER_BUTTON_Y)}),
+            (Log{"left", "up", "right", "down", "submit", "delete", "tab-back", "tab"}));
+  EXPECT_EQ(After({Pad(SDL_CONTROLLER_BUTTON_B)}), (Log{"back"}));
+}
+
+TEST_F(RouterCommands, TheLeftStickMovesOncePerPushWhateverOrderItsAxesComeIn) {
+  EXPECT_EQ(After({Axis(SDL_CONTROLLER_AXIS_LEFTX, 30000), Axis(SDL_CONTROLLER_AXIS_LEFTX, 32767),
+                   Axis(SDL_CONTROLLER_AXIS_LEFTX, 20000)}),
+            (Log{"right"}));
+  EXPECT_EQ(After({Axis(SDL_CONTROLLER_AXIS_LEFTX, 0), Axis(SDL_CONTROLLER_AXIS_LEFTY, -32768)}),
+            (Log{"up"}));  // SDL's y grows downwards
+  EXPECT_EQ(After({Axis(SDL_CONTROLLER_AXIS_LEFTY, 0), Axis(SDL_CONTROLLER_AXIS_LEFTY, 25000)}),
+            (Log{"down"}));
+  // The right stick and the triggers are not the left stick.
+  EXPECT_EQ(After({Axis(SDL_CONTROLLER_AXIS_LEFTY, 0), Axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767),
+                   Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767)}),
+            Log{});
+}
+
+// A script's key and pad steps become the events a real keyboard and controller send: SDL's own
+// names for them, through the router to the same commands.
+TEST_F(RouterCommands, ScriptStepsAreTheSdlEventsOfTheKeysTheyName) {
+  for (std::string_view name : ScriptKeyNames()) {
+    const SDL_Event down = ScriptKeyEvent({std::string(name), false}, true);
+    EXPECT_EQ(down.type, SDL_KEYDOWN);
+    EXPECT_EQ(std::string(SDL_GetKeyName(down.key.keysym.sym)), name);
+    EXPECT_EQ(ScriptKeyEvent({std::string(name), false}, false).type, SDL_KEYUP);
+  }
+  for (std::string_view name : ScriptPadNames()) {
+    ScriptStep::Pad pad;
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseScript("[{\"pad\": \"" + std::string(name) + "\"}]", steps, error));
+    pad = std::get<ScriptStep::Pad>(steps[0].action);
+    const SDL_Event down = ScriptPadEvent(pad, true);
+    if (pad.stick) {
+      EXPECT_EQ(down.type, SDL_CONTROLLERAXISMOTION);
+      EXPECT_EQ(ScriptPadEvent(pad, false).caxis.value, 0);
+    } else {
+      EXPECT_EQ(down.type, SDL_CONTROLLERBUTTONDOWN);
+      EXPECT_EQ(std::string(SDL_GameControllerGetStringForButton(
+                    static_cast<SDL_GameControllerButton>(down.cbutton.button))),
+                name);
+    }
+  }
+  ScriptStep::Key shiftTab{"Tab", true};
+  ScriptStep::Pad stickUp{"leftstick-up", true, 0, -1};
+  EXPECT_EQ(After({ScriptKeyEvent(shiftTab, true), ScriptKeyEvent(shiftTab, false),
+                   ScriptPadEvent(stickUp, true), ScriptPadEvent(stickUp, false),
+                   ScriptPadEvent(stickUp, true)}),
+            (Log{"tab-back", "up", "up"}));
 }
 
 }  // namespace

@@ -210,10 +210,11 @@ TEST(ScriptRunnerTest, DumpHasTheDocumentedMembersInOrder) {
     keys.push_back(key);
   }
   const std::vector<std::string> expected = {
-      "tag",        "frame",     "store",  "field",    "balances",      "level",
-      "multiplier", "dialogs",   "labels", "tutorial", "scene",         "ads",
-      "hudButtons", "analytics", "shop",   "clock",    "dialogsClosing"};
+      "tag",        "frame",     "store",  "field",    "balances",       "level",
+      "multiplier", "dialogs",   "labels", "tutorial", "scene",          "ads",
+      "hudButtons", "analytics", "shop",   "clock",    "dialogsClosing", "keys"};
   EXPECT_EQ(keys, expected);
+  EXPECT_TRUE(dump["keys"].is_null());  // the menu's keys are its buttons' own
   EXPECT_EQ(dump["tag"], "menu");
   EXPECT_EQ(dump["frame"], 30);  // half a second of 1/60 s frames
   EXPECT_EQ(dump["field"], Json::array());
@@ -343,6 +344,91 @@ TEST(ScriptRunnerScreenshotTest, AScreenshotCutShortByTheDiskIsRemovedAndFails) 
 
   EXPECT_FALSE(s.Run(R"([{"screenshot": "/dev/full"}])"));
   EXPECT_TRUE(std::filesystem::exists("/dev/full")) << "a device is never removed";
+}
+
+}  // namespace
+
+namespace {
+
+// A front end that records what reaches it; optionally one that takes no keys at all.
+class RecordingHost final : public FrameHost {
+ public:
+  RecordingHost(GameSession& session, bool takesKeys) : session_(&session), takes_(takesKeys) {}
+  bool RunFrame() override {
+    session_->app().Step(ScriptRunner::kStep);
+    log.push_back("frame");
+    return true;
+  }
+  bool DeliverKey(const ScriptStep::Key& key, bool down, std::string& reason) override {
+    if (!takes_) {
+      return FrameHost::DeliverKey(key, down, reason);
+    }
+    log.push_back(std::string(down ? "down " : "up ") + (key.shift ? "Shift+" : "") + key.name);
+    return true;
+  }
+  bool DeliverPad(const ScriptStep::Pad& pad, bool down, std::string& reason) override {
+    if (!takes_) {
+      return FrameHost::DeliverPad(pad, down, reason);
+    }
+    log.push_back(std::string(down ? "down " : "up ") + pad.name);
+    return true;
+  }
+  std::vector<std::string> log;
+
+ private:
+  GameSession* session_ = nullptr;
+  bool takes_ = true;
+};
+
+bool RunOn(HeadlessSession& s, FrameHost& host, const std::string& text, AppError& error) {
+  std::vector<ScriptStep> steps;
+  std::string reason;
+  if (!ParseScript(text, steps, reason)) {
+    error = {reason, false};
+    return false;
+  }
+  engine::FakeClock clock(s.Now());
+  ScriptRunner runner(s.session, clock, host, stdout);
+  return runner.Run(steps, error);
+}
+
+TEST(ScriptRunnerKeyTest, AKeyOrPadStepIsThePressOnOneFrameAndTheReleaseOnTheNext) {
+  HeadlessSession s(1);
+  ASSERT_TRUE(s.opened) << s.error.line;
+  RecordingHost host(s.session, true);
+  AppError error;
+  ASSERT_TRUE(RunOn(s, host, R"([{"key": "Shift+Tab"}, {"pad": "leftstick-up"}])", error))
+      << error.line;
+  EXPECT_EQ(host.log,
+            (std::vector<std::string>{"down Shift+Tab", "frame", "up Shift+Tab", "frame",
+                                      "down leftstick-up", "frame", "up leftstick-up", "frame"}));
+}
+
+TEST(ScriptRunnerKeyTest, AFrontEndWithoutKeysRefusesTheStepInOneLine) {
+  HeadlessSession s(1);
+  ASSERT_TRUE(s.opened) << s.error.line;
+  RecordingHost host(s.session, false);
+  AppError error;
+  EXPECT_FALSE(RunOn(s, host, R"([{"frames": 1}, {"key": "Return"}])", error));
+  EXPECT_EQ(error.line, "script: step 2: key \"Return\": this front end takes no keys");
+  EXPECT_FALSE(RunOn(s, host, R"([{"pad": "a"}])", error));
+  EXPECT_EQ(error.line, "script: step 1: pad \"a\": this front end takes no game controller");
+}
+
+// The headless driver's keys reach the game as the desktop's SDL events through its router:
+// Escape is the Back action the exit dialog answers, as a real Escape is.
+TEST(ScriptRunnerKeyTest, TheHeadlessDriversKeysGoThroughTheDesktopsRouter) {
+  HeadlessSession s(1);
+  ASSERT_TRUE(s.opened) << s.error.line;
+  ASSERT_TRUE(s.Run(R"([{"frames": 2}, {"key": "Escape"}, {"frames": 1}, {"dump": "asked"},
+                        {"key": "Return"}, {"wait": 1}, {"dump": "stayed"}])"))
+      << s.error.line;
+  const std::vector<std::string> dumps = s.Dumps();
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_EQ(Json::parse(dumps[0])["dialogs"], Json::array({"MessageBoxExit"}));
+  EXPECT_EQ(Json::parse(dumps[0])["keys"]["focus"], "MessageBoxExit/Close");  // "Stay"
+  EXPECT_EQ(Json::parse(dumps[1])["dialogs"], Json::array());
+  EXPECT_EQ(Json::parse(dumps[1])["scene"], 1);
 }
 
 }  // namespace

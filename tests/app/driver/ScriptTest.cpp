@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 using namespace app;
 
 namespace {
@@ -68,6 +71,15 @@ TEST(ScriptTest, RefusesMalformedScriptsWithTheStepAndTheReason) {
       {"[{\"dump\": 3}]", "\"dump\" needs a tag"},
       {"[{\"screenshot\": \"\"}]", "\"screenshot\" needs the PNG file"},
       {"[{\"quit\": true}, {\"frames\": 1}]", "step 2: nothing may follow the quit step"},
+      {"[{\"key\": \"Enter\"}]", "\"key\" needs a key: Left, Right, Up, Down, Return"},
+      {"[{\"key\": \"left\"}]", "got \"left\""},  // SDL's names, as they are written
+      {"[{\"key\": \"Ctrl+Tab\"}]", "\"key\" needs a key"},
+      {"[{\"key\": \"Shift+\"}]", "\"key\" needs a key"},
+      {"[{\"key\": \"Shift+Shift+Tab\"}]", "\"key\" needs a key"},
+      {"[{\"key\": 13}]", "\"key\" needs a key"},
+      {"[{\"pad\": \"A\"}]", "\"pad\" needs a controller button or stick push: a, b, x"},
+      {"[{\"pad\": \"leftstick\"}]", "\"pad\" needs a controller button"},
+      {"[{\"pad\": \"rightstick-left\"}]", "\"pad\" needs a controller button"},
   };
   for (const Case& c : cases) {
     std::vector<ScriptStep> steps;
@@ -76,6 +88,56 @@ TEST(ScriptTest, RefusesMalformedScriptsWithTheStepAndTheReason) {
     EXPECT_NE(error.find(c.fragment), std::string::npos) << c.text << " -> " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     EXPECT_TRUE(steps.empty());
+  }
+}
+
+TEST(ScriptTest, ReadsKeysByTheirSdlNamesAndControllerButtonsAndStickPushes) {
+  std::string text = "[";
+  for (std::string_view name : ScriptKeyNames()) {
+    text += R"({"key": ")" + std::string(name) + R"("}, {"key": "Shift+)" + std::string(name) +
+            R"("}, )";
+  }
+  for (std::string_view name : ScriptPadNames()) {
+    text += R"({"pad": ")" + std::string(name) + R"("}, )";
+  }
+  text += R"({"frames": 0}])";
+  std::vector<ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(ParseScript(text, steps, error)) << error;
+  const size_t keys = ScriptKeyNames().size();
+  ASSERT_EQ(steps.size(), 2 * keys + ScriptPadNames().size() + 1);
+  for (size_t i = 0; i < keys; ++i) {
+    const auto& plain = std::get<ScriptStep::Key>(steps[2 * i].action);
+    const auto& shifted = std::get<ScriptStep::Key>(steps[2 * i + 1].action);
+    EXPECT_EQ(plain.name, ScriptKeyNames()[i]);
+    EXPECT_FALSE(plain.shift);
+    EXPECT_EQ(shifted.name, ScriptKeyNames()[i]);
+    EXPECT_TRUE(shifted.shift);
+  }
+  struct Pad {
+    const char* name;
+    bool stick;
+    int x;
+    int y;
+  };
+  const Pad pads[] = {{"a", false, 0, 0},
+                      {"rightshoulder", false, 0, 0},
+                      {"leftstick-left", true, -1, 0},
+                      {"leftstick-right", true, 1, 0},
+                      {"leftstick-up", true, 0, -1},
+                      {"leftstick-down", true, 0, 1}};
+  for (const Pad& want : pads) {
+    bool found = false;
+    for (size_t i = 2 * keys; i + 1 < steps.size(); ++i) {
+      const auto& pad = std::get<ScriptStep::Pad>(steps[i].action);
+      if (pad.name == want.name) {
+        found = true;
+        EXPECT_EQ(pad.stick, want.stick) << want.name;
+        EXPECT_EQ(pad.stickX, want.x) << want.name;
+        EXPECT_EQ(pad.stickY, want.y) << want.name;
+      }
+    }
+    EXPECT_TRUE(found) << want.name;
   }
 }
 

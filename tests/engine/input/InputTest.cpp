@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../ui/UiFixture.h"
+#include "engine/input/KeyNavigator.h"
 #include "engine/input/PointerRaycast.h"
 #include "engine/render/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -385,6 +386,120 @@ TEST(Input, APressedObjectDestroyedMidPressGetsNothingMore) {
 
   EXPECT_EQ(s.log, (Log{"element:down"}));
   EXPECT_FALSE(s.input.anyPointerDown());
+}
+
+// A navigator that writes every command it is offered and takes those it was told to.
+class NavigatorProbe : public KeyNavigator {
+ public:
+  NavigatorProbe(Log& log, bool takes) : log_(&log), takes_(takes) {}
+  bool OnNavigate(MoveDirection d) override {
+    return Note("navigate" + std::to_string(static_cast<int>(d)));
+  }
+  bool OnSubmit() override { return Note("submit"); }
+  bool OnCancel() override { return Note("cancel"); }
+  bool OnDelete() override { return Note("delete"); }
+  bool OnTab(bool backwards) override { return Note(backwards ? "tab-back" : "tab"); }
+  void OnPointerPressed() override { Note("pointer"); }
+
+ private:
+  bool Note(const std::string& what) {
+    log_->push_back("nav:" + what);
+    return takes_;
+  }
+  Log* log_ = nullptr;
+  bool takes_ = false;
+};
+
+TEST(Input, TheNavigatorIsOfferedEveryKeyCommandFirstAndWhatItTakesGoesNoFurther) {
+  for (bool takes : {true, false}) {
+    SCOPED_TRACE(takes ? "the navigator takes them" : "the navigator leaves them");
+    InputScene s;
+    Canvas& menu = s.MakeCanvas("Menu");
+    Button& a = *s.ButtonAt(menu.gameObject(), "A", {-300, 0}).GetComponent<Button>();
+    Button& b = *s.ButtonAt(menu.gameObject(), "B", {300, 0}).GetComponent<Button>();
+    a.SetNeighbour(MoveDirection::Right, &b);
+    s.scene.CreateObject("Keys").AddComponent<NavigatorProbe>(s.log, takes);
+    s.scene.Start();
+    a.Select();
+
+    s.input.Navigate(MoveDirection::Right);
+    s.input.Submit();
+    s.input.Delete();
+    s.input.Tab(true);
+    s.input.PressBack();
+    s.Frame();
+
+    // Back is offered as the frame begins; the queued commands follow in their order.
+    const Log offered{"nav:cancel", "nav:navigate2", "nav:submit", "nav:delete", "nav:tab-back"};
+    Log expected = offered;
+    if (!takes) {
+      // Left to the engine: the move along the link, then the click of the button moved to.
+      expected.insert(expected.begin() + 3, "B:clicked");
+    }
+    EXPECT_EQ(s.log, expected);
+    EXPECT_EQ(s.input.selected(), takes ? &a : &b);
+    EXPECT_EQ(s.input.GetBackDown(), !takes);  // a taken cancel is no Back
+    EXPECT_TRUE(s.input.navigatingByKeys());
+  }
+}
+
+TEST(Input, ANavigatorHearsOfAPointerPressBeforeThePressIsDelivered) {
+  InputScene s;
+  s.Piece("element", {0, 0, 0}, 4);
+  s.scene.CreateObject("Keys").AddComponent<NavigatorProbe>(s.log, true);
+  s.scene.Start();
+  s.Tap({270, 480});
+  EXPECT_EQ(s.log, (Log{"nav:pointer", "element:down", "element:up", "element:click"}));
+}
+
+TEST(Input, ADisabledNavigatorIsPassedOverAndWithoutOneDeleteAndTabDoNothing) {
+  InputScene s;
+  Canvas& menu = s.MakeCanvas("Menu");
+  Button& a = *s.ButtonAt(menu.gameObject(), "A", {0, 0}).GetComponent<Button>();
+  auto& navigator = s.scene.CreateObject("Keys").AddComponent<NavigatorProbe>(s.log, true);
+  s.scene.Start();
+  navigator.SetEnabled(false);
+  a.Select();
+  s.input.Delete();
+  s.input.Tab(false);
+  s.input.Submit();
+  s.Frame();
+  EXPECT_EQ(s.log, (Log{"A:clicked"}));
+}
+
+TEST(Input, WhileTheKeyBlockerSaysSoNoKeyCommandReachesTheScene) {
+  InputScene s;
+  Canvas& menu = s.MakeCanvas("Menu");
+  Button& a = *s.ButtonAt(menu.gameObject(), "A", {0, 0}).GetComponent<Button>();
+  s.scene.CreateObject("Keys").AddComponent<NavigatorProbe>(s.log, false);
+  s.scene.Start();
+  a.Select();
+  bool covered = true;
+  s.input.SetKeyBlocker([&covered] { return covered; });
+  s.input.Submit();
+  s.input.Navigate(MoveDirection::Up);
+  s.input.Tab(false);
+  s.Frame();
+  EXPECT_TRUE(s.log.empty());
+  covered = false;
+  s.input.Submit();
+  s.Frame();
+  EXPECT_EQ(s.log, (Log{"nav:submit", "A:clicked"}));
+}
+
+TEST(Input, SubmitGoesToAButtonsSubmitListenersInsteadOfItsClick) {
+  InputScene s;
+  Canvas& menu = s.MakeCanvas("Menu");
+  Button& a = *s.ButtonAt(menu.gameObject(), "A", {0, 0}).GetComponent<Button>();
+  s.scene.Start();
+  a.Select();
+  a.onSubmit.AddListener([&s] { s.log.push_back("A:submitted"); });
+  s.input.Submit();
+  s.Frame();
+  a.interactable = false;
+  s.input.Submit();
+  s.Frame();
+  EXPECT_EQ(s.log, (Log{"A:submitted"}));
 }
 
 }  // namespace

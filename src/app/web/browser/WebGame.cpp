@@ -54,17 +54,27 @@ constexpr const char* kDataDir = "/data";
 constexpr float kMinDpi = 72.0f;
 constexpr float kMaxDpi = 640.0f;
 
-// The driver's frames inside a hook run: one fixed step each, nothing drawn.
+// The driver's frames inside a hook run: one fixed step each, nothing drawn. Its keys and pad
+// buttons go through the page's own key and controller handling.
 class HookFrames final : public FrameHost {
  public:
-  explicit HookFrames(GameSession& session) : session_(&session) {}
+  HookFrames(GameSession& session, WebInput& input) : session_(&session), input_(&input) {}
   bool RunFrame() override {
     session_->app().Step(ScriptRunner::kStep);
+    return true;
+  }
+  bool DeliverKey(const ScriptStep::Key& key, bool down, std::string& /*reason*/) override {
+    input_->ScriptKey(key, down);
+    return true;
+  }
+  bool DeliverPad(const ScriptStep::Pad& pad, bool down, std::string& /*reason*/) override {
+    input_->ScriptPad(pad, down);
     return true;
   }
 
  private:
   GameSession* session_ = nullptr;
+  WebInput* input_ = nullptr;
 };
 
 // The page's answers carry what the page sent (a target's name, a script's text): text that is
@@ -183,6 +193,8 @@ void WebGame::Frame() {
   // The clock keeps real time, the whole time away included; the game's step is clamped.
   clock_->Advance(std::chrono::duration<double>(elapsed));
   renderMs_ = 0.0;
+  // Controllers tell only how they stand now: read before the step that takes their presses.
+  input_.PollGamepads();
   app.Step(std::clamp(static_cast<float>(elapsed), 0.0f, kMaxStep));
   const double end = emscripten_get_now();
   stats_.Add(end / 1000.0, std::max(0.0, end - now - renderMs_));
@@ -232,7 +244,7 @@ const std::string& WebGame::RunScript(const std::string& stepsJson) {
   }
   AppError error;
   scripting_ = true;
-  HookFrames frames(session_);
+  HookFrames frames(session_, input_);
   ScriptRunner runner(session_, *clock_, frames, out);
   const bool ok = runner.Run(steps, error);
   scripting_ = false;

@@ -13,10 +13,6 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
-bool Is(const char* a, const char* b) {
-  return std::strcmp(a, b) == 0;
-}
-
 }  // namespace
 
 WebInput::~WebInput() {
@@ -150,29 +146,45 @@ EM_BOOL WebInput::OnWheel(int, const EmscriptenWheelEvent* event, void* self) {
 
 EM_BOOL WebInput::OnKey(int, const EmscriptenKeyboardEvent* event, void* self) {
   auto* me = static_cast<WebInput*>(self);
-  engine::Input& input = me->session_->input();
-  const char* key = event->key;
-  if (Is(key, "Escape") || Is(key, "Backspace") || Is(key, "GoBack")) {
-    if (!event->repeat) {
-      input.PressBack();
-    }
-  } else if (Is(key, "ArrowUp")) {
-    input.Navigate(engine::MoveDirection::Up);
-  } else if (Is(key, "ArrowDown")) {
-    input.Navigate(engine::MoveDirection::Down);
-  } else if (Is(key, "ArrowLeft")) {
-    input.Navigate(engine::MoveDirection::Left);
-  } else if (Is(key, "ArrowRight")) {
-    input.Navigate(engine::MoveDirection::Right);
-  } else if (Is(key, "Enter") || Is(key, " ")) {
-    if (!event->repeat) {
-      input.Submit();
-    }
-  } else {
-    // Anything else is the browser's (reload, developer tools, ...).
-    return EM_FALSE;
+  return HandleWebKey(event->key, event->shiftKey != 0, event->repeat != 0, me->session_->input())
+             ? EM_TRUE
+             : EM_FALSE;
+}
+
+void WebInput::ScriptKey(const ScriptStep::Key& key, bool down) {
+  // The page's keys act as they go down.
+  if (down) {
+    HandleWebKey(WebKeyOf(key), key.shift, false, session_->input());
   }
-  return EM_TRUE;
+}
+
+void WebInput::ScriptPad(const ScriptStep::Pad& pad, bool down) {
+  pads_.Update(kScriptPad, WebPadStateOf(pad, down), session_->input());
+}
+
+void WebInput::PollGamepads() {
+  if (session_ == nullptr || emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) {
+    return;
+  }
+  const int count = emscripten_get_num_gamepads();
+  for (int i = 0; i < count; ++i) {
+    EmscriptenGamepadEvent pad{};
+    // A pad that is not in the standard layout has its buttons anywhere: it is left alone.
+    if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected ||
+        std::strcmp(pad.mapping, "standard") != 0) {
+      pads_.Forget(i);
+      continue;
+    }
+    WebPadState state;
+    for (int b = 0; b < WebPadState::kButtons && b < pad.numButtons; ++b) {
+      state.pressed[static_cast<size_t>(b)] = pad.digitalButton[b] != 0;
+    }
+    if (pad.numAxes >= 2) {
+      state.leftX = static_cast<float>(pad.axis[0]);
+      state.leftY = static_cast<float>(pad.axis[1]);
+    }
+    pads_.Update(i, state, session_->input());
+  }
 }
 
 EM_BOOL WebInput::OnFocus(int type, const EmscriptenFocusEvent*, void* self) {

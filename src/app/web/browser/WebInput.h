@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "app/web/WebKeys.h"
 #include "engine/core/Math.h"
 
 namespace app {
@@ -16,8 +17,10 @@ class WebGame;
 // - every touch on the canvas is a pointer of its own (ids 1 and up, reused once lifted); the
 //   left mouse button is pointer 0; canvas points (CSS pixels, top-left origin) are mapped to
 //   the canvas's device pixels with y flipped to count up;
-// - Escape and Backspace are Back; arrows move along button links; Enter and Space press the
-//   selected button; the wheel scrolls what lies under the mouse;
+// - the keys and game controllers (the Gamepad API's standard layout, polled once a frame) as
+//   the desktop has them (HandleWebKey, WebPads): Escape and Backspace are Back, arrows move,
+//   Enter and Space confirm, Delete destroys what is carried, Tab goes between the field and the
+//   buttons; the wheel scrolls what lies under the mouse;
 // - the window's focus, the page's visibility and its going away reach the app (see WebGame).
 // Handled events are kept from the browser (no zoom, scroll or pull-to-refresh over the game).
 class WebInput {
@@ -36,6 +39,12 @@ class WebInput {
   void SetScale(double cssWidth, double cssHeight, int pixelWidth, int pixelHeight);
   // A canvas point in CSS pixels to screen pixels (lower-left origin).
   engine::Vector2 ToScreen(double x, double y) const;
+
+  // Reads every connected controller once; before each animation frame's step.
+  void PollGamepads();
+  // A driver's key and pad steps, through the same handling as the page's own keys and pads.
+  void ScriptKey(const ScriptStep::Key& key, bool down);
+  void ScriptPad(const ScriptStep::Pad& pad, bool down);
 
  private:
   static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* self);
@@ -62,6 +71,9 @@ class WebInput {
     bool held = false;
   };
   std::array<Touch, kMaxTouches> touches_{};
+  WebPads pads_{};
+  // The driver's pad among the page's, by an index no browser gives.
+  static constexpr int kScriptPad = -1;
   bool installed_ = false;
 };
 
