@@ -369,7 +369,7 @@ ShopViews BuildShopViews(engine::Scene& scene, const ShopViewOptions& options) {
   hider.button = crystalButton.GetComponent<engine::Button>();
   GameObject& mark = scene.CreateObject("CrystalShopAttention", &crystalButton);
   Place(mark, {1.0f, 1.0f}, {0.5f, 0.5f}, {-24.0f, -24.0f}, {54.0f, 54.0f});
-  auto& dot = Picture(mark, pictures.Named("button"), game::ElementForAdAvailabeIndicator::kRed);
+  auto& dot = Picture(mark, pictures.Named("mark_dot"), game::ElementForAdAvailabeIndicator::kRed);
   auto& indicator = crystalButton.AddComponent<game::ElementForAdAvailabeIndicator>();
   indicator.indicator = &mark;
   indicator.dot = &dot;
