@@ -23,8 +23,8 @@ constexpr float kLinkHeight = 80.0f;
 constexpr int kLinkCount = 2;
 constexpr int kLinkFont = DialogLayout::kTextFont;
 // The underline is as wide as the words: texts are not measured while a scene is built, so the
-// width comes from the font's average advance (DejaVu Sans, about 0.56 of the size).
-constexpr float kAverageAdvance = 0.56f;
+// width comes from the font's average advance (DejaVu Sans, about 0.52 of the size).
+constexpr float kAverageAdvance = 0.52f;
 // It runs just under the letters' baseline, clear of the descenders' tails above it.
 constexpr float kUnderlineDrop = 0.62f;
 constexpr float kUnderlineThickness = 4.0f;

@@ -145,6 +145,11 @@ CrystalPrice CrystalShop::GetElementPrice(ElementId elementId) const {
   return CrystalPrice(value, OtherType(elementId.type));
 }
 
+bool CrystalShop::CanPayFor(ElementId elementId) const {
+  const CrystalPrice price = GetElementPrice(elementId);
+  return std::isfinite(price.value) && (resourceManager->CanAfford(price) || CheatEnabled());
+}
+
 void CrystalShop::BuyElement(ElementId elementId) {
   assert(gameManager && resourceManager && "the shop sells in the game scene only");
   const CrystalPrice price = GetElementPrice(elementId);

@@ -173,6 +173,10 @@ class CrystalShop : public engine::Injectable, private engine::FrameEndTask {
   // "-" and the integer part of value in decimal digits, however large ("-1586768").
   static std::string PriceStatValue(double value);
 
+  // Whether BuyElement would take the element's price: it is finite and affordable (or the
+  // cheat mode pays). A row that cannot be paid for answers its tap with RefusedTap.
+  bool CanPayFor(ElementId elementId) const;
+
  private:
   bool CheatEnabled() const;
   // The registry row of the family, or -1.

@@ -162,6 +162,10 @@ void CrystalShopCommodityElement::Buy() {
   if (item->mode == ShopElementMode::FOR_AD) {
     ShowAd();
   } else if (item->mode == ShopElementMode::NORMAL) {
+    if (!crystalShop->CanPayFor(elementId)) {
+      item->Refuse();
+      return;
+    }
     crystalShop->BuyElement(elementId);
     UpdatePrice();
   }

@@ -4,12 +4,14 @@
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/di/Container.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/services/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/services/AudioManager.h"
 #include "game/shops/Commodity.h"
 #include "game/shops/ICrystalShopCommodity.h"
 
@@ -17,6 +19,14 @@ namespace game {
 
 CrystalShopItem::CrystalShopItem() = default;
 CrystalShopItem::~CrystalShopItem() = default;
+
+void CrystalShopItem::Inject(engine::Container& c) {
+  audioManager = c.Resolve<AudioManager>();
+}
+
+void CrystalShopItem::Refuse() {
+  refused_.Play(gameObject(), priceLabel, audioManager);
+}
 
 void CrystalShopItem::Start() {
   tutorialMode = false;

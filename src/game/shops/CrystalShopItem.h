@@ -7,9 +7,11 @@
 #include "engine/render/Sprite.h"
 #include "game/field/ElementType.h"
 #include "game/shops/ShopElementMode.h"
+#include "game/ui/RefusedTap.h"
 
 namespace engine {
 class Button;
+class Container;
 class GameObject;
 class Image;
 class SpriteLibrary;
@@ -18,6 +20,7 @@ class Text;
 
 namespace game {
 
+class AudioManager;
 class Commodity;
 class ICrystalShopCommodity;
 
@@ -48,9 +51,13 @@ class CrystalShopItem : public engine::Component {
   bool tutorialMode = false;
   bool isInited = false;
 
+  // Injected; optional: a scene without sound answers a refused tap without its click.
+  AudioManager* audioManager = nullptr;
+
   CrystalShopItem();
   ~CrystalShopItem() override;
 
+  void Inject(engine::Container& c) override;
   // Initialises the commodity and binds the button to its Buy.
   void Start() override;
   void OnDestroy() override { Destroy(); }
@@ -66,6 +73,10 @@ class CrystalShopItem : public engine::Component {
   // Tappable, the price and its icon show.
   void NormalMode();
 
+  // A tap the player cannot pay for: the row shakes and its price shows red (RefusedTap).
+  void Refuse();
+  const RefusedTap& refused() const { return refused_; }
+
   // The advert goods' look: the commodity's icon in the row's picture frame and its localised
   // title.
   // Nothing for a missing commodity.
@@ -74,6 +85,7 @@ class CrystalShopItem : public engine::Component {
  private:
   void SetActive(engine::GameObject* object, bool active);
   bool destroyed_ = false;
+  RefusedTap refused_{};
 };
 
 }  // namespace game

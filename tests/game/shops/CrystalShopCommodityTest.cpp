@@ -97,8 +97,16 @@ TEST(CrystalShopCommodityElementTest, BuyingForCrystalsBoxesPaysAndRaisesTheShow
   EXPECT_EQ(row->priceLabel->color, row->unavailableColor);
   EXPECT_FALSE(s.game.shop->ElementsCanPurchased());
 
-  good.Buy();  // refused: nothing happens
+  const engine::Vector3 rest = row->transform().localPosition;
+  good.Buy();  // refused: nothing is bought, and the row says so
   EXPECT_EQ(CountBoxed(*s.game.field, BoxType::BOX), 0);
+  EXPECT_TRUE(row->refused().playing());
+  EXPECT_EQ(row->priceLabel->color, row->refused().red);
+  EXPECT_TRUE(s.game.app.tweens().IsTweening(&row->transform()));  // the shake
+  s.Run(1.0f);
+  EXPECT_FALSE(row->refused().playing());
+  EXPECT_EQ(row->priceLabel->color, row->unavailableColor);
+  EXPECT_EQ(row->transform().localPosition, rest);
 
   EventLog log(*s.game.bus, {GameEvent::ELEMENT_PURCHASED});
   s.game.resources->AddResourceValue(ElementType::Life, 0.01);
@@ -107,6 +115,7 @@ TEST(CrystalShopCommodityElementTest, BuyingForCrystalsBoxesPaysAndRaisesTheShow
   EXPECT_TRUE(s.game.shop->ElementsCanPurchased());
   good.Buy();
   EXPECT_EQ(CountBoxed(*s.game.field, BoxType::BOX), 1);
+  EXPECT_FALSE(row->refused().playing());
   EXPECT_NEAR(s.game.resources->GetResourceValue(ElementType::Life), 0.0, 1e-9);
   EXPECT_EQ(log.Count(GameEvent::ELEMENT_PURCHASED), 1);
   EXPECT_EQ(row->priceLabel->text(), DoubleExtension::ToShortenedString(150.0 * 1.07));
