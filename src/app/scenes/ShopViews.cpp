@@ -6,6 +6,7 @@
 
 #include "app/scenes/DialogView.h"
 #include "app/scenes/HudView.h"
+#include "app/scenes/UiBuilder.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -59,6 +60,10 @@ constexpr IconGlyph kGoodGlyphs[] = {
 
 const Color kInk = Color::Hex(0xF6F3EA);
 const Color kPriceTag = Color::Hex(0x000000, 0.28f);
+const Color kReasonInk = Color::Hex(0xD9E6EC);
+const Color kScrollTrack = Color::Hex(0x000000, 0.3f);
+const Color kScrollThumb = Color::Hex(0xFFFFFF, 0.7f);
+const Color kArrow = Color::Hex(0xFFFFFF, 0.85f);
 
 // Crystal shop rows, in canvas units.
 constexpr Vector2 kCrystalRow{270.0f, 380.0f};
@@ -66,6 +71,17 @@ constexpr float kCrystalRowGap = 20.0f;
 constexpr float kCrystalWidth = 1000.0f;
 constexpr float kCrystalMaxWidth = 2000.0f;
 constexpr float kCrystalListHeight = 400.0f;
+// A locked row's reason ("At rank 5", a cooldown's "04:59") beside its lock, in the price's place.
+constexpr Vector2 kLockBesideReason{-80.0f, 0.0f};
+constexpr Vector2 kReasonAt{30.0f, 0.0f};
+constexpr Vector2 kReasonSize{160.0f, 70.0f};
+constexpr int kReasonFont = 32;
+// The list's scroll cue: a bar under the rows and an arrow at each edge that has more rows
+// beyond it.
+constexpr float kScrollBarHeight = 14.0f;
+constexpr float kScrollBarRoom = 22.0f;
+constexpr Vector2 kArrowSize{44.0f, 88.0f};
+constexpr float kArrowY = 80.0f;  // up by the icons, clear of the names and prices
 // Coin shop rows.
 constexpr Vector2 kCoinRow{780.0f, 200.0f};
 constexpr float kCoinRowGap = 20.0f;
@@ -105,6 +121,53 @@ class ShopPanelWidth : public engine::Component {
     window->sizeDelta.x = width;
     for (engine::RectTransform* piece : inside) {
       piece->sizeDelta.x = width - 2.0f * padding;
+    }
+  }
+};
+
+// Shows that the crystal shop's row of goods goes on beyond its edges: a bar under the list whose
+// thumb is as wide as the share of the rows in view and sits where the view is, and an arrow at
+// each edge with more rows beyond it. All of it hides while every row is in view.
+class ScrollCue : public engine::Component {
+ public:
+  // The fractions of the list within which an arrow shows: a view this close to an end has
+  // nothing more that way.
+  static constexpr float kEndSlack = 0.01f;
+
+  engine::ScrollRect* scroll = nullptr;
+  engine::RectTransform* bar = nullptr;  // the area the track spans, canvas units wide
+  engine::RectTransform* track = nullptr;
+  engine::RectTransform* thumb = nullptr;
+  GameObject* previous = nullptr;  // the left arrow
+  GameObject* next = nullptr;      // the right arrow
+
+  void LateUpdate() override {
+    if (scroll == nullptr || scroll->content() == nullptr || scroll->viewport() == nullptr ||
+        bar == nullptr || track == nullptr || thumb == nullptr) {
+      return;
+    }
+    const float view = scroll->viewport()->WorldRect().width;
+    const float content = scroll->content()->WorldRect().width;
+    const bool scrolls = content > view + 1.0f && view > 0.0f;
+    Show(&track->gameObject(), scrolls);
+    if (!scrolls) {
+      Show(previous, false);
+      Show(next, false);
+      return;
+    }
+    const float at = std::clamp(scroll->horizontalNormalizedPosition(), 0.0f, 1.0f);
+    const float span = bar->sizeDelta.x;
+    const float width = span * view / content;
+    thumb->sizeDelta.x = width;
+    thumb->SetAnchoredPosition({(span - width) * at, 0.0f});
+    Show(previous, at > kEndSlack);
+    Show(next, at < 1.0f - kEndSlack);
+  }
+
+ private:
+  static void Show(GameObject* o, bool shown) {
+    if (o != nullptr && o->activeSelf() != shown) {
+      o->SetActive(shown);
     }
   }
 };
@@ -231,6 +294,12 @@ engine::Prefab CrystalRowPrefab(std::shared_ptr<const engine::Sprite> lock,
     Picture(locked, lock);
     locked.SetActive(false);
     row.lockedIcon = &locked;
+    row.lockAlone = {0.0f, 0.0f};
+    row.lockBesideReason = kLockBesideReason;
+    GameObject& reason = tag.CreateChild("LockedReason");
+    Place(reason, {0.5f, 0.5f}, {0.5f, 0.5f}, kReasonAt, kReasonSize);
+    row.lockedLabel = &Label(reason, kReasonFont, engine::TextAlignment::MiddleCenter, kReasonInk);
+    reason.SetActive(false);
     return root;
   };
 }
@@ -277,6 +346,42 @@ engine::Prefab CoinRowPrefab(std::shared_ptr<const engine::Sprite> panel,
   };
 }
 
+// The bar under the list (a track across the list's width and its thumb) and the two arrows at
+// the list's edges, driven by a ScrollCue on the dialog.
+void BuildScrollCue(GameObject& dialog, GameObject& list, GameObject& barArea,
+                    engine::ScrollRect& scroll, const Pictures& pictures) {
+  GameObject& track = barArea.CreateChild("Track");
+  engine::RectTransform& trackRect =
+      ui::Anchor(track, {0.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {}, {0.0f, kScrollBarHeight});
+  Picture(track, nullptr, kScrollTrack);
+  GameObject& thumb = track.CreateChild("Thumb");
+  engine::RectTransform& thumbRect =
+      ui::Anchor(thumb, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {}, {0.0f, kScrollBarHeight});
+  Picture(thumb, nullptr, kScrollThumb);
+
+  auto arrow = [&](const char* name, float side) -> GameObject& {
+    GameObject& o = list.CreateChild(name);
+    // Pivoted on its middle, so the left one turns in place.
+    const float inward = (side < 0.5f ? 1.0f : -1.0f) * 0.5f * kArrowSize.x;
+    Place(o, {side, 0.5f}, {0.5f, 0.5f}, {inward, kArrowY}, kArrowSize);
+    engine::Image& image = Picture(o, pictures.Named("chevron"), kArrow);
+    image.raycastTarget = false;
+    o.SetActive(false);
+    return o;
+  };
+  GameObject& previous = arrow("ScrollPrevious", 0.0f);
+  previous.transform().localRotation = 180.0f;
+  GameObject& next = arrow("ScrollNext", 1.0f);
+
+  auto& cue = dialog.AddComponent<ScrollCue>();
+  cue.scroll = &scroll;
+  cue.bar = barArea.GetComponent<engine::RectTransform>();
+  cue.track = &trackRect;
+  cue.thumb = &thumbRect;
+  cue.previous = &previous;
+  cue.next = &next;
+}
+
 game::MessageBoxCrystalShop& BuildCrystalShop(engine::Scene& scene, const Pictures& pictures) {
   DialogViewOptions options;
   options.width = kCrystalWidth;
@@ -294,6 +399,8 @@ game::MessageBoxCrystalShop& BuildCrystalShop(engine::Scene& scene, const Pictur
   GameObject& area = d.Area("List", kCrystalListHeight);
   engine::ScrollRect* scroll = nullptr;
   engine::RectTransform& content = ScrollList(area, /*horizontal=*/true, scroll);
+  GameObject& barArea = d.Area("ScrollBar", kScrollBarRoom);
+  BuildScrollCue(d.root(), area, barArea, *scroll, pictures);
   dialog.scrollRect = scroll;
   dialog.contentRectTransform = &content;
   dialog.buttonContainer = &content.gameObject();
@@ -305,7 +412,8 @@ game::MessageBoxCrystalShop& BuildCrystalShop(engine::Scene& scene, const Pictur
   auto& width = d.root().AddComponent<ShopPanelWidth>();
   width.window = d.window().GetComponent<engine::RectTransform>();
   width.inside = {title.gameObject().GetComponent<engine::RectTransform>(),
-                  area.GetComponent<engine::RectTransform>()};
+                  area.GetComponent<engine::RectTransform>(),
+                  barArea.GetComponent<engine::RectTransform>()};
   width.minWidth = kCrystalWidth;
   width.maxWidth = kCrystalMaxWidth;
   width.margin = 80.0f;

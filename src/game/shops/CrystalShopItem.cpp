@@ -60,6 +60,36 @@ void CrystalShopItem::SetActive(engine::GameObject* object, bool active) {
   }
 }
 
+void CrystalShopItem::Update() {
+  if (mode != ShopElementMode::LOCKED || lockedLabel == nullptr) {
+    return;
+  }
+  const double now = app().time().unscaledTime;
+  if (now < nextReasonCheck_) {
+    return;
+  }
+  nextReasonCheck_ = now + kReasonCheckInterval;
+  RefreshLockedReason();
+}
+
+void CrystalShopItem::RefreshLockedReason() {
+  if (lockedLabel == nullptr) {
+    return;
+  }
+  const std::string reason =
+      mode == ShopElementMode::LOCKED && commodity != nullptr ? commodity->LockedReason() : "";
+  if (lockedLabel->text() != reason) {
+    lockedLabel->SetText(reason);
+  }
+  const bool shown = !reason.empty();
+  SetActive(&lockedLabel->gameObject(), shown);
+  if (lockedIcon != nullptr) {
+    if (auto* rect = lockedIcon->GetComponent<engine::RectTransform>()) {
+      rect->SetAnchoredPosition(shown ? lockBesideReason : lockAlone);
+    }
+  }
+}
+
 void CrystalShopItem::LockedMode() {
   mode = ShopElementMode::LOCKED;
   if (button != nullptr) {
@@ -69,6 +99,7 @@ void CrystalShopItem::LockedMode() {
   SetActive(priceIcon ? &priceIcon->gameObject() : nullptr, false);
   SetActive(adIcon, false);
   SetActive(lockedIcon, true);
+  RefreshLockedReason();
 }
 
 void CrystalShopItem::AdMode() {
@@ -80,6 +111,9 @@ void CrystalShopItem::AdMode() {
   SetActive(priceIcon ? &priceIcon->gameObject() : nullptr, false);
   SetActive(adIcon, true);
   SetActive(lockedIcon, false);
+  if (lockedLabel != nullptr) {
+    SetActive(&lockedLabel->gameObject(), false);
+  }
 }
 
 void CrystalShopItem::FreeMode() {
@@ -105,6 +139,9 @@ void CrystalShopItem::FreeMode() {
   SetActive(priceIcon ? &priceIcon->gameObject() : nullptr, false);
   // The advert mark is left as it was.
   SetActive(lockedIcon, false);
+  if (lockedLabel != nullptr) {
+    SetActive(&lockedLabel->gameObject(), false);
+  }
 }
 
 void CrystalShopItem::NormalMode() {
@@ -116,6 +153,9 @@ void CrystalShopItem::NormalMode() {
   SetActive(priceIcon ? &priceIcon->gameObject() : nullptr, true);
   SetActive(adIcon, false);
   SetActive(lockedIcon, false);
+  if (lockedLabel != nullptr) {
+    SetActive(&lockedLabel->gameObject(), false);
+  }
 }
 
 void CrystalShopItem::ShowCommodity(const Commodity* shown, engine::SpriteLibrary* sprites) {

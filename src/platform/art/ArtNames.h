@@ -42,6 +42,7 @@
 //   fx_tile_appear       a white cell, tinted by the bought-cell fx   128 × 128
 //   mark_dot             white disc with a dark outline (tinted)       64 × 64
 //   badge_cell           a buyable cell with a gold plus (chest mark)  96 × 96
+//   chevron              white arrow pointing right (list scroll cue)  48 × 96
 namespace platform::art_names {
 
 inline constexpr int kTileFrames = 8;
@@ -93,6 +94,7 @@ inline constexpr ArtInfo kArt[] = {
     {"fx_tile_appear", 128, 128, 128.0f, 0},
     {"mark_dot", 64, 64, 100.0f, 0},
     {"badge_cell", 96, 96, 100.0f, 0},
+    {"chevron", 48, 96, 100.0f, 0},
 };
 
 // Element pictures (emoji on a rank disc).

@@ -107,6 +107,19 @@ void PaintCellBadge(PixelCanvas& c, const Palette& p) {
   c.Fill(plus, [&](float, float y) { return Mix(p.goldLight, p.gold, (y - 24) / 48.0f); });
 }
 
+// A white chevron pointing right, with a soft dark edge: the list's "more this way" arrow,
+// turned for the left edge and tinted by the scene.
+void PaintChevron(PixelCanvas& c) {
+  const std::vector<Vector2> arrow{{10, 8}, {22, 8}, {40, 48}, {22, 88}, {10, 88}, {28, 48}};
+  c.Fill([&](float x, float y) { return Polygon(x, y, arrow) - 2.5f; },
+         [](float, float) {
+           return Color{0, 0, 0, 0.45f};
+         },
+         3.0f);
+  c.Fill([&](float x, float y) { return Polygon(x, y, arrow); },
+         [](float, float) { return Color::White(); });
+}
+
 }  // namespace
 
 bool PaintEffect(std::string_view name, const Palette& palette, PixelCanvas& out) {
@@ -119,6 +132,9 @@ bool PaintEffect(std::string_view name, const Palette& palette, PixelCanvas& out
   } else if (name == "mark_dot") {
     out = PixelCanvas(64, 64);
     PaintDot(out);
+  } else if (name == "chevron") {
+    out = PixelCanvas(48, 96);
+    PaintChevron(out);
   } else if (name == "badge_cell") {
     out = PixelCanvas(96, 96);
     PaintCellBadge(out, palette);
