@@ -9,6 +9,7 @@
 #include "app/scenes/FieldDialogs.h"
 #include "app/scenes/GameDialogs.h"
 #include "app/scenes/HudView.h"
+#include "app/scenes/RewardFlight.h"
 #include "app/scenes/ShopViews.h"
 #include "app/scenes/SystemDialogs.h"
 #include "app/scenes/TutorialView.h"
@@ -67,6 +68,7 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
     };
   }
   BuildShopViews(scene, shops);
+  BuildRewardFlight(scene, hudView);
   // Last: it hides the HUD's buttons that exist by now while a lesson runs.
   BuildTutorialView(scene);
   if (options.adNetwork != nullptr) {
