@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Animator.h"
@@ -30,6 +31,8 @@
 #include "game/shops/MessageBoxCrystalShop.h"
 #include "game/ui/OrientationChange.h"
 #include "game/ui/ProgramAnimation.h"
+#include "game/ui/SafeAreaLayout.h"
+#include "game/ui/StackLayout.h"
 
 namespace app {
 
@@ -86,6 +89,9 @@ constexpr float kArrowY = 80.0f;  // up by the icons, clear of the names and pri
 constexpr Vector2 kCoinRow{780.0f, 200.0f};
 constexpr float kCoinRowGap = 20.0f;
 constexpr float kCoinListHeight = 880.0f;
+constexpr int kCoinDescriptionFont = 34;
+// Three rows and a little of the fourth: a phone held sideways has the height for no more.
+constexpr float kCoinListHeightLandscape = 3.0f * (kCoinRow.y + kCoinRowGap);
 
 // HUD buttons beside the chest button; in landscape on the left of the field, mirroring the
 // chest button on its right.
@@ -170,6 +176,34 @@ class ScrollCue : public engine::Component {
       o->SetActive(shown);
     }
   }
+};
+
+// Gives a dialog's list fewer rows' height on a landscape screen: the window must fit the short
+// height at a size whose text still reads, and the list scrolls anyway.
+class ListHeightByOrientation : public engine::Component {
+ public:
+  game::StackLayout* layout = nullptr;
+  GameObject* list = nullptr;
+  float portrait = 0.0f;
+  float landscape = 0.0f;
+
+  void Inject(engine::Container& c) override { screen_ = c.Resolve<engine::Screen>(); }
+
+  void LateUpdate() override {
+    if (layout == nullptr || screen_ == nullptr) {
+      return;
+    }
+    const float height = game::safe_area::IsLandscape(*screen_) ? landscape : portrait;
+    for (game::StackLayout::Slot& slot : layout->slots) {
+      if (slot.object == list && slot.height != height) {
+        slot.height = height;
+        layout->Apply();
+      }
+    }
+  }
+
+ private:
+  const engine::Screen* screen_ = nullptr;  // optional: without one the list keeps its height
 };
 
 class Pictures {
@@ -330,8 +364,9 @@ engine::Prefab CoinRowPrefab(std::shared_ptr<const engine::Sprite> panel,
     row.titleLabel = &Label(title, 46, engine::TextAlignment::MiddleLeft);
     GameObject& description = root->CreateChild("Description");
     Place(description, {0.0f, 0.5f}, {0.0f, 0.5f}, {190.0f, -38.0f}, {370.0f, 60.0f});
-    row.desctiptionLabel =
-        &Label(description, 30, engine::TextAlignment::MiddleLeft, Color::Hex(0xCFE3EA));
+    // Two lines at most; 34 units still read (9 pixels) on a phone held sideways.
+    row.desctiptionLabel = &Label(description, kCoinDescriptionFont,
+                                  engine::TextAlignment::MiddleLeft, Color::Hex(0xCFE3EA));
 
     GameObject& look = root->CreateChild("BuyButton");
     Place(look, {1.0f, 0.5f}, {1.0f, 0.5f}, {-20.0f, 0.0f}, {190.0f, 110.0f});
@@ -438,6 +473,11 @@ game::MessageBoxCoinShop& BuildCoinShop(engine::Scene& scene, const Pictures& pi
   d.Button(
       "Close", "close", [&dialog] { dialog.Close(); }, -1, DialogButtonStyle::Secondary);
   d.Finish(&area);
+  auto& rows = d.root().AddComponent<ListHeightByOrientation>();
+  rows.layout = d.window().GetComponent<game::StackLayout>();
+  rows.list = &area;
+  rows.portrait = kCoinListHeight;
+  rows.landscape = kCoinListHeightLandscape;
   return dialog;
 }
 

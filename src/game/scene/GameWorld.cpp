@@ -180,9 +180,9 @@ engine::Prefab MergeEffectPrefab() {
 
 engine::Prefab PayCellPrefab() {
   return [] {
+    // The field's tile layer draws the pay cell's look (addCellTile); the object only takes the
+    // tap, so it has no renderer of its own.
     auto root = std::make_unique<engine::GameObject>("PayCell");
-    auto& renderer = root->AddComponent<engine::SpriteRenderer>();
-    renderer.sortingOrder = kPayCellSortingOrder;
     root->AddComponent<engine::BoxCollider>();
     root->AddComponent<PayCell>();
     return root;
