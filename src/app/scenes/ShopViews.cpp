@@ -91,7 +91,7 @@ constexpr float kCoinRowGap = 20.0f;
 constexpr float kCoinListHeight = 880.0f;
 constexpr int kCoinDescriptionFont = 34;
 // Three rows and a little of the fourth: a phone held sideways has the height for no more.
-constexpr float kCoinListHeightLandscape = 3.0f * (kCoinRow.y + kCoinRowGap);
+constexpr float kCoinListHeightLandscape = 3.4f * (kCoinRow.y + kCoinRowGap);
 
 // HUD buttons beside the chest button; in landscape on the left of the field, mirroring the
 // chest button on its right.
