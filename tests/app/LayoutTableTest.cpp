@@ -17,9 +17,11 @@
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Grid.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextPlacement.h"
 #include "engine/render/Tilemap.h"
 #include "engine/services/Clock.h"
 #include "engine/store/KeyValueStore.h"
@@ -32,6 +34,12 @@
 #include "game/field/FieldDrawer.h"
 #include "game/field/ProfitPopUp.h"
 #include "game/scene/FieldView.h"
+#include "game/shops/MessageBoxCoinShop.h"
+#include "game/shops/MessageBoxCrystalShop.h"
+#include "game/ui/MessageBox.h"
+#include "game/ui/ReadableText.h"
+#include "platform/art/ArtNames.h"
+#include "platform/render/TextCache.h"
 
 using namespace game;
 using namespace app;
@@ -77,7 +85,8 @@ std::string Describe(const engine::Rect& r) {
 // The game scene as the app builds it, on a screen of the given size and insets, settled.
 class LaidOutGame {
  public:
-  LaidOutGame(const std::string& edition, int width, int height, SafeAreaInsets insets) {
+  LaidOutGame(const std::string& edition, int width, int height, SafeAreaInsets insets,
+              float dpi = 160.0f) {
     engine::Clock::TimePoint start{};
     engine::ParseIso8601("2026-01-01T12:00:00Z", start);
     auto audio = std::make_unique<engine::RecordingAudioDevice>();
@@ -87,6 +96,7 @@ class LaidOutGame {
     options.width = width;
     options.height = height;
     options.safeArea = insets;
+    options.dpi = dpi;
     options.seed = 7;
     auto store = engine::KeyValueStore::InMemory();
     std::string importError;
@@ -114,6 +124,7 @@ class LaidOutGame {
   }
 
   engine::Scene& scene() { return *session_.app().scenes().active(); }
+  platform::FontLibrary& fonts() { return session_.fonts(); }
   const engine::Screen& screen() { return session_.screen(); }
   engine::Camera& camera() { return *engine::Camera::Main(scene()); }
   FieldDrawer& drawer() { return *scene().FindObjectOfType<FieldDrawer>(); }
@@ -180,10 +191,16 @@ class LaidOutGame {
 struct Window {
   int width, height;
   SafeAreaInsets insets;
+  float dpi = 160.0f;
 };
 
 const Window kWindows[] = {
     {320, 480, {}},
+    {390, 844, {}},                           // a phone's browser, portrait (CSS pixels)
+    {390, 844, {0, 47, 0, 34}},               // ... behind a notch and a home bar
+    {844, 390, {}},                           // the same phone turned
+    {844, 390, {47, 0, 47, 21}},              // ... with its insets
+    {2532, 1170, {141, 0, 141, 63}, 480.0f},  // ... in device pixels, as the browser hands them
     {540, 960, {}},
     {540, 960, {0, 44, 0, 34}},
     {800, 992, {}},
@@ -217,7 +234,7 @@ TEST_P(LayoutTableTest, TheWholeFieldShowsClearOfTheHudAndNoLabelCoversAnother) 
                            "," + std::to_string(w.insets.top) + "," +
                            std::to_string(w.insets.right) + "," + std::to_string(w.insets.bottom);
     SCOPED_TRACE(at);
-    LaidOutGame game(GetParam(), w.width, w.height, w.insets);
+    LaidOutGame game(GetParam(), w.width, w.height, w.insets, w.dpi);
     ASSERT_TRUE(game.opened);
     const engine::Rect safe = game.screen().safeArea();
     const bool landscape = w.height < w.width;
@@ -267,6 +284,14 @@ TEST_P(LayoutTableTest, TheWholeFieldShowsClearOfTheHudAndNoLabelCoversAnother) 
       EXPECT_TRUE(field.height > 0.9f * free || field.width > 0.9f * safe.width) << Describe(field);
     }
 
+    // The elements' rank numbers are painted into their pictures; they read as the smallest
+    // text does. A field cell is one world unit.
+    const float cellPixels = static_cast<float>(w.height) / (2.0f * game.camera().orthographicSize);
+    const float rankPixels = cellPixels * platform::art_names::kRankDigitsHeight /
+                             static_cast<float>(platform::art_names::kElementPixels);
+    EXPECT_GE(rankPixels + kEpsilon, game::readable_text::MinimumPixels(w.width, w.height))
+        << "rank digits " << rankPixels << " pixels high in a cell of " << cellPixels;
+
     // Labels inside the safe area, clear of each other and of the icons beside them.
     const auto labels = game.HudLabels();
     EXPECT_GE(labels.size(), 9u);  // the multiplier and its countdown show too
@@ -288,6 +313,170 @@ TEST_P(LayoutTableTest, TheWholeFieldShowsClearOfTheHudAndNoLabelCoversAnother) 
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, LayoutTableTest, ::testing::Values("lumenta", "brimvale"));
+
+// A text as the player sees it: the picture the renderer draws for it (its words measured in the
+// game's font at the size it is drawn, wrapped where the renderer wraps), placed in its box as
+// its alignment puts it, cut to its mask; screen pixels, y down.
+struct DrawnText {
+  const engine::Text* text = nullptr;
+  engine::Rect rect{};
+  int pixels = 0;  // the letters' size
+};
+
+bool Drawn(platform::FontLibrary& fonts, const engine::DrawItem& item, float screenHeight,
+           DrawnText& out) {
+  const auto* text = static_cast<const engine::Text*>(item.source);
+  if (text == nullptr || text->text().empty() || item.color.a <= 0.0f) {
+    return false;
+  }
+  const engine::TextRaster raster = engine::RasterOf(item, 1.0f);
+  int w = 0;
+  int h = 0;
+  if (raster.size <= 0 ||
+      !platform::MeasureText(fonts, text->text(), raster.size, raster.wrap, raster.align, w, h)) {
+    return false;
+  }
+  const engine::Rect box = engine::UnturnedRect(item);
+  const float top = screenHeight - (box.y + box.height);
+  const engine::Vector2 at = engine::TextCorner(text->alignment, box.x, top, box.width, box.height,
+                                                static_cast<float>(w), static_cast<float>(h));
+  engine::Rect r{at.x, at.y, static_cast<float>(w), static_cast<float>(h)};
+  if (item.clipped) {
+    const engine::Rect clip{item.clip.x, screenHeight - (item.clip.y + item.clip.height),
+                            item.clip.width, item.clip.height};
+    const float x0 = std::max(r.x, clip.x);
+    const float y0 = std::max(r.y, clip.y);
+    const float x1 = std::min(r.x + r.width, clip.x + clip.width);
+    const float y1 = std::min(r.y + r.height, clip.y + clip.height);
+    if (x1 - x0 < 1.0f || y1 - y0 < 1.0f) {
+      return false;  // scrolled out of its list
+    }
+    r = {x0, y0, x1 - x0, y1 - y0};
+  }
+  out = {text, r, raster.size};
+  return true;
+}
+
+const game::MessageBox* DialogOf(const engine::GameObject& object) {
+  for (const engine::GameObject* o = &object; o != nullptr; o = o->parent()) {
+    if (const auto* box = o->GetComponent<game::MessageBox>()) {
+      return box;
+    }
+  }
+  return nullptr;
+}
+
+std::string NameOf(const engine::Text& text) {
+  std::string path = text.gameObject().name();
+  for (const engine::GameObject* p = text.gameObject().parent(); p != nullptr; p = p->parent()) {
+    path = p->name() + "/" + path;
+  }
+  return path;
+}
+
+bool OnBanner(const engine::GameObject& object) {
+  for (const engine::GameObject* o = &object; o != nullptr; o = o->parent()) {
+    if (o->name() == "AdBanner") {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Every text the screen draws now that belongs to the dialog (all of them for null), and the
+// advert banner's, which the dialog must keep clear of as well.
+std::vector<DrawnText> DrawnTexts(LaidOutGame& game, const game::MessageBox* dialog) {
+  std::vector<DrawnText> out;
+  const engine::DrawList list = engine::BuildDrawList(game.scene());
+  const float height = static_cast<float>(game.screen().height());
+  for (const engine::DrawItem& item : list.ui()) {
+    if (item.kind != engine::DrawKind::Text) {
+      continue;
+    }
+    DrawnText drawn;
+    if (!Drawn(game.fonts(), item, height, drawn)) {
+      continue;
+    }
+    if (dialog != nullptr && DialogOf(drawn.text->gameObject()) != dialog &&
+        !OnBanner(drawn.text->gameObject())) {
+      continue;
+    }
+    out.push_back(drawn);
+  }
+  return out;
+}
+
+// Opens a dialog as the game opens it (the shops through their own Show, the others through
+// their MessageBox, every piece of them shown), and closes it again.
+void Open(game::MessageBox& box, bool open) {
+  engine::GameObject& o = box.gameObject();
+  if (auto* shop = o.GetComponent<game::MessageBoxCrystalShop>()) {
+    open ? shop->Show() : shop->Close();
+  } else if (auto* coins = o.GetComponent<game::MessageBoxCoinShop>()) {
+    open ? coins->Show() : coins->Close();
+  } else {
+    open ? box.Show() : box.Close();
+  }
+}
+
+class DialogTextTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DialogTextTest, EveryTextShowsWholeOnTheScreenClearOfTheOthersAndLargeEnoughToRead) {
+  for (const Window& w : kWindows) {
+    const std::string at = std::string(GetParam()) + " " + std::to_string(w.width) + "x" +
+                           std::to_string(w.height) + " inset " + std::to_string(w.insets.left) +
+                           "," + std::to_string(w.insets.top) + "," +
+                           std::to_string(w.insets.right) + "," + std::to_string(w.insets.bottom);
+    SCOPED_TRACE(at);
+    LaidOutGame game(GetParam(), w.width, w.height, w.insets, w.dpi);
+    ASSERT_TRUE(game.opened);
+    const float smallest = game::readable_text::MinimumPixels(w.width, w.height);
+    const engine::Rect screen{0.0f, 0.0f, static_cast<float>(w.width),
+                              static_cast<float>(w.height)};
+
+    // The game screen itself: the HUD and the pop-ups.
+    for (const DrawnText& t : DrawnTexts(game, nullptr)) {
+      EXPECT_GE(static_cast<float>(t.pixels), smallest)
+          << NameOf(*t.text) << " '" << t.text->text() << "'";
+    }
+
+    // The banner's strip, y down as the texts are: no dialog's text may hide under it.
+    engine::Rect banner{};
+    const bool bannerShown = game.RectOf("AdBanner/Strip", banner);
+    banner.y = static_cast<float>(w.height) - (banner.y + banner.height);
+
+    std::vector<game::MessageBox*> dialogs = game.scene().FindObjectsOfType<game::MessageBox>(true);
+    ASSERT_GE(dialogs.size(), 10u);
+    for (game::MessageBox* box : dialogs) {
+      SCOPED_TRACE(box->gameObject().name());
+      Open(*box, true);
+      game.Run(1.0f);
+      const std::vector<DrawnText> texts = DrawnTexts(game, box);
+      EXPECT_FALSE(texts.empty());
+      for (size_t i = 0; i < texts.size(); ++i) {
+        const DrawnText& a = texts[i];
+        EXPECT_GE(static_cast<float>(a.pixels), smallest)
+            << NameOf(*a.text) << " '" << a.text->text() << "'";
+        EXPECT_TRUE(Inside(a.rect, screen))
+            << NameOf(*a.text) << " '" << a.text->text() << "' " << Describe(a.rect);
+        if (bannerShown && !OnBanner(a.text->gameObject())) {
+          EXPECT_FALSE(Overlap(a.rect, banner))
+              << NameOf(*a.text) << " '" << a.text->text() << "' under the banner";
+        }
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+          const DrawnText& b = texts[j];
+          EXPECT_FALSE(Overlap(a.rect, b.rect))
+              << NameOf(*a.text) << " '" << a.text->text() << "' " << Describe(a.rect) << " and "
+              << NameOf(*b.text) << " '" << b.text->text() << "' " << Describe(b.rect);
+        }
+      }
+      Open(*box, false);
+      game.Run(0.6f);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, DialogTextTest, ::testing::Values("lumenta", "brimvale"));
 
 TEST(LayoutResizeTest, TurningTheWindowMovesTheHudToTheSidesAndBack) {
   LaidOutGame game("lumenta", 540, 960, {});

@@ -20,6 +20,7 @@
 #include "engine/store/StoreJson.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/economy/BoostManager.h"
 #include "game/economy/CoinsManager.h"
@@ -204,8 +205,20 @@ Json Dialogs(engine::Container* container, bool closing = false) {
   return dialogs;
 }
 
-// Every button of the HUD by object name: whether it shows and whether it takes taps (the
-// tutorial hides the others and drives the chest button's).
+// Whether the player sees a button: its object is active under enabled canvases, and its own
+// picture, when it has one, is drawn (enabled, not faded out). A button whose picture is switched
+// off (the crystal shop's before it is unlocked) is not there for the player.
+bool ButtonShown(const engine::Button& button) {
+  const engine::GameObject& object = button.gameObject();
+  if (!object.activeInHierarchy() || UnderDisabledCanvas(object)) {
+    return false;
+  }
+  const auto* image = object.GetComponent<engine::Image>();
+  return image == nullptr || (image->enabled() && image->color.a > 0.0f);
+}
+
+// Every button of the HUD by object name: whether the player sees it and whether a tap on it
+// acts (the tutorial hides the others and drives the chest button's).
 Json HudButtons(const engine::Scene* scene) {
   Json buttons = Json::object();
   const engine::GameObject* hud = scene != nullptr ? scene->Find("HudCanvas") : nullptr;
@@ -215,9 +228,10 @@ Json HudButtons(const engine::Scene* scene) {
   std::vector<engine::Button*> found;
   hud->GetComponentsInChildren(found, /*includeInactive=*/true);
   for (const engine::Button* b : found) {
+    const bool shown = ButtonShown(*b);
     Json state = Json::object();
-    state["shown"] = b->gameObject().activeInHierarchy();
-    state["interactable"] = b->interactable;
+    state["shown"] = shown;
+    state["interactable"] = shown && b->enabled() && b->interactable;
     buttons[b->gameObject().name()] = std::move(state);
   }
   return buttons;

@@ -74,11 +74,18 @@ Json DumpShop(engine::Scene* scene) {
         entry["price"] = nullptr;
         entry["currency"] = nullptr;
       }
+      // A locked row says what it waits for, as the player reads it on the row.
+      if (row->mode == game::ShopElementMode::LOCKED && row->commodity != nullptr) {
+        entry["locked"] = row->commodity->LockedReason();
+      }
       rows.push_back(std::move(entry));
     }
   }
   shop["rows"] = std::move(rows);
   shop["elementForAdAllowed"] = model != nullptr ? model->ElementForAdAllowed() : true;
+  // Whole seconds, rounded up, as the locked rows count them down.
+  shop["elementForAdSecondsLeft"] =
+      model != nullptr ? static_cast<int64_t>(std::ceil(model->ElementForAdSecondsLeft())) : 0;
   shop["crystalShopOpen"] = dialog != nullptr && dialog->IsOpen();
   shop["coinShopOpen"] = coinDialog != nullptr && coinDialog->IsOpen();
   return shop;

@@ -1,5 +1,7 @@
 #include "app/scenes/ConsentDialog.h"
 
+#include <string>
+
 #include "app/scenes/DialogView.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
@@ -15,8 +17,27 @@ namespace app {
 namespace {
 
 constexpr int kTextLines = 5;
-constexpr float kLinkHeight = 90.0f;
+// Each link has a line of its own: side by side, "Terms of Service" wrapped on a small phone and
+// its underline ran through the second line.
+constexpr float kLinkHeight = 80.0f;
+constexpr int kLinkCount = 2;
 constexpr int kLinkFont = DialogLayout::kTextFont;
+// The underline is as wide as the words: texts are not measured while a scene is built, so the
+// width comes from the font's average advance (DejaVu Sans, about 0.52 of the size).
+constexpr float kAverageAdvance = 0.52f;
+// It runs just under the letters' baseline, clear of the descenders' tails above it.
+constexpr float kUnderlineDrop = 0.62f;
+constexpr float kUnderlineThickness = 4.0f;
+
+int CodePoints(const std::string& text) {
+  int count = 0;
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++count;
+    }
+  }
+  return count;
+}
 
 engine::RectTransform& Span(engine::GameObject& o, engine::Vector2 min, engine::Vector2 max) {
   auto& rect = o.AddComponent<engine::RectTransform>();
@@ -48,10 +69,12 @@ void Link(engine::GameObject& row, const char* name, engine::Vector2 min, engine
   engine::GameObject& words = link.CreateChild(std::string(name) + "Label");
   Span(words, {0.0f, 0.0f}, {1.0f, 1.0f});
   // Links read as links: the highlight colour of the dialogs, underlined by a thin bar.
-  Label(words, std::move(text), kLinkFont, engine::Color::Hex(0x8FD3FF));
+  Label(words, text, kLinkFont, engine::Color::Hex(0x8FD3FF));
   engine::GameObject& underline = link.CreateChild(std::string(name) + "Underline");
-  engine::RectTransform& bar = Span(underline, {0.1f, 0.16f}, {0.9f, 0.16f});
-  bar.sizeDelta = {0.0f, 5.0f};
+  const float width = static_cast<float>(CodePoints(text)) * kAverageAdvance * kLinkFont;
+  engine::RectTransform& bar = Span(underline, {0.5f, 0.5f}, {0.5f, 0.5f});
+  bar.sizeDelta = {width, kUnderlineThickness};
+  bar.SetAnchoredPosition({0.0f, -kUnderlineDrop * kLinkFont});
   auto& line = underline.AddComponent<engine::Image>();
   line.color = engine::Color::Hex(0x8FD3FF);
   line.raycastTarget = false;
@@ -71,21 +94,22 @@ game::MessageBoxGDRP& BuildConsentDialog(engine::Scene& scene, const game::GameC
   d.Title("gdrp_title");
 
   const float textHeight = static_cast<float>(kTextLines) * DialogLayout::kTextFont * 1.3f;
-  engine::GameObject& area = d.Area("ConsentText", textHeight + kLinkHeight);
+  const float linksHeight = kLinkCount * kLinkHeight;
+  engine::GameObject& area = d.Area("ConsentText", textHeight + linksHeight);
   // The whole text takes clicks; the links inside tell themselves apart by name.
   auto& catcher = area.AddComponent<engine::Image>();
   catcher.color = {1.0f, 1.0f, 1.0f, 0.0f};
   catcher.raycastTarget = true;
   area.AddComponent<game::ConsentTextClick>().dialog = self;
-  const float split = kLinkHeight / (textHeight + kLinkHeight);
+  const float split = linksHeight / (textHeight + linksHeight);
   engine::GameObject& message = area.CreateChild("Message");
   Span(message, {0.0f, split}, {1.0f, 1.0f});
   Label(message, texts.Get("gdrp_text"), DialogLayout::kTextFont, DialogView::SoftInkColor());
   engine::GameObject& links = area.CreateChild("Links");
   Span(links, {0.0f, 0.0f}, {1.0f, split});
-  Link(links, game::MessageBoxGDRP::kTermsOfService, {0.0f, 0.0f}, {0.5f, 1.0f},
+  Link(links, game::MessageBoxGDRP::kTermsOfService, {0.0f, 0.5f}, {1.0f, 1.0f},
        texts.Get("gdrp_terms"));
-  Link(links, game::MessageBoxGDRP::kPrivacyPolicy, {0.5f, 0.0f}, {1.0f, 1.0f},
+  Link(links, game::MessageBoxGDRP::kPrivacyPolicy, {0.0f, 0.0f}, {1.0f, 0.5f},
        texts.Get("gdrp_privacy"));
 
   d.Button("Close", "gdrp_accept", [self] { self->Close(); });

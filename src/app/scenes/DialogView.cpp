@@ -17,6 +17,7 @@
 #include "game/services/SoundFX.h"
 #include "game/ui/CloseButtonActivator.h"
 #include "game/ui/DialogWidgets.h"
+#include "game/ui/HeaderFitter.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/ProgramAnimation.h"
 #include "game/ui/StackLayout.h"
@@ -131,6 +132,7 @@ DialogView::DialogView(engine::Scene& scene, std::string name, const DialogViewO
   auto& fitter = safe.AddComponent<game::DialogSafeArea>();
   fitter.window = &windowRect;
   fitter.holder = &holder_->transform();
+  fitter.header = scene.FindObjectOfType<game::HeaderFitter>(/*includeInactive=*/true);
 }
 
 engine::RectTransform& DialogView::Rect(GameObject& o, Vector2 size) {

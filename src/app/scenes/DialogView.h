@@ -64,6 +64,7 @@ struct DialogLayout {
   static constexpr float kTitleHeight = 100.0f;
   static constexpr int kTitleFont = 64;
   static constexpr int kTextFont = 46;
+  static constexpr int kSmallTextFont = 38;  // a side note under the main text
   static constexpr float kAmountHeight = 96.0f;
   static constexpr int kAmountFont = 56;
   static constexpr float kIcon = 84.0f;

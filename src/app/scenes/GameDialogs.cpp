@@ -78,11 +78,13 @@ void BuildOfflineEarnings(engine::Scene& scene) {
   DialogView d(scene, "MessageBoxOfflineEarnings", Order(kRewardOrder));
   auto& dialog = d.root().AddComponent<game::MessageBoxOfflineEarnings>();
   d.Title("offline_title");
+  dialog.awayLabel = &d.Text("Away", "offline_away");
   d.Text("Message", "offline_text");
   const int amounts = d.Row(DialogLayout::kAmountHeight);
   dialog.inanimateCrystalsAmount =
       &d.Amount("InanimateCrystalsAmount", game::GameWorld::kInanimateIcon, amounts);
   dialog.lifeCrystalsAmount = &d.Amount("LifeCrystalsAmount", game::GameWorld::kLifeIcon, amounts);
+  dialog.cappedLabel = &d.Text("Capped", "offline_capped", 2, DialogLayout::kSmallTextFont);
   const int buttons = d.Row();
   game::MessageBoxOfflineEarnings* c = &dialog;
   dialog.btnX2 = &d.Button(

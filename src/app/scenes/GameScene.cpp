@@ -10,6 +10,7 @@
 #include "app/scenes/GameDialogs.h"
 #include "app/scenes/HudView.h"
 #include "app/scenes/KeyNavigationView.h"
+#include "app/scenes/RewardFlight.h"
 #include "app/scenes/ShopViews.h"
 #include "app/scenes/SystemDialogs.h"
 #include "app/scenes/TutorialView.h"
@@ -70,6 +71,7 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
     };
   }
   const ShopViews shopViews = BuildShopViews(scene, shops);
+  BuildRewardFlight(scene, hudView);
   // Tab goes from the field to the chest button, the shops, the options and back.
   BuildKeyNavigation(scene,
                      {hudView.chestButton != nullptr ? &hudView.chestButton->gameObject() : nullptr,

@@ -21,6 +21,7 @@
 #include "game/core/DoubleExtension.h"
 #include "game/economy/ResourceManager.h"
 #include "game/field/FieldDrawer.h"
+#include "game/field/TileAvailableIndicator.h"
 #include "game/services/SoundFX.h"
 #include "game/ui/Background.h"
 #include "game/ui/ChestButton.h"
@@ -78,6 +79,9 @@ constexpr Vector2 kColumnCrystals[2] = {{kMargin + kCrystalIcon + 24.0f, -330.0f
 constexpr Vector2 kChestButtonSize{260.0f, 290.0f};
 constexpr float kChestWindow = 200.0f;
 constexpr Vector2 kChestPortrait{0.0f, HudLayout::kFooterHeight * 0.5f};
+// The buy-a-cell mark on the chest button's upper-left corner, a little inside it.
+constexpr float kTileMark = 96.0f;
+constexpr Vector2 kTileMarkCorner{22.0f, -22.0f};
 
 class Builder {
  public:
@@ -232,6 +236,26 @@ void BuildCrystals(Builder& b, GameObject& row, game::ElementType type, game::Re
   view.profitRates[static_cast<int>(type)] = &rateIndicator;
 }
 
+// The nudge to buy a cell stands on the chest button's corner, since a tap on the full chest
+// button is how a cell is offered: the indicator moves there, its pulse ("Anim") swells the
+// mark, and the mark shows while a cell can be bought.
+void BuildTileAvailableMark(Builder& b, GameObject& chestButton, HudView& view) {
+  auto* indicator =
+      b.scene().FindObjectOfType<game::TileAvailableIndicator>(/*includeInactive=*/true);
+  if (indicator == nullptr) {
+    return;
+  }
+  GameObject& holder = indicator->gameObject();
+  holder.SetParent(&chestButton);
+  Builder::At(holder, {0.0f, 1.0f}, {0.5f, 0.5f}, kTileMarkCorner, {kTileMark, kTileMark});
+  GameObject& mark = b.Object("TileAvailableMark", holder);
+  Builder::Fill(mark);
+  b.Picture(mark, "badge_cell", Color::White());
+  mark.SetActive(false);
+  indicator->mark = &mark;
+  view.tileAvailable = indicator;
+}
+
 void BuildChestButton(Builder& b, GameObject& row, const HudAssets& assets, HudView& view) {
   GameObject& o = b.Object("ChestButton", row);
   Builder::At(o, {0.5f, 0.0f}, {0.5f, 0.5f}, kChestPortrait, kChestButtonSize);
@@ -263,6 +287,7 @@ void BuildChestButton(Builder& b, GameObject& row, const HudAssets& assets, HudV
   move.positionVertical = kChestPortrait;
   move.positionHorizontal = HudLayout::kLandscapeChestButton;
   view.chestButton = &button;
+  BuildTileAvailableMark(b, o, view);
 }
 
 void BuildBackground(Builder& b, const HudViewOptions& options, HudView& view) {

@@ -29,6 +29,7 @@ class ProfitRateIndicator;
 class ResourceLabel;
 class ResourceManager;
 class ScreenResizeDetector;
+class TileAvailableIndicator;
 }  // namespace game
 
 namespace app {
@@ -88,6 +89,7 @@ struct HudView {
   game::LevelIndicator* level = nullptr;
   game::MultiplierIndicator* multiplier = nullptr;
   game::ChestButton* chestButton = nullptr;
+  game::TileAvailableIndicator* tileAvailable = nullptr;  // on the chest button's corner
   game::Footer* footerComponent = nullptr;
   game::Background* background = nullptr;
   HudAssets* assets = nullptr;

@@ -6,10 +6,12 @@
 
 #include "app/scenes/DialogView.h"
 #include "app/scenes/HudView.h"
+#include "app/scenes/UiBuilder.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Animator.h"
@@ -29,6 +31,8 @@
 #include "game/shops/MessageBoxCrystalShop.h"
 #include "game/ui/OrientationChange.h"
 #include "game/ui/ProgramAnimation.h"
+#include "game/ui/SafeAreaLayout.h"
+#include "game/ui/StackLayout.h"
 
 namespace app {
 
@@ -59,6 +63,10 @@ constexpr IconGlyph kGoodGlyphs[] = {
 
 const Color kInk = Color::Hex(0xF6F3EA);
 const Color kPriceTag = Color::Hex(0x000000, 0.28f);
+const Color kReasonInk = Color::Hex(0xD9E6EC);
+const Color kScrollTrack = Color::Hex(0x000000, 0.3f);
+const Color kScrollThumb = Color::Hex(0xFFFFFF, 0.7f);
+const Color kArrow = Color::Hex(0xFFFFFF, 0.85f);
 
 // Crystal shop rows, in canvas units.
 constexpr Vector2 kCrystalRow{270.0f, 380.0f};
@@ -66,10 +74,24 @@ constexpr float kCrystalRowGap = 20.0f;
 constexpr float kCrystalWidth = 1000.0f;
 constexpr float kCrystalMaxWidth = 2000.0f;
 constexpr float kCrystalListHeight = 400.0f;
+// A locked row's reason ("At rank 5", a cooldown's "04:59") beside its lock, in the price's place.
+constexpr Vector2 kLockBesideReason{-80.0f, 0.0f};
+constexpr Vector2 kReasonAt{30.0f, 0.0f};
+constexpr Vector2 kReasonSize{160.0f, 70.0f};
+constexpr int kReasonFont = 32;
+// The list's scroll cue: a bar under the rows and an arrow at each edge that has more rows
+// beyond it.
+constexpr float kScrollBarHeight = 14.0f;
+constexpr float kScrollBarRoom = 22.0f;
+constexpr Vector2 kArrowSize{44.0f, 88.0f};
+constexpr float kArrowY = 80.0f;  // up by the icons, clear of the names and prices
 // Coin shop rows.
 constexpr Vector2 kCoinRow{780.0f, 200.0f};
 constexpr float kCoinRowGap = 20.0f;
 constexpr float kCoinListHeight = 880.0f;
+constexpr int kCoinDescriptionFont = 34;
+// Three rows and a little of the fourth: a phone held sideways has the height for no more.
+constexpr float kCoinListHeightLandscape = 3.4f * (kCoinRow.y + kCoinRowGap);
 
 // HUD buttons beside the chest button; in landscape on the left of the field, mirroring the
 // chest button on its right.
@@ -107,6 +129,81 @@ class ShopPanelWidth : public engine::Component {
       piece->sizeDelta.x = width - 2.0f * padding;
     }
   }
+};
+
+// Shows that the crystal shop's row of goods goes on beyond its edges: a bar under the list whose
+// thumb is as wide as the share of the rows in view and sits where the view is, and an arrow at
+// each edge with more rows beyond it. All of it hides while every row is in view.
+class ScrollCue : public engine::Component {
+ public:
+  // The fractions of the list within which an arrow shows: a view this close to an end has
+  // nothing more that way.
+  static constexpr float kEndSlack = 0.01f;
+
+  engine::ScrollRect* scroll = nullptr;
+  engine::RectTransform* bar = nullptr;  // the area the track spans, canvas units wide
+  engine::RectTransform* track = nullptr;
+  engine::RectTransform* thumb = nullptr;
+  GameObject* previous = nullptr;  // the left arrow
+  GameObject* next = nullptr;      // the right arrow
+
+  void LateUpdate() override {
+    if (scroll == nullptr || scroll->content() == nullptr || scroll->viewport() == nullptr ||
+        bar == nullptr || track == nullptr || thumb == nullptr) {
+      return;
+    }
+    const float view = scroll->viewport()->WorldRect().width;
+    const float content = scroll->content()->WorldRect().width;
+    const bool scrolls = content > view + 1.0f && view > 0.0f;
+    Show(&track->gameObject(), scrolls);
+    if (!scrolls) {
+      Show(previous, false);
+      Show(next, false);
+      return;
+    }
+    const float at = std::clamp(scroll->horizontalNormalizedPosition(), 0.0f, 1.0f);
+    const float span = bar->sizeDelta.x;
+    const float width = span * view / content;
+    thumb->sizeDelta.x = width;
+    thumb->SetAnchoredPosition({(span - width) * at, 0.0f});
+    Show(previous, at > kEndSlack);
+    Show(next, at < 1.0f - kEndSlack);
+  }
+
+ private:
+  static void Show(GameObject* o, bool shown) {
+    if (o != nullptr && o->activeSelf() != shown) {
+      o->SetActive(shown);
+    }
+  }
+};
+
+// Gives a dialog's list fewer rows' height on a landscape screen: the window must fit the short
+// height at a size whose text still reads, and the list scrolls anyway.
+class ListHeightByOrientation : public engine::Component {
+ public:
+  game::StackLayout* layout = nullptr;
+  GameObject* list = nullptr;
+  float portrait = 0.0f;
+  float landscape = 0.0f;
+
+  void Inject(engine::Container& c) override { screen_ = c.Resolve<engine::Screen>(); }
+
+  void LateUpdate() override {
+    if (layout == nullptr || screen_ == nullptr) {
+      return;
+    }
+    const float height = game::safe_area::IsLandscape(*screen_) ? landscape : portrait;
+    for (game::StackLayout::Slot& slot : layout->slots) {
+      if (slot.object == list && slot.height != height) {
+        slot.height = height;
+        layout->Apply();
+      }
+    }
+  }
+
+ private:
+  const engine::Screen* screen_ = nullptr;  // optional: without one the list keeps its height
 };
 
 class Pictures {
@@ -231,6 +328,12 @@ engine::Prefab CrystalRowPrefab(std::shared_ptr<const engine::Sprite> lock,
     Picture(locked, lock);
     locked.SetActive(false);
     row.lockedIcon = &locked;
+    row.lockAlone = {0.0f, 0.0f};
+    row.lockBesideReason = kLockBesideReason;
+    GameObject& reason = tag.CreateChild("LockedReason");
+    Place(reason, {0.5f, 0.5f}, {0.5f, 0.5f}, kReasonAt, kReasonSize);
+    row.lockedLabel = &Label(reason, kReasonFont, engine::TextAlignment::MiddleCenter, kReasonInk);
+    reason.SetActive(false);
     return root;
   };
 }
@@ -261,8 +364,9 @@ engine::Prefab CoinRowPrefab(std::shared_ptr<const engine::Sprite> panel,
     row.titleLabel = &Label(title, 46, engine::TextAlignment::MiddleLeft);
     GameObject& description = root->CreateChild("Description");
     Place(description, {0.0f, 0.5f}, {0.0f, 0.5f}, {190.0f, -38.0f}, {370.0f, 60.0f});
-    row.desctiptionLabel =
-        &Label(description, 30, engine::TextAlignment::MiddleLeft, Color::Hex(0xCFE3EA));
+    // Two lines at most; 34 units still read (9 pixels) on a phone held sideways.
+    row.desctiptionLabel = &Label(description, kCoinDescriptionFont,
+                                  engine::TextAlignment::MiddleLeft, Color::Hex(0xCFE3EA));
 
     GameObject& look = root->CreateChild("BuyButton");
     Place(look, {1.0f, 0.5f}, {1.0f, 0.5f}, {-20.0f, 0.0f}, {190.0f, 110.0f});
@@ -275,6 +379,42 @@ engine::Prefab CoinRowPrefab(std::shared_ptr<const engine::Sprite> panel,
     Picture(coinIcon, coin);
     return root;
   };
+}
+
+// The bar under the list (a track across the list's width and its thumb) and the two arrows at
+// the list's edges, driven by a ScrollCue on the dialog.
+void BuildScrollCue(GameObject& dialog, GameObject& list, GameObject& barArea,
+                    engine::ScrollRect& scroll, const Pictures& pictures) {
+  GameObject& track = barArea.CreateChild("Track");
+  engine::RectTransform& trackRect =
+      ui::Anchor(track, {0.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {}, {0.0f, kScrollBarHeight});
+  Picture(track, nullptr, kScrollTrack);
+  GameObject& thumb = track.CreateChild("Thumb");
+  engine::RectTransform& thumbRect =
+      ui::Anchor(thumb, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {}, {0.0f, kScrollBarHeight});
+  Picture(thumb, nullptr, kScrollThumb);
+
+  auto arrow = [&](const char* name, float side) -> GameObject& {
+    GameObject& o = list.CreateChild(name);
+    // Pivoted on its middle, so the left one turns in place.
+    const float inward = (side < 0.5f ? 1.0f : -1.0f) * 0.5f * kArrowSize.x;
+    Place(o, {side, 0.5f}, {0.5f, 0.5f}, {inward, kArrowY}, kArrowSize);
+    engine::Image& image = Picture(o, pictures.Named("chevron"), kArrow);
+    image.raycastTarget = false;
+    o.SetActive(false);
+    return o;
+  };
+  GameObject& previous = arrow("ScrollPrevious", 0.0f);
+  previous.transform().localRotation = 180.0f;
+  GameObject& next = arrow("ScrollNext", 1.0f);
+
+  auto& cue = dialog.AddComponent<ScrollCue>();
+  cue.scroll = &scroll;
+  cue.bar = barArea.GetComponent<engine::RectTransform>();
+  cue.track = &trackRect;
+  cue.thumb = &thumbRect;
+  cue.previous = &previous;
+  cue.next = &next;
 }
 
 game::MessageBoxCrystalShop& BuildCrystalShop(engine::Scene& scene, const Pictures& pictures) {
@@ -294,6 +434,8 @@ game::MessageBoxCrystalShop& BuildCrystalShop(engine::Scene& scene, const Pictur
   GameObject& area = d.Area("List", kCrystalListHeight);
   engine::ScrollRect* scroll = nullptr;
   engine::RectTransform& content = ScrollList(area, /*horizontal=*/true, scroll);
+  GameObject& barArea = d.Area("ScrollBar", kScrollBarRoom);
+  BuildScrollCue(d.root(), area, barArea, *scroll, pictures);
   dialog.scrollRect = scroll;
   dialog.contentRectTransform = &content;
   dialog.buttonContainer = &content.gameObject();
@@ -305,7 +447,8 @@ game::MessageBoxCrystalShop& BuildCrystalShop(engine::Scene& scene, const Pictur
   auto& width = d.root().AddComponent<ShopPanelWidth>();
   width.window = d.window().GetComponent<engine::RectTransform>();
   width.inside = {title.gameObject().GetComponent<engine::RectTransform>(),
-                  area.GetComponent<engine::RectTransform>()};
+                  area.GetComponent<engine::RectTransform>(),
+                  barArea.GetComponent<engine::RectTransform>()};
   width.minWidth = kCrystalWidth;
   width.maxWidth = kCrystalMaxWidth;
   width.margin = 80.0f;
@@ -330,6 +473,11 @@ game::MessageBoxCoinShop& BuildCoinShop(engine::Scene& scene, const Pictures& pi
   d.Button(
       "Close", "close", [&dialog] { dialog.Close(); }, -1, DialogButtonStyle::Secondary);
   d.Finish(&area);
+  auto& rows = d.root().AddComponent<ListHeightByOrientation>();
+  rows.layout = d.window().GetComponent<game::StackLayout>();
+  rows.list = &area;
+  rows.portrait = kCoinListHeight;
+  rows.landscape = kCoinListHeightLandscape;
   return dialog;
 }
 
@@ -369,7 +517,7 @@ ShopViews BuildShopViews(engine::Scene& scene, const ShopViewOptions& options) {
   hider.button = crystalButton.GetComponent<engine::Button>();
   GameObject& mark = scene.CreateObject("CrystalShopAttention", &crystalButton);
   Place(mark, {1.0f, 1.0f}, {0.5f, 0.5f}, {-24.0f, -24.0f}, {54.0f, 54.0f});
-  auto& dot = Picture(mark, pictures.Named("button"), game::ElementForAdAvailabeIndicator::kRed);
+  auto& dot = Picture(mark, pictures.Named("mark_dot"), game::ElementForAdAvailabeIndicator::kRed);
   auto& indicator = crystalButton.AddComponent<game::ElementForAdAvailabeIndicator>();
   indicator.indicator = &mark;
   indicator.dot = &dot;

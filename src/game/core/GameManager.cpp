@@ -239,6 +239,7 @@ void GameManager::CountOfflineEarnings() {
   if (earned) {
     resourceManager->CountOfflineEarnings(away);
   } else {
+    resourceManager->ForgetOfflineTime();
     resourceManager->SetResourceEarningsValue(ElementType::Inanimate, 0.0);
     resourceManager->SetResourceEarningsValue(ElementType::Life, 0.0);
   }

@@ -82,13 +82,22 @@ bool ResourceManager::SubtractResourceValue(const CrystalPrice& price) {
   return paid;
 }
 
+namespace {
+constexpr double kOfflineMinutesCap = 120.0;
+}  // namespace
+
 double ResourceManager::OfflineMinutesFactor(double time) {
   const float minutes = static_cast<float>(time / 60.0 + 1.0);
-  return static_cast<double>(std::min(minutes, 120.0f));
+  return static_cast<double>(std::min(minutes, static_cast<float>(kOfflineMinutesCap)));
+}
+
+bool ResourceManager::OfflineCapped(double time) {
+  return static_cast<float>(time / 60.0 + 1.0) >= static_cast<float>(kOfflineMinutesCap);
 }
 
 void ResourceManager::CountOfflineEarnings(double time) {
   assert(fieldData && "offline earnings are counted only in the game scene");
+  offlineTime_ = time;
   const double m = OfflineMinutesFactor(time);
   for (const auto& record : resources) {
     const double pps = fieldData->GetProfitPerSecond(record->type);

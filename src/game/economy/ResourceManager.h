@@ -68,6 +68,14 @@ class ResourceManager : public engine::Component, private engine::FrameEndTask {
   // The minutes factor of CountOfflineEarnings: time / 60 + 1 in double, then in single
   // precision held to at most 120, widened back.
   static double OfflineMinutesFactor(double time);
+  // Whether a time away reaches the cap of that factor, so a longer one pays no more.
+  static bool OfflineCapped(double time);
+
+  // The seconds away the last count was for, so the dialog can say how long the player was
+  // gone; 0 before any count and after ForgetOfflineTime (an offer made in an earlier run, whose
+  // time away this run does not know).
+  double offlineTime() const { return offlineTime_; }
+  void ForgetOfflineTime() { offlineTime_ = 0.0; }
 
  private:
   Resource& Get(ElementType type) const;
@@ -80,6 +88,7 @@ class ResourceManager : public engine::Component, private engine::FrameEndTask {
   SaveLoad* saveLoad = nullptr;
   EventManager* eventManager = nullptr;
   FieldData* fieldData = nullptr;
+  double offlineTime_ = 0.0;
 };
 
 }  // namespace game

@@ -98,7 +98,25 @@ void FieldDrawer::Draw() {
       }
     }
   }
+  FillWaterUnderShortColumns();
   UpdateCameraPosition();
+}
+
+void FieldDrawer::FillWaterUnderShortColumns() {
+  if (tiles_.water == nullptr || waterTilemap == nullptr) {
+    return;
+  }
+  // A field that grows a column one cell at a time has columns shorter than the others; their
+  // shore sits higher, and without more water the field's outline has a bite out of its lower
+  // corner. The water under a short column runs down to the field's common water line, so the
+  // field stays one rectangle, framed whole and centred.
+  const int32_t height = fieldData->GetMaxHeight();
+  for (int32_t x = 0; x < fieldData->GetMaxWidth(); ++x) {
+    const int32_t column = fieldData->GetColumnHeight(x);
+    for (int32_t y = std::max(column, 1); y < height; ++y) {
+      Put(waterTilemap, InverseY({x, y, 0}), tiles_.water);
+    }
+  }
 }
 
 void FieldDrawer::DrawWithDelay(float delay) {

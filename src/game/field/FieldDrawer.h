@@ -118,6 +118,8 @@ class FieldDrawer : public engine::Component {
   const FieldTiles& tiles() const { return tiles_; }
 
  private:
+  // Water under the columns shorter than the field, down to the common water line.
+  void FillWaterUnderShortColumns();
   FieldTiles tiles_{};
   ScopedListener resizeListener_{};
   // Ends with this component, so a delayed redraw never calls into a drawer that has gone.

@@ -46,6 +46,12 @@ void ProfitPopUp::Awake() {
 
 void ProfitPopUp::OnDisable() {
   KillRun();
+  if (sprite != nullptr) {
+    sprite->color = endColor;
+  }
+  if (text != nullptr) {
+    text->color = endColor;
+  }
   if (!layerLifetime_.expired() && amount_ != nullptr && text != nullptr) {
     ProfitPopUpLayer::Show(*amount_, text->text(), endColor);
   }
@@ -80,7 +86,36 @@ void ProfitPopUp::KillRun() {
 }
 
 float ProfitPopUp::TextWidth() const {
-  return text != nullptr ? static_cast<float>(CountCodePoints(text->text())) * charWidth : 0.0f;
+  if (text == nullptr) {
+    return 0.0f;
+  }
+  // Letters drawn larger than textHeight (the readable minimum) are as much wider.
+  const float drawn = layer != nullptr ? layer->DrawnTextHeight(textHeight) : textHeight;
+  const float grow = textHeight > 0.0f ? drawn / textHeight : 1.0f;
+  return static_cast<float>(CountCodePoints(text->text())) * charWidth * grow;
+}
+
+void ProfitPopUp::KeepInsideField() {
+  engine::Rect field;
+  const engine::Transform* parent = transform().parent();
+  if (layer == nullptr || parent == nullptr || !layer->FieldBounds(field)) {
+    return;
+  }
+  // The icon is centred on the pop-up's position; the amount runs on from its right end.
+  const float x = transform().position().x;
+  const float left = x - 0.5f * SpriteWidth();
+  const float right = x + 0.5f * SpriteWidth() + TextWidth();
+  float shift = 0.0f;
+  if (right > field.x + field.width) {
+    shift = field.x + field.width - right;
+  }
+  if (left + shift < field.x) {
+    shift = field.x - left;
+  }
+  const float scale = parent->lossyScale().x;
+  if (shift != 0.0f && scale > 0.0f) {
+    transform().localPosition.x += shift / scale;
+  }
 }
 
 void ProfitPopUp::Show(ElementType type, double value) {
@@ -108,6 +143,7 @@ void ProfitPopUp::Show(ElementType type, double value) {
 
   // The rise begins at once, so the pop-up is centred now rather than on its first frame.
   transform().localPosition.x = -0.5f * (0.5f * SpriteWidth() + TextWidth());
+  KeepInsideField();
   position = transform().localPosition;
   PlaceAmount(startColor);
 

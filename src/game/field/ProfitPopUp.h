@@ -23,14 +23,20 @@ class ResourceManager;
 // The amount that rises from a paying element with its currency's icon, then fades away. One
 // per element object; it stays active, faded out, until the next Show.
 //
+// It rises only within the element's own cell, so the amount reads as that element's and never
+// drifts over a neighbour, an empty cell or the HUD above the field. An element that leaves the
+// field (merged away, destroyed, back in its pool) takes its pop-up out with it at once: the next
+// use of the object, perhaps as a closed chest, shows nothing of it.
+//
 // The icon is the sprite on its own object, in the world. The amount is `text`; a label on the
 // scene's ProfitPopUpLayer shows the same text beside the icon, moved with the pop-up while it
 // shows (renderers draw text on canvases only). Both are kept smaller than
 // an element, so a busy field stays readable.
 class ProfitPopUp : public engine::Component {
  public:
-  // How high the pop-up rises, in local units.
-  static constexpr float kRise = 2.0f;
+  // How high the pop-up rises, in the element's units: with the icon a third of a cell high it
+  // keeps the icon inside the element's cell (half a unit above its centre).
+  static constexpr float kRise = 0.3f;
   // The fade starts this share of `time` after the rise.
   static constexpr float kFadeDelay = 0.5f;
   // The rise and fade step at `rate` (FieldMotionRate): a pop-up shows on every paying element, so
@@ -61,11 +67,12 @@ class ProfitPopUp : public engine::Component {
   void Inject(engine::Container& c) override;
   // Takes the sprite renderer; sprite and text take endColor, so nothing shows until used.
   void Awake() override;
-  // Stops the show and hides the amount's label, which does not go inactive with this object.
+  // Stops the show and hides the icon and the amount's label (which does not go inactive with
+  // this object).
   void OnDisable() override;
 
   // Shows value in the shortened number format with the icon of the family's currency, rising
-  // by 2 over `time` seconds (ease out-sine) and fading to endColor over `time` seconds from
+  // by kRise over `time` seconds (ease out-sine) and fading to endColor over `time` seconds from
   // half-way through the rise. A Show while the last one still runs starts over.
   void Show(ElementType type, double value);
 
@@ -79,6 +86,9 @@ class ProfitPopUp : public engine::Component {
 
  private:
   void KillRun();
+  // Moves the pop-up sideways, when it would stick out, so that icon and amount stay over the
+  // field (an element at either edge with a long amount).
+  void KeepInsideField();
 
   // Where the show stands elapsed seconds after it began.
   void Place(float elapsed);

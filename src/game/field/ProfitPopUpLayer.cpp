@@ -1,5 +1,6 @@
 #include "game/field/ProfitPopUpLayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -9,6 +10,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/field/FieldDrawer.h"
+#include "game/ui/ReadableText.h"
 
 namespace game {
 
@@ -61,6 +64,28 @@ void ProfitPopUpLayer::Show(engine::Text& label, const std::string& text, engine
   }
 }
 
+float ProfitPopUpLayer::DrawnTextHeight(float height) const {
+  if (camera == nullptr || screen_ == nullptr || screen_->height() <= 0 ||
+      !(camera->orthographicSize > 0.0f)) {
+    return height;
+  }
+  const float pixelsPerWorldUnit =
+      static_cast<float>(screen_->height()) / (2.0f * camera->orthographicSize);
+  return std::max(height, readable_text::MinimumPixels(*screen_) / pixelsPerWorldUnit);
+}
+
+bool ProfitPopUpLayer::FieldBounds(engine::Rect& out) const {
+  if (fieldDrawer == nullptr) {
+    return false;
+  }
+  const engine::Rect drawn = fieldDrawer->DrawnWorldRect();
+  if (!(drawn.width > 0.0f) || !(drawn.height > 0.0f)) {
+    return false;
+  }
+  out = drawn;
+  return true;
+}
+
 bool ProfitPopUpLayer::Place(engine::Text& label, engine::Vector3 left, float width,
                              float height) const {
   if (camera == nullptr || screen_ == nullptr || canvas_ == nullptr) {
@@ -80,6 +105,7 @@ bool ProfitPopUpLayer::Place(engine::Text& label, engine::Vector3 left, float wi
   const engine::Vector2 centre = screen_->size() * 0.5f;
   const engine::Vector2 position{(at.x - centre.x) / pixelsPerCanvasUnit,
                                  (at.y - centre.y) / pixelsPerCanvasUnit};
+  height = DrawnTextHeight(height);
   const int fontSize = static_cast<int>(std::lround(height * units));
   // Wide and high enough that the amount never wraps; it is drawn from its left end.
   const engine::Vector2 size{width * units, height * units * 1.5f};

@@ -23,10 +23,17 @@ namespace game {
 //
 // The layer owns the labels (they are its children and go with it); a pop-up checks lifetime()
 // before it touches its label again.
+class FieldDrawer;
+
+// Its letters follow the field's zoom, so that an amount stays smaller than its element, but
+// never shrink below the game's smallest readable text (readable_text): on a large field on a
+// small phone the amount grows past that share of the element instead.
 class ProfitPopUpLayer : public engine::Component {
  public:
   // Set in the scene.
   engine::Camera* camera = nullptr;
+  // Optional: the field a pop-up keeps inside; without it a pop-up is placed where it rises.
+  const FieldDrawer* fieldDrawer = nullptr;
 
   void Inject(engine::Container& c) override;
   // Takes the canvas on its own object.
@@ -46,6 +53,12 @@ class ProfitPopUpLayer : public engine::Component {
   // units high, `width` wide, as the camera shows them now. False, leaving it as it was, without
   // a camera, a screen or a canvas.
   bool Place(engine::Text& label, engine::Vector3 left, float width, float height) const;
+
+  // The height in world units letters of `height` are drawn at now: `height`, or the smallest
+  // readable text at the camera's zoom when that is larger. `height` without a camera or screen.
+  float DrawnTextHeight(float height) const;
+  // The world rectangle of the field's cells (with their shore and water); false without one.
+  bool FieldBounds(engine::Rect& out) const;
 
   // Expires with the layer.
   std::weak_ptr<const int> lifetime() const { return lifetime_; }

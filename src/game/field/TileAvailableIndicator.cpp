@@ -24,12 +24,22 @@ bool TileAvailableIndicator::NextCellAffordable() const {
   return resourceManager->CanAfford(crystalShop->GetNextCellPrice());
 }
 
+bool TileAvailableIndicator::CellOnOffer() const {
+  return NextCellAffordable() && !fieldData->HasFreeCell();
+}
+
 void TileAvailableIndicator::Update() {
   waitTime -= app().time().deltaTime;
+  if (mark != nullptr) {
+    const bool onOffer = CellOnOffer();
+    if (mark->activeSelf() != onOffer) {
+      mark->SetActive(onOffer);
+    }
+  }
   if (waitTime > 0.0f) {
     return;
   }
-  if (NextCellAffordable() && !fieldData->HasFreeCell()) {
+  if (CellOnOffer()) {
     if (animator_ != nullptr) {
       animator_->SetTrigger("Anim");
     }

@@ -141,6 +141,7 @@ FieldView BuildFieldView(engine::Scene& scene, const FieldViewOptions& options) 
   popUps.AddComponent<engine::Canvas>().sortOrder = FieldViewOrder::kPopUpCanvas;
   view.popUpLayer = &popUps.AddComponent<ProfitPopUpLayer>();
   view.popUpLayer->camera = view.camera;
+  view.popUpLayer->fieldDrawer = view.fieldDrawer;
   return view;
 }
 

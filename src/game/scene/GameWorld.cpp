@@ -24,6 +24,7 @@
 #include "game/field/PayCell.h"
 #include "game/field/Pool.h"
 #include "game/field/ProfitPopUp.h"
+#include "game/field/SpriteFromLibrary.h"
 #include "game/field/TileAvailableIndicator.h"
 #include "game/services/MaxAdProvider.h"
 #include "game/services/SoundFX.h"
@@ -60,6 +61,16 @@ SoundFX* KeepSound(std::vector<std::unique_ptr<SoundFX>>& owner, const char* cli
   return raw;
 }
 
+constexpr const char* kMergeBurstSprite = "fx_merge_burst";
+constexpr const char* kTileAppearSprite = "fx_tile_appear";
+constexpr float kMergeBurstTime = 0.45f;
+// The bought cell rises from below into its place while the field's quick update shows the
+// shore, and fades once the delayed redraw has laid the real tile under it.
+constexpr float kTileRiseTime = 0.45f;
+constexpr float kTileFadeDelay = 0.5f;
+constexpr float kTileFadeTime = 0.35f;
+constexpr float kTileStartScale = 0.6f;
+
 // A burst that grows and fades out of the merged cell, then switches its object off so that its
 // pool hands it out again.
 void PlayMergeBurst(engine::GameObject& fx) {
@@ -68,10 +79,20 @@ void PlayMergeBurst(engine::GameObject& fx) {
     return;
   }
   engine::TweenManager& tweens = scene->app().tweens();
-  fx.transform().localScale = {0.3f, 0.3f, 1.0f};
+  fx.transform().localScale = {0.5f, 0.5f, 1.0f};
   tweens.KillTweensOf(&fx.transform());
+  if (auto* renderer = fx.GetComponent<engine::SpriteRenderer>()) {
+    renderer->color = engine::Color::White();
+    tweens.KillTweensOf(renderer);
+    tweens
+        .Fade([renderer] { return renderer->color; },
+              [renderer](engine::Color c) { renderer->color = c; }, 0.0f, kMergeBurstTime)
+        .SetEase(engine::Ease::InQuad)
+        .SetTarget(renderer)
+        .SetLink(fx);
+  }
   engine::GameObject* object = &fx;
-  tweens.Scale(fx.transform(), {1.4f, 1.4f, 1.0f}, 0.35f)
+  tweens.Scale(fx.transform(), {1.7f, 1.7f, 1.0f}, kMergeBurstTime)
       .SetEase(engine::Ease::OutSine)
       .OnComplete([object] {
         if (auto* disabler = object->GetComponent<Disabler>()) {
@@ -80,21 +101,31 @@ void PlayMergeBurst(engine::GameObject& fx) {
       });
 }
 
-// A bought cell rises into place, tinted for its kind.
+// A bought cell rises into place, tinted for its kind, and fades once the field has drawn it.
 engine::Animator::Clip TileAppearClip(engine::Color tint) {
   return [tint](engine::GameObject& fx) {
     engine::Scene* scene = fx.scene();
-    if (scene == nullptr) {
+    auto* renderer = fx.GetComponent<engine::SpriteRenderer>();
+    if (scene == nullptr || renderer == nullptr) {
       return;
     }
-    if (auto* renderer = fx.GetComponent<engine::SpriteRenderer>()) {
-      renderer->color = tint;
-    }
-    fx.transform().localScale = {0.0f, 0.0f, 1.0f};
-    scene->app()
-        .tweens()
-        .Scale(fx.transform(), {1.0f, 1.0f, 1.0f}, 0.4f)
-        .SetEase(engine::Ease::OutBack);
+    engine::TweenManager& tweens = scene->app().tweens();
+    tweens.KillTweensOf(&fx.transform());
+    tweens.KillTweensOf(renderer);
+    renderer->color = tint;
+    renderer->SetEnabled(true);
+    engine::Transform& t = fx.transform();
+    t.localScale = {kTileStartScale, kTileStartScale, 1.0f};
+    const engine::Vector3 cell = t.position() - FXManager::kTileAppearOffset;
+    tweens.Scale(t, {1.0f, 1.0f, 1.0f}, kTileRiseTime).SetEase(engine::Ease::OutBack);
+    tweens.Move(t, cell, kTileRiseTime).SetEase(engine::Ease::OutBack);
+    tweens
+        .Fade([renderer] { return renderer->color; },
+              [renderer](engine::Color c) { renderer->color = c; }, 0.0f, kTileFadeTime)
+        .SetDelay(kTileFadeDelay)
+        .SetTarget(renderer)
+        .SetLink(fx)
+        .OnComplete([renderer] { renderer->SetEnabled(false); });
   };
 }
 
@@ -140,6 +171,7 @@ engine::Prefab MergeEffectPrefab() {
     auto root = std::make_unique<engine::GameObject>("MergeFX");
     auto& renderer = root->AddComponent<engine::SpriteRenderer>();
     renderer.sortingOrder = Element::kFallingOrder;
+    root->AddComponent<SpriteFromLibrary>().spriteName = kMergeBurstSprite;
     root->AddComponent<Disabler>();
     root->AddComponent<engine::Animator>().AddClip("Merge", PlayMergeBurst);
     return root;
@@ -148,22 +180,38 @@ engine::Prefab MergeEffectPrefab() {
 
 engine::Prefab PayCellPrefab() {
   return [] {
+    // The field's tile layer draws the pay cell's look (addCellTile); the object only takes the
+    // tap, so it has no renderer of its own.
     auto root = std::make_unique<engine::GameObject>("PayCell");
-    auto& renderer = root->AddComponent<engine::SpriteRenderer>();
-    renderer.sortingOrder = kPayCellSortingOrder;
     root->AddComponent<engine::BoxCollider>();
     root->AddComponent<PayCell>();
     return root;
   };
 }
 
+// The tints of a bought cell, Grass and Ground, in each edition's colours.
+struct TileTints {
+  engine::Color green;
+  engine::Color brown;
+};
+TileTints LumentaTints() {
+  return {engine::Color::Hex(0x5FD3BF), engine::Color::Hex(0x5B84A8)};
+}
+TileTints BrimvaleTints() {
+  return {engine::Color::Hex(0x9CCB52), engine::Color::Hex(0xA37B50)};
+}
+
 engine::Animator& MakeTileAppearEffect(engine::Scene& scene, engine::GameObject& parent,
-                                       const char* name) {
+                                       const char* name, const TileTints& tints) {
   engine::GameObject& object = scene.CreateObject(name, &parent);
-  object.AddComponent<engine::SpriteRenderer>().sortingOrder = kPayCellSortingOrder;
+  auto& renderer = object.AddComponent<engine::SpriteRenderer>();
+  renderer.sortingOrder = kPayCellSortingOrder;
+  // Off until a cell is bought: an effect at rest shows nothing.
+  renderer.SetEnabled(false);
+  object.AddComponent<SpriteFromLibrary>().spriteName = kTileAppearSprite;
   auto& animator = object.AddComponent<engine::Animator>();
-  animator.AddClip("Green", TileAppearClip(engine::Color::Hex(0x7BC96F)));
-  animator.AddClip("Brown", TileAppearClip(engine::Color::Hex(0xB08456)));
+  animator.AddClip("Green", TileAppearClip(tints.green));
+  animator.AddClip("Brown", TileAppearClip(tints.brown));
   return animator;
 }
 
@@ -254,9 +302,10 @@ bool GameWorld::Build(engine::Scene& scene, const GameWorldOptions& options, Gam
 
   engine::GameObject& fxObject = scene.CreateObject("FXManager");
   out.fxManager = &fxObject.AddComponent<FXManager>();
-  out.fxManager->tileAppearFX_Lumenta = &MakeTileAppearEffect(scene, fxObject, "TileAppearFX");
+  out.fxManager->tileAppearFX_Lumenta =
+      &MakeTileAppearEffect(scene, fxObject, "TileAppearFX", LumentaTints());
   out.fxManager->tileAppearFX_Brimvale =
-      &MakeTileAppearEffect(scene, fxObject, "TileAppearFX_Brimvale");
+      &MakeTileAppearEffect(scene, fxObject, "TileAppearFX_Brimvale", BrimvaleTints());
   engine::GameObject& mergePoolObject = scene.CreateObject("MergeFXPool", &fxObject);
   out.fxManager->mergeFXPool = &mergePoolObject.AddComponent<Pool>();
   out.fxManager->mergeFXPool->prefab = MergeEffectPrefab();

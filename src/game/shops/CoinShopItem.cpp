@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/economy/CoinsManager.h"
+#include "game/services/AudioManager.h"
 #include "game/shops/CoinShop.h"
 #include "game/shops/Commodity.h"
 
@@ -22,6 +23,7 @@ void CoinShopItem::Inject(engine::Container& c) {
   eventManager = &c.Get<EventManager>();
   coinsManager = &c.Get<CoinsManager>();
   sprites = &c.Get<engine::SpriteLibrary>();
+  audioManager = c.Resolve<AudioManager>();
 }
 
 std::string CoinShopItem::PriceText(float price) {
@@ -67,8 +69,8 @@ void CoinShopItem::UpdateButton() {
 }
 
 void CoinShopItem::Buy() {
-  if (commodity != nullptr) {
-    coinShop->Buy(*commodity, 1);
+  if (commodity != nullptr && !coinShop->Buy(*commodity, 1)) {
+    refused_.Play(gameObject(), priceLabel, audioManager);
   }
 }
 

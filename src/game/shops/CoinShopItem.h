@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 #include "game/core/EventManager.h"
+#include "game/ui/RefusedTap.h"
 
 namespace engine {
 class Button;
@@ -17,6 +18,7 @@ class Text;
 
 namespace game {
 
+class AudioManager;
 class CoinsManager;
 class CoinShop;
 class Commodity;
@@ -46,6 +48,7 @@ class CoinShopItem : public engine::Component {
   CoinsManager* coinsManager = nullptr;
   engine::SpriteLibrary* sprites = nullptr;
   MessageBoxCoinShop* messageBoxCoinShop = nullptr;
+  AudioManager* audioManager = nullptr;  // injected; optional: no click without sound
 
   void Inject(engine::Container& c) override;
   // The first time with a commodity: fills the row and starts following the balance. A row
@@ -53,8 +56,10 @@ class CoinShopItem : public engine::Component {
   void OnEnable() override { Fill(); }
   void Start() override { Fill(); }
 
-  // Bound to the buy button: the shop's Buy with multiplier 1.
+  // Bound to the buy button: the shop's Buy with multiplier 1. A refused purchase (too few
+  // coins) shakes the row and shows its price red (RefusedTap).
   void Buy();
+  const RefusedTap& refused() const { return refused_; }
   // enabledSprite (and enabledColor) when the balance covers the price, else disabledSprite.
   void UpdateButton();
   bool Affordable() const;
@@ -66,6 +71,7 @@ class CoinShopItem : public engine::Component {
   void Fill();
 
   bool filled_ = false;
+  RefusedTap refused_{};
   ScopedListener coins_{};
 };
 

@@ -145,6 +145,11 @@ CrystalPrice CrystalShop::GetElementPrice(ElementId elementId) const {
   return CrystalPrice(value, OtherType(elementId.type));
 }
 
+bool CrystalShop::CanPayFor(ElementId elementId) const {
+  const CrystalPrice price = GetElementPrice(elementId);
+  return std::isfinite(price.value) && (resourceManager->CanAfford(price) || CheatEnabled());
+}
+
 void CrystalShop::BuyElement(ElementId elementId) {
   assert(gameManager && resourceManager && "the shop sells in the game scene only");
   const CrystalPrice price = GetElementPrice(elementId);
@@ -239,10 +244,18 @@ void CrystalShop::SetElementForAdAllowed(bool value) {
     return;
   }
   // Real time: the recharge goes on while the game runs slowed down or sped up.
+  cooldownEnd_ = app->time().unscaledTime + static_cast<double>(config->elementForAdRechargeTime);
   app->tweens()
       .DelayedCall(config->elementForAdRechargeTime, [this] { AllowElementForAd(); })
       .SetRealTime()
       .SetLink(std::weak_ptr<int>(lifetime));
+}
+
+double CrystalShop::ElementForAdSecondsLeft() const {
+  if (elementForAdAllowed || app == nullptr) {
+    return 0.0;
+  }
+  return std::max(0.0, cooldownEnd_ - app->time().unscaledTime);
 }
 
 void CrystalShop::AllowElementForAd() {

@@ -152,6 +152,9 @@ class CrystalShop : public engine::Injectable, private engine::FrameEndTask {
   // false: closes the cooldown, raises ELEMENT_FOR_AD_USED and reopens it (AllowElementForAd)
   // after config.elementForAdRechargeTime seconds of real time. true: only sets the flag.
   void SetElementForAdAllowed(bool value);
+  // Real seconds until the shared cooldown opens again; 0 while it is open (or, in a scene
+  // without an app, never timed).
+  double ElementForAdSecondsLeft() const;
   // Opens the cooldown and raises ELEMENT_FOR_AD_ALLOWED.
   void AllowElementForAd();
   // How many registered element goods have their row in advert mode.
@@ -173,6 +176,10 @@ class CrystalShop : public engine::Injectable, private engine::FrameEndTask {
   // "-" and the integer part of value in decimal digits, however large ("-1586768").
   static std::string PriceStatValue(double value);
 
+  // Whether BuyElement would take the element's price: it is finite and affordable (or the
+  // cheat mode pays). A row that cannot be paid for answers its tap with RefusedTap.
+  bool CanPayFor(ElementId elementId) const;
+
  private:
   bool CheatEnabled() const;
   // The registry row of the family, or -1.
@@ -188,6 +195,7 @@ class CrystalShop : public engine::Injectable, private engine::FrameEndTask {
   void OnFrameEnd() override;
 
   bool elementForAdAllowed = true;
+  double cooldownEnd_ = 0.0;  // the app's real time at which the cooldown opens
   engine::App* app = nullptr;
   ScopedListener balanceListener_{};
   StatSink statSink{};

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "engine/core/App.h"
+#include "engine/services/Localization.h"
 
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
@@ -72,6 +78,27 @@ void CrystalShopAdvertCommodity::UpdatePrice() {
   } else {
     shopItem->LockedMode();
   }
+}
+
+std::string CrystalShopAdvertCommodity::TimeLeftText(double seconds) {
+  const auto whole = static_cast<int64_t>(std::ceil(std::max(0.0, seconds)));
+  char text[32];
+  std::snprintf(text, sizeof text, "%02lld:%02lld", static_cast<long long>(whole / 60),
+                static_cast<long long>(whole % 60));
+  return text;
+}
+
+std::string CrystalShopAdvertCommodity::LockedReason() const {
+  if (shopItem == nullptr || shopItem->mode != ShopElementMode::LOCKED) {
+    return {};
+  }
+  if (!OfferedForAd()) {
+    return NotOfferedReason();
+  }
+  if (!crystalShop->ElementForAdAllowed()) {
+    return TimeLeftText(crystalShop->ElementForAdSecondsLeft());
+  }
+  return app != nullptr ? app->localization().Get("shop_no_video") : std::string();
 }
 
 bool CrystalShopAdvertCommodity::IsInAdMode() const {

@@ -33,6 +33,12 @@ class CrystalShopAdvertCommodity : public ICrystalShopCommodity, public engine::
   void Destroy() override;
   void UpdatePrice() override;
   bool IsInAdMode() const override;
+  // The good's own condition (NotOfferedReason), else the cooldown's time left ("04:59"), else
+  // that no video is to be had.
+  std::string LockedReason() const override;
+
+  // A time left as the row shows it: minutes and seconds, rounded up ("04:59", "00:01").
+  static std::string TimeLeftText(double seconds);
 
   // The stored count, negative values read as 0.
   int32_t Purchases() const;
@@ -59,6 +65,8 @@ class CrystalShopAdvertCommodity : public ICrystalShopCommodity, public engine::
   void Open(CrystalShopItem& item, std::span<const GameEvent> events);
   // Beyond the video and the cooldown, what the good needs before it is offered for an advert.
   virtual bool OfferedForAd() const = 0;
+  // That need in the player's words, shown on the locked row while it is not met.
+  virtual std::string NotOfferedReason() const = 0;
 
   // Ties delayed calls and advert callbacks to this good.
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);

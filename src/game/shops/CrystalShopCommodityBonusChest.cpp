@@ -4,6 +4,7 @@
 
 #include "engine/core/App.h"
 #include "engine/di/Container.h"
+#include "engine/services/Localization.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/GameManager.h"
 #include "game/field/ElementDataManager.h"
@@ -49,6 +50,12 @@ void CrystalShopCommodityBonusChest::Init(CrystalShopItem& item) {
 bool CrystalShopCommodityBonusChest::OfferedForAd() const {
   return elementDataManager->GetMaxUnlocked(ElementType::Inanimate) > kMinBestIndex &&
          elementDataManager->GetMaxUnlocked(ElementType::Life) > kMinBestIndex;
+}
+
+std::string CrystalShopCommodityBonusChest::NotOfferedReason() const {
+  // Ranks count from 1 on the elements' badges; the index after kMinBestIndex is its rank + 1.
+  const std::string rank = std::to_string(kMinBestIndex + 2);
+  return app != nullptr ? app->localization().Get("shop_at_rank") + " " + rank : rank;
 }
 
 void CrystalShopCommodityBonusChest::Buy() {

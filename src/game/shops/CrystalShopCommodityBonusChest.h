@@ -45,6 +45,8 @@ class CrystalShopCommodityBonusChest : public CrystalShopAdvertCommodity {
  protected:
   // Both families are past index 3.
   bool OfferedForAd() const override;
+  // "At rank 5": both families must pass kMinBestIndex.
+  std::string NotOfferedReason() const override;
 };
 
 }  // namespace game

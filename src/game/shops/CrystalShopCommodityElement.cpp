@@ -151,6 +151,15 @@ void CrystalShopCommodityElement::OnBalanceChanged() {
   }
 }
 
+std::string CrystalShopCommodityElement::LockedReason() const {
+  if (_unlocked || item == nullptr) {
+    return {};
+  }
+  // Sold once the family's best index is three above this one; badges count ranks from 1.
+  const std::string rank = std::to_string(static_cast<int64_t>(elementId.index) + 4);
+  return localization != nullptr ? localization->Get("shop_at_rank") + " " + rank : rank;
+}
+
 bool CrystalShopCommodityElement::IsInAdMode() const {
   return item != nullptr && item->mode == ShopElementMode::FOR_AD;
 }
@@ -162,6 +171,10 @@ void CrystalShopCommodityElement::Buy() {
   if (item->mode == ShopElementMode::FOR_AD) {
     ShowAd();
   } else if (item->mode == ShopElementMode::NORMAL) {
+    if (!crystalShop->CanPayFor(elementId)) {
+      item->Refuse();
+      return;
+    }
     crystalShop->BuyElement(elementId);
     UpdatePrice();
   }

@@ -54,6 +54,8 @@ class CrystalShopCommodityElement : public ICrystalShopCommodity,
   void Buy() override;
   void UpdatePrice() override;
   bool IsInAdMode() const override;
+  // "At rank n" while the family's best is too low to sell this element.
+  std::string LockedReason() const override;
   Kind kind() const override { return Kind::Element; }
   ElementId GetElementId() const override { return elementId; }
 

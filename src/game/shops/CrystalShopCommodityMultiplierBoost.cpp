@@ -1,7 +1,9 @@
 #include "game/shops/CrystalShopCommodityMultiplierBoost.h"
 #include "game/core/MyDebug.h"
 
+#include "engine/core/App.h"
 #include "engine/di/Container.h"
+#include "engine/services/Localization.h"
 #include "game/economy/BoostManager.h"
 #include "game/persistence/SaveLoad.h"
 #include "game/shops/CrystalShop.h"
@@ -33,6 +35,10 @@ void CrystalShopCommodityMultiplierBoost::Init(CrystalShopItem& item) {
 
 bool CrystalShopCommodityMultiplierBoost::OfferedForAd() const {
   return boostManager->TemporaryMultiplier() <= 0;
+}
+
+std::string CrystalShopCommodityMultiplierBoost::NotOfferedReason() const {
+  return app != nullptr ? app->localization().Get("shop_boost_active") : std::string();
 }
 
 void CrystalShopCommodityMultiplierBoost::Buy() {

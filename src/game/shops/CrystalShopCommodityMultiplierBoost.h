@@ -32,6 +32,8 @@ class CrystalShopCommodityMultiplierBoost : public CrystalShopAdvertCommodity {
  protected:
   // No temporary multiplier runs.
   bool OfferedForAd() const override;
+  // "Active": a boost is running already.
+  std::string NotOfferedReason() const override;
 };
 
 }  // namespace game

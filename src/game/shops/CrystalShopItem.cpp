@@ -4,12 +4,14 @@
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/di/Container.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/services/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/services/AudioManager.h"
 #include "game/shops/Commodity.h"
 #include "game/shops/ICrystalShopCommodity.h"
 
@@ -17,6 +19,14 @@ namespace game {
 
 CrystalShopItem::CrystalShopItem() = default;
 CrystalShopItem::~CrystalShopItem() = default;
+
+void CrystalShopItem::Inject(engine::Container& c) {
+  audioManager = c.Resolve<AudioManager>();
+}
+
+void CrystalShopItem::Refuse() {
+  refused_.Play(gameObject(), priceLabel, audioManager);
+}
 
 void CrystalShopItem::Start() {
   tutorialMode = false;
@@ -50,6 +60,36 @@ void CrystalShopItem::SetActive(engine::GameObject* object, bool active) {
   }
 }
 
+void CrystalShopItem::Update() {
+  if (mode != ShopElementMode::LOCKED || lockedLabel == nullptr) {
+    return;
+  }
+  const double now = app().time().unscaledTime;
+  if (now < nextReasonCheck_) {
+    return;
+  }
+  nextReasonCheck_ = now + kReasonCheckInterval;
+  RefreshLockedReason();
+}
+
+void CrystalShopItem::RefreshLockedReason() {
+  if (lockedLabel == nullptr) {
+    return;
+  }
+  const std::string reason =
+      mode == ShopElementMode::LOCKED && commodity != nullptr ? commodity->LockedReason() : "";
+  if (lockedLabel->text() != reason) {
+    lockedLabel->SetText(reason);
+  }
+  const bool shown = !reason.empty();
+  SetActive(&lockedLabel->gameObject(), shown);
+  if (lockedIcon != nullptr) {
+    if (auto* rect = lockedIcon->GetComponent<engine::RectTransform>()) {
+      rect->SetAnchoredPosition(shown ? lockBesideReason : lockAlone);
+    }
+  }
+}
+
 void CrystalShopItem::LockedMode() {
   mode = ShopElementMode::LOCKED;
   if (button != nullptr) {
@@ -59,6 +99,7 @@ void CrystalShopItem::LockedMode() {
   SetActive(priceIcon ? &priceIcon->gameObject() : nullptr, false);
   SetActive(adIcon, false);
   SetActive(lockedIcon, true);
+  RefreshLockedReason();
 }
 
 void CrystalShopItem::AdMode() {
@@ -70,6 +111,9 @@ void CrystalShopItem::AdMode() {
   SetActive(priceIcon ? &priceIcon->gameObject() : nullptr, false);
   SetActive(adIcon, true);
   SetActive(lockedIcon, false);
+  if (lockedLabel != nullptr) {
+    SetActive(&lockedLabel->gameObject(), false);
+  }
 }
 
 void CrystalShopItem::FreeMode() {
@@ -95,6 +139,9 @@ void CrystalShopItem::FreeMode() {
   SetActive(priceIcon ? &priceIcon->gameObject() : nullptr, false);
   // The advert mark is left as it was.
   SetActive(lockedIcon, false);
+  if (lockedLabel != nullptr) {
+    SetActive(&lockedLabel->gameObject(), false);
+  }
 }
 
 void CrystalShopItem::NormalMode() {
@@ -106,6 +153,9 @@ void CrystalShopItem::NormalMode() {
   SetActive(priceIcon ? &priceIcon->gameObject() : nullptr, true);
   SetActive(adIcon, false);
   SetActive(lockedIcon, false);
+  if (lockedLabel != nullptr) {
+    SetActive(&lockedLabel->gameObject(), false);
+  }
 }
 
 void CrystalShopItem::ShowCommodity(const Commodity* shown, engine::SpriteLibrary* sprites) {

@@ -7,9 +7,11 @@
 #include "engine/render/Sprite.h"
 #include "game/field/ElementType.h"
 #include "game/shops/ShopElementMode.h"
+#include "game/ui/RefusedTap.h"
 
 namespace engine {
 class Button;
+class Container;
 class GameObject;
 class Image;
 class SpriteLibrary;
@@ -18,6 +20,7 @@ class Text;
 
 namespace game {
 
+class AudioManager;
 class Commodity;
 class ICrystalShopCommodity;
 
@@ -27,6 +30,8 @@ class ICrystalShopCommodity;
 // set by whoever builds the row.
 class CrystalShopItem : public engine::Component {
  public:
+  static constexpr double kReasonCheckInterval = 0.25;  // real seconds
+
   engine::Image* background = nullptr;
   engine::Text* label = nullptr;
   engine::Image* icon = nullptr;
@@ -34,6 +39,12 @@ class CrystalShopItem : public engine::Component {
   engine::Image* priceIcon = nullptr;
   engine::GameObject* adIcon = nullptr;
   engine::GameObject* lockedIcon = nullptr;
+  // Optional: what a LOCKED row waits for (its commodity's LockedReason), beside the lock; the
+  // lock stands alone while there is nothing to say.
+  engine::Text* lockedLabel = nullptr;
+  // The lock's two places in its tag: alone in the middle, or at the side of the reason.
+  engine::Vector2 lockAlone{};
+  engine::Vector2 lockBesideReason{};
   engine::Button* button = nullptr;
   // The element an element row sells.
   ElementId elementId{};
@@ -48,11 +59,19 @@ class CrystalShopItem : public engine::Component {
   bool tutorialMode = false;
   bool isInited = false;
 
+  // Injected; optional: a scene without sound answers a refused tap without its click.
+  AudioManager* audioManager = nullptr;
+
   CrystalShopItem();
   ~CrystalShopItem() override;
 
+  void Inject(engine::Container& c) override;
   // Initialises the commodity and binds the button to its Buy.
   void Start() override;
+  // While LOCKED, keeps the reason current (a cooldown counts down) a few times a second.
+  void Update() override;
+  // Reads the commodity's LockedReason now and shows it.
+  void RefreshLockedReason();
   void OnDestroy() override { Destroy(); }
   // Ends the commodity's subscriptions; safe to call more than once.
   void Destroy();
@@ -66,6 +85,10 @@ class CrystalShopItem : public engine::Component {
   // Tappable, the price and its icon show.
   void NormalMode();
 
+  // A tap the player cannot pay for: the row shakes and its price shows red (RefusedTap).
+  void Refuse();
+  const RefusedTap& refused() const { return refused_; }
+
   // The advert goods' look: the commodity's icon in the row's picture frame and its localised
   // title.
   // Nothing for a missing commodity.
@@ -74,6 +97,8 @@ class CrystalShopItem : public engine::Component {
  private:
   void SetActive(engine::GameObject* object, bool active);
   bool destroyed_ = false;
+  double nextReasonCheck_ = 0.0;  // real time
+  RefusedTap refused_{};
 };
 
 }  // namespace game

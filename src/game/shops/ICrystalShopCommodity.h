@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace game {
 
 class CrystalShopItem;
@@ -22,6 +24,9 @@ class ICrystalShopCommodity {
   virtual void UpdatePrice() = 0;
   // The row is in FOR_AD mode.
   virtual bool IsInAdMode() const = 0;
+  // What a LOCKED row waits for, in the player's words, where the good knows it ("At rank 5",
+  // the advert cooldown's time left); empty when it has nothing to say. Read while the row shows.
+  virtual std::string LockedReason() const { return {}; }
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/HeaderFitter.h"
 
 namespace game {
 
@@ -64,6 +65,9 @@ void DialogSafeArea::Update() {
     bottom = safe.y * units;
     right = (static_cast<float>(screen_->width()) - safe.x - safe.width) * units;
     top = (static_cast<float>(screen_->height()) - safe.y - safe.height) * units;
+    if (header != nullptr) {
+      top += header->BannerPixels() * units;
+    }
   }
   rect->anchorMin = {0.0f, 0.0f};
   rect->anchorMax = {1.0f, 1.0f};

@@ -15,6 +15,8 @@ class Transform;
 
 namespace game {
 
+class HeaderFitter;
+
 // Small pieces of a dialog's look that follow state the dialogs set elsewhere.
 
 // Greys a button out while it is not interactable: its image and label take the disabled
@@ -50,7 +52,8 @@ class FollowAlpha : public engine::Component {
 // the window would not fit with a margin around it. On a landscape screen, whose canvas is tall
 // in units and so small in pixels, a window with room to spare grows up to kLandscapeScale, so
 // its text reads as well as in portrait. The window itself stays free for its appear
-// and disappear animations.
+// and disappear animations. While the advert banner shows, the top of the screen is its: the
+// window keeps below it as the HUD's header does, so no title hides under the banner.
 class DialogSafeArea : public engine::Component {
  public:
   static constexpr float kMargin = 32.0f;  // canvas units kept free around the window
@@ -58,6 +61,9 @@ class DialogSafeArea : public engine::Component {
 
   engine::RectTransform* window = nullptr;  // set in the scene
   engine::Transform* holder = nullptr;      // the window's parent, which is scaled
+  // Optional: the HUD's header, which knows whether a banner shows and how high it is. Without
+  // one the banner takes no room.
+  const HeaderFitter* header = nullptr;
 
   void Inject(engine::Container& c) override;
   void Update() override;

@@ -1,8 +1,13 @@
 #include "game/ui/MessageBoxOfflineEarnings.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/Container.h"
+#include "engine/services/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/DoubleExtension.h"
@@ -58,6 +63,7 @@ void MessageBoxOfflineEarnings::Show() {
   videoLoading_ = ScopedListener(*eventManager, GameEvent::REWARDED_VIDEO_STARTED_LOADING, this,
                                  &MessageBoxOfflineEarnings::UpdateButtonState);
   UpdateButtonState();
+  ShowTimeAway();
   open_ = true;
   // Stored with the play time of this frame: from now until the player takes it, a kill or a
   // quit leaves the offer to the next start instead of losing it.
@@ -65,6 +71,40 @@ void MessageBoxOfflineEarnings::Show() {
                                         {inanimateCrystalsEarnings, lifeCrystalsEarnings});
   if (messageBox != nullptr) {
     messageBox->Show();
+  }
+}
+
+std::string MessageBoxOfflineEarnings::AwayText(double seconds, const engine::Localization& texts) {
+  const auto minutes = static_cast<int64_t>(std::llround(std::max(0.0, seconds) / 60.0));
+  const int64_t days = minutes / (24 * 60);
+  const int64_t hours = (minutes / 60) % 24;
+  const int64_t rest = minutes % 60;
+  const auto part = [&texts](int64_t n, const char* unit) {
+    return std::to_string(n) + " " + texts.Get(unit);
+  };
+  if (days > 0) {
+    return hours > 0 ? part(days, "unit_days") + " " + part(hours, "unit_hours")
+                     : part(days, "unit_days");
+  }
+  if (hours > 0) {
+    return rest > 0 ? part(hours, "unit_hours") + " " + part(rest, "unit_minutes")
+                    : part(hours, "unit_hours");
+  }
+  return part(std::max<int64_t>(rest, 1), "unit_minutes");
+}
+
+void MessageBoxOfflineEarnings::ShowTimeAway() {
+  const double away = resourceManager->offlineTime();
+  const engine::Localization& texts = app().localization();
+  if (awayLabel != nullptr) {
+    const bool known = away > 0.0;
+    if (known) {
+      awayLabel->SetText(texts.Get("offline_away") + " " + AwayText(away, texts));
+    }
+    awayLabel->gameObject().SetActive(known);
+  }
+  if (cappedLabel != nullptr) {
+    cappedLabel->gameObject().SetActive(away > 0.0 && ResourceManager::OfflineCapped(away));
   }
 }
 

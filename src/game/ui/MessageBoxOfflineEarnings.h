@@ -3,8 +3,11 @@
 #include "engine/core/Component.h"
 #include "game/core/EventManager.h"
 
+#include <string>
+
 namespace engine {
 class Button;
+class Localization;
 class Container;
 class GameObject;
 class Text;
@@ -38,6 +41,11 @@ class MessageBoxOfflineEarnings : public engine::Component {
   engine::Text* inanimateCrystalsAmount = nullptr;
   engine::GameObject* btnX3 = nullptr;
   engine::Button* btnX2 = nullptr;
+  // Optional: how long the player was away ("offline_away", shown when this run counted the
+  // time), and that the earnings stopped growing ("offline_capped", shown when the time away
+  // reached the cap). Each hides when it has nothing to say.
+  engine::Text* awayLabel = nullptr;
+  engine::Text* cappedLabel = nullptr;
 
   MessageBox* messageBox = nullptr;  // on this object, taken when it wakes
 
@@ -72,8 +80,13 @@ class MessageBoxOfflineEarnings : public engine::Component {
   // Whether the dialog's offer is open (between Show and Close).
   bool isOpen() const { return open_; }
 
+  // A time away as the dialog says it, largest units first, to the nearest minute: "2 d 3 h",
+  // "2 h 5 min", "45 min" (units are the terms "unit_days", "unit_hours", "unit_minutes").
+  static std::string AwayText(double seconds, const engine::Localization& texts);
+
  private:
   void Pay(double factor);
+  void ShowTimeAway();
 
   ScopedListener give_{};
   ScopedListener videoLoaded_{};

@@ -194,7 +194,7 @@ bool ArtLibrary::Paint(std::string_view name, PixelCanvas& out, std::string& err
   }
   return art::PaintTile(name, palette_, 0, out) || art::PaintContainer(name, palette_, out) ||
          art::PaintIcon(name, out) || art::PaintUi(name, palette_, out) ||
-         art::PaintTutorial(name, palette_, out);
+         art::PaintTutorial(name, palette_, out) || art::PaintEffect(name, palette_, out);
 }
 
 std::shared_ptr<SpritePixels> ArtLibrary::Pixels(std::string_view name, std::string& error) {

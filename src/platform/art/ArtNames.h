@@ -38,6 +38,11 @@
 //   background           vertical gradient with stars or hills        360 × 640
 //   tutorial_hand        pointing hand, fingertip at (46, 8)          128 × 160
 //   tutorial_circle      bright ring the tutorial pulses              160 × 160
+//   fx_merge_burst       rays and a ring thrown out by a merge        128 × 128
+//   fx_tile_appear       a white cell, tinted by the bought-cell fx   128 × 128
+//   mark_dot             white disc with a dark outline (tinted)       64 × 64
+//   badge_cell           a buyable cell with a gold plus (chest mark)  96 × 96
+//   chevron              white arrow pointing right (list scroll cue)  48 × 96
 namespace platform::art_names {
 
 inline constexpr int kTileFrames = 8;
@@ -85,11 +90,25 @@ inline constexpr ArtInfo kArt[] = {
     {"background", 360, 640, 100.0f, 0},
     {"tutorial_hand", 128, 160, 100.0f, 0},
     {"tutorial_circle", 160, 160, 100.0f, 0},
+    {"fx_merge_burst", 128, 128, 128.0f, 0},
+    {"fx_tile_appear", 128, 128, 128.0f, 0},
+    {"mark_dot", 64, 64, 100.0f, 0},
+    {"badge_cell", 96, 96, 100.0f, 0},
+    {"chevron", 48, 96, 100.0f, 0},
 };
 
 // Element pictures (emoji on a rank disc).
 inline constexpr int kElementPixels = 128;
 inline constexpr float kElementPixelsPerUnit = 128.0f;
+// The rank badge of an element picture, in its pixels: a pill in the lower-right corner whose
+// digits are fitted into kRankDigitsWidth x kRankDigitsHeight. One digit fills the height, as
+// do two; the layout tests read the height to know how tall a rank shows on the screen.
+inline constexpr float kRankBadgeCentreX = 100.0f;
+inline constexpr float kRankBadgeCentreY = 103.0f;
+inline constexpr float kRankBadgeHalfWidth = 27.0f;
+inline constexpr float kRankBadgeHalfHeight = 22.0f;
+inline constexpr float kRankDigitsWidth = 44.0f;
+inline constexpr float kRankDigitsHeight = 36.0f;
 
 // The entry of a documented name, or null.
 inline const ArtInfo* Find(std::string_view name) {

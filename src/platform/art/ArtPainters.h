@@ -29,6 +29,11 @@ bool PaintUi(std::string_view name, const Palette& palette, PixelCanvas& out);
 // pulses under it).
 bool PaintTutorial(std::string_view name, const Palette& palette, PixelCanvas& out);
 
+// Effects and marks: "fx_merge_burst" (the burst of a merge), "fx_tile_appear" (a white cell for
+// the bought-cell effect to tint), "mark_dot" (a white disc for a tinted attention mark),
+// "badge_cell" (the chest button's mark that a cell can be bought), "chevron" (a list's arrow).
+bool PaintEffect(std::string_view name, const Palette& palette, PixelCanvas& out);
+
 // A white rounded rectangle of that size and corner radius, for tinted plain images.
 PixelCanvas PaintRoundedRect(int size, float radius);
 

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "platform/art/ArtMath.h"
+#include "platform/art/ArtNames.h"
 #include "platform/art/ArtPainters.h"
 
 namespace platform::art {
@@ -114,24 +115,31 @@ PixelCanvas PaintElement(const DiscStyle& s, const PixelCanvas& emoji, const Pix
   if (number.width() == 0) {
     return c;
   }
-  const float bx = 104 * k;
-  const float by = 104 * k;
-  const float br = 16 * k;
-  c.Fill([&](float x, float y) { return Circle(x, y, bx, by + 1.5f * k, br); },
+  // A pill in the lower-right corner, large enough that the digits stay legible where a field
+  // cell is only a few dozen pixels wide (a full field on a small phone).
+  const float bx = art_names::kRankBadgeCentreX * k;
+  const float by = art_names::kRankBadgeCentreY * k;
+  const float hw = art_names::kRankBadgeHalfWidth * k;
+  const float hh = art_names::kRankBadgeHalfHeight * k;
+  c.Fill([&](float x, float y) { return RoundRect(x, y, bx, by + 1.5f * k, hw, hh, hh); },
          [](float, float) {
-           return Color{0, 0, 0, 0.4f};
+           return Color{0, 0, 0, 0.45f};
          },
          3 * k);
-  c.Fill([&](float x, float y) { return Circle(x, y, bx, by, br); },
+  c.Fill([&](float x, float y) { return RoundRect(x, y, bx, by, hw, hh, hh); },
          [&](float, float y) {
-           return Mix(Color::Hex(0x3A3F52), Color::Hex(0x161922), (y - (by - br)) / (2 * br));
+           return Mix(Color::Hex(0x3A3F52), Color::Hex(0x161922), (y - (by - hh)) / (2 * hh));
          });
-  c.Fill([&](float x, float y) { return Ring(x, y, bx, by, br - 1.2f * k, 1.2f * k); },
-         [&](float x, float y) {
-           return s.goldRim ? Gold(((x - bx) + (y - by)) / (2.8f * br) + 0.5f)
-                            : WithAlpha(Color::White(), 0.85f);
-         });
-  DrawFitted(c, number, bx, by, 22 * k, 15 * k);
+  c.Fill(
+      [&](float x, float y) {
+        return std::abs(RoundRect(x, y, bx, by, hw - 1.3f * k, hh - 1.3f * k, hh - 1.3f * k)) -
+               1.3f * k;
+      },
+      [&](float x, float y) {
+        return s.goldRim ? Gold(((x - bx) + (y - by)) / (2.8f * hw) + 0.5f)
+                         : WithAlpha(Color::White(), 0.85f);
+      });
+  DrawFitted(c, number, bx, by, art_names::kRankDigitsWidth * k, art_names::kRankDigitsHeight * k);
   return c;
 }
 

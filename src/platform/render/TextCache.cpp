@@ -18,27 +18,46 @@ void TextCache::DestroyTexture::operator()(Entry& entry) const {
   }
 }
 
-TextCache::Entry TextCache::Render(const engine::TextPictureKey& key) {
-  ++rendered_;
-  TTF_Font* font = fonts_.Get(FontFace::Regular, key.rasterSize);
-  if (!font) {
-    return {};
+SDL_Surface* RenderTextSurface(FontLibrary& fonts, const std::string& text, int rasterSize,
+                               int wrapWidth, TextHAlign align) {
+  TTF_Font* font = fonts.Get(FontFace::Regular, rasterSize);
+  if (!font || text.empty()) {
+    return nullptr;
   }
   const SDL_Color white{255, 255, 255, 255};
   int w = 0;
   int h = 0;
-  TTF_SizeUTF8(font, key.text.c_str(), &w, &h);
-  const bool breaks = key.text.find('\n') != std::string::npos;
-  SDL_Surface* surface = nullptr;
-  if (breaks || (key.wrapWidth > 0 && w > key.wrapWidth)) {
-    TTF_SetFontWrappedAlign(font, key.align == TextHAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
-                                  : key.align == TextHAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
-                                                                    : TTF_WRAPPED_ALIGN_RIGHT);
-    surface = TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), white,
-                                             static_cast<Uint32>(std::max(0, key.wrapWidth)));
-  } else {
-    surface = TTF_RenderUTF8_Blended(font, key.text.c_str(), white);
+  TTF_SizeUTF8(font, text.c_str(), &w, &h);
+  const bool breaks = text.find('\n') != std::string::npos;
+  if (breaks || (wrapWidth > 0 && w > wrapWidth)) {
+    TTF_SetFontWrappedAlign(font, align == TextHAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
+                                  : align == TextHAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
+                                                                : TTF_WRAPPED_ALIGN_RIGHT);
+    return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
+                                          static_cast<Uint32>(std::max(0, wrapWidth)));
   }
+  return TTF_RenderUTF8_Blended(font, text.c_str(), white);
+}
+
+bool MeasureText(FontLibrary& fonts, const std::string& text, int rasterSize, int wrapWidth,
+                 TextHAlign align, int& width, int& height) {
+  SDL_Surface* surface = RenderTextSurface(fonts, text, rasterSize, wrapWidth, align);
+  if (surface == nullptr) {
+    return false;
+  }
+  width = surface->w;
+  height = surface->h;
+  SDL_FreeSurface(surface);
+  return true;
+}
+
+TextCache::Entry TextCache::Render(const engine::TextPictureKey& key) {
+  ++rendered_;
+  if (!fonts_.Get(FontFace::Regular, key.rasterSize)) {
+    return {};
+  }
+  SDL_Surface* surface =
+      RenderTextSurface(fonts_, key.text, key.rasterSize, key.wrapWidth, key.align);
   if (!surface) {
     engine::Log::Error("render: cannot render text '" + key.text + "' (" + TTF_GetError() + ")");
     return {};

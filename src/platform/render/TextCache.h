@@ -16,6 +16,15 @@ namespace platform {
 // a label that scales in a tween goes through one texture per pixel size, which the cache keeps.
 using TextHAlign = engine::TextHAlign;
 
+// A text's picture as every renderer of this platform draws it: white, in the regular face at
+// rasterSize pixels, wrapped to wrapWidth pixels when it is wider or has line breaks, lines
+// aligned as asked. Null (with SDL_ttf's reason) when it cannot be rendered; the caller frees it.
+SDL_Surface* RenderTextSurface(FontLibrary& fonts, const std::string& text, int rasterSize,
+                               int wrapWidth, TextHAlign align);
+// The size in pixels of that picture, for layout checks; false when it cannot be rendered.
+bool MeasureText(FontLibrary& fonts, const std::string& text, int rasterSize, int wrapWidth,
+                 TextHAlign align, int& width, int& height);
+
 // Textures of rendered texts, kept while recently used (a bounded LRU), so a steady frame draws
 // its labels without rendering or allocating anything. Texts are rendered white and tinted at
 // draw time, so a label whose colour fades or changes keeps its texture.

@@ -51,6 +51,10 @@ TEST(FieldDrawerTest, GrownFieldMovesTheEdgeUnderEachColumnsLowestCell) {
   EXPECT_EQ(s.ground->tileCount(), 10u);
   EXPECT_EQ(FieldDrawerScene::Positions(*s.shallow),
             (Positions{{3, 0, 0}, {0, 2, 0}, {1, 2, 0}, {2, 2, 0}}));
+  // The water under the short column runs on down to the other columns' water line, so the
+  // field's outline stays a rectangle (water tiles hang below their position).
+  EXPECT_EQ(FieldDrawerScene::Positions(*s.water),
+            (Positions{{3, 0, 0}, {3, 1, 0}, {0, 2, 0}, {1, 2, 0}, {2, 2, 0}, {3, 2, 0}}));
 
   s.field->NewCell(false);  // (3, 1)
   s.field->NewCell(false);  // (3, 2): a 4 x 3 rectangle
@@ -59,7 +63,9 @@ TEST(FieldDrawerTest, GrownFieldMovesTheEdgeUnderEachColumnsLowestCell) {
   EXPECT_EQ(s.ground->tileCount(), 13u);
   const Positions edge{{1, 2, 0}, {2, 2, 0}, {3, 2, 0}, {0, 3, 0}};
   EXPECT_EQ(FieldDrawerScene::Positions(*s.shallow), edge);
-  EXPECT_EQ(FieldDrawerScene::Positions(*s.water), edge);
+  EXPECT_EQ(
+      FieldDrawerScene::Positions(*s.water),
+      (Positions{{1, 2, 0}, {2, 2, 0}, {3, 2, 0}, {0, 3, 0}, {1, 3, 0}, {2, 3, 0}, {3, 3, 0}}));
   // The checkerboard goes on: (3, 0) and (0, 3) are Grass, (3, 1) is Ground.
   EXPECT_EQ(FieldDrawerScene::NameAt(*s.surface, 3, 0), s.skin().grassTile);
   EXPECT_EQ(FieldDrawerScene::NameAt(*s.surface, 0, 3), s.skin().grassTile);

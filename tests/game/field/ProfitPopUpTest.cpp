@@ -49,7 +49,7 @@ TEST_F(ProfitPopUpTest, RisesThenFadesFromHalfWay) {
   popUp->Show(ElementType::Life, 3);
   EXPECT_EQ(popUp->sprite->sprite->name, GameWorld::kLifeIcon);
   game.Run(0.4f);
-  EXPECT_GT(popUp->transform().localPosition.y, 0.5f);
+  EXPECT_GT(popUp->transform().localPosition.y, 0.5f * ProfitPopUp::kRise);
   EXPECT_EQ(popUp->text->color, popUp->startColor);  // the fade waits for half the rise
   game.Run(0.4f);
   EXPECT_LT(popUp->text->color.a, 1.0f);
@@ -70,6 +70,35 @@ TEST_F(ProfitPopUpTest, ANewPayoutStartsTheRiseAgain) {
   // The earlier fade would have hidden it by now.
   EXPECT_EQ(popUp->text->color, popUp->startColor);
   EXPECT_LT(popUp->transform().localPosition.y, ProfitPopUp::kRise);
+}
+
+TEST_F(ProfitPopUpTest, StaysInsideTheCellOfTheElementThatEarned) {
+  popUp->Show(ElementType::Life, 3);
+  const engine::Vector3 centre = element->transform().position();
+  for (int step = 0; step < 8; ++step) {
+    game.Run(0.25f);
+    const engine::Rect icon = popUp->sprite->bounds();
+    EXPECT_GE(icon.x, centre.x - 0.5f);
+    EXPECT_LE(icon.x + icon.width, centre.x + 0.5f);
+    EXPECT_GE(icon.y, centre.y - 0.5f);
+    EXPECT_LE(icon.y + icon.height, centre.y + 0.5f) << "after " << (step + 1) * 0.25f << " s";
+  }
+}
+
+TEST_F(ProfitPopUpTest, AnElementLeavingMidRiseTakesItsPopUpWithIt) {
+  // A paying element merged away hands its object back to the pool half-way through the rise;
+  // given out again as a closed chest, it must show nothing of the last payout.
+  popUp->Show(ElementType::Life, 3);
+  game.Run(0.2f);
+  ASSERT_GT(popUp->sprite->color.a, 0.0f);
+  element->gameObject().SetActive(false);
+  game.Run(0.5f);
+  element->gameObject().SetActive(true);
+  game.Run(0.1f);
+  EXPECT_EQ(popUp->sprite->color.a, 0.0f);
+  EXPECT_EQ(popUp->text->color.a, 0.0f);
+  ASSERT_NE(popUp->amountLabel(), nullptr);
+  EXPECT_EQ(popUp->amountLabel()->color.a, 0.0f);
 }
 
 }  // namespace

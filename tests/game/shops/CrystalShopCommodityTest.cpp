@@ -5,7 +5,9 @@
 
 #include "../economy/EventLog.h"
 #include "ShopFixture.h"
+#include "engine/services/Localization.h"
 #include "game/core/DoubleExtension.h"
+#include "game/shops/CrystalShopAdvertCommodity.h"
 #include "game/shops/CrystalShopCommodityBonusChest.h"
 #include "game/shops/CrystalShopCommodityElement.h"
 #include "game/shops/CrystalShopCommodityMultiplierBoost.h"
@@ -97,8 +99,16 @@ TEST(CrystalShopCommodityElementTest, BuyingForCrystalsBoxesPaysAndRaisesTheShow
   EXPECT_EQ(row->priceLabel->color, row->unavailableColor);
   EXPECT_FALSE(s.game.shop->ElementsCanPurchased());
 
-  good.Buy();  // refused: nothing happens
+  const engine::Vector3 rest = row->transform().localPosition;
+  good.Buy();  // refused: nothing is bought, and the row says so
   EXPECT_EQ(CountBoxed(*s.game.field, BoxType::BOX), 0);
+  EXPECT_TRUE(row->refused().playing());
+  EXPECT_EQ(row->priceLabel->color, row->refused().red);
+  EXPECT_TRUE(s.game.app.tweens().IsTweening(&row->transform()));  // the shake
+  s.Run(1.0f);
+  EXPECT_FALSE(row->refused().playing());
+  EXPECT_EQ(row->priceLabel->color, row->unavailableColor);
+  EXPECT_EQ(row->transform().localPosition, rest);
 
   EventLog log(*s.game.bus, {GameEvent::ELEMENT_PURCHASED});
   s.game.resources->AddResourceValue(ElementType::Life, 0.01);
@@ -107,6 +117,7 @@ TEST(CrystalShopCommodityElementTest, BuyingForCrystalsBoxesPaysAndRaisesTheShow
   EXPECT_TRUE(s.game.shop->ElementsCanPurchased());
   good.Buy();
   EXPECT_EQ(CountBoxed(*s.game.field, BoxType::BOX), 1);
+  EXPECT_FALSE(row->refused().playing());
   EXPECT_NEAR(s.game.resources->GetResourceValue(ElementType::Life), 0.0, 1e-9);
   EXPECT_EQ(log.Count(GameEvent::ELEMENT_PURCHASED), 1);
   EXPECT_EQ(row->priceLabel->text(), DoubleExtension::ToShortenedString(150.0 * 1.07));
@@ -241,15 +252,41 @@ TEST(CrystalShopCommodityBonusChestTest, TheFirstChestIsFreeThenItWaitsForTheCoo
   EXPECT_EQ(s.game.app.store().GetInt("coin_shop_bonus_chest_purchases", -1), 1);
   EXPECT_FALSE(s.game.shop->ElementForAdAllowed());
   EXPECT_EQ(row->mode, ShopElementMode::LOCKED);
+  // The locked row counts the cooldown down, in real time.
+  const float recharge = s.game.config.elementForAdRechargeTime;
+  EXPECT_EQ(chest.LockedReason(), CrystalShopAdvertCommodity::TimeLeftText(recharge));
+  s.Run(10.0f);
+  EXPECT_EQ(chest.LockedReason(), CrystalShopAdvertCommodity::TimeLeftText(recharge - 10.0f));
+  ASSERT_NE(row->lockedLabel, nullptr);
+  EXPECT_EQ(row->lockedLabel->text(), chest.LockedReason());
+  EXPECT_TRUE(row->lockedLabel->gameObject().activeSelf());
+
+  // Open again but with no video to be had, it says so.
+  s.Run(recharge);
+  EXPECT_TRUE(s.game.shop->ElementForAdAllowed());
+  EXPECT_EQ(row->mode, ShopElementMode::LOCKED);
+  EXPECT_EQ(chest.LockedReason(), s.game.app.localization().Get("shop_no_video"));
 
   s.ads.rewardedLoaded = true;
-  s.Run(s.game.config.elementForAdRechargeTime + 0.2f);
+  chest.UpdatePrice();
   EXPECT_EQ(row->mode, ShopElementMode::FOR_AD);
+  EXPECT_EQ(chest.LockedReason(), "");
+  EXPECT_FALSE(row->lockedLabel->gameObject().activeSelf());
 
-  // A family at index 3 keeps it locked.
+  // A family at index 3 keeps it locked, and the row says what it needs.
   s.SetBest(ElementType::Life, 3);
   chest.UpdatePrice();
   EXPECT_EQ(row->mode, ShopElementMode::LOCKED);
+  EXPECT_EQ(chest.LockedReason(), s.game.app.localization().Get("shop_at_rank") + " 5");
+}
+
+TEST(CrystalShopAdvertCommodityTest, TimeLeftReadsInMinutesAndSecondsRoundedUp) {
+  const std::pair<double, const char*> cases[] = {
+      {300.0, "05:00"}, {299.2, "05:00"}, {61.0, "01:01"},  {0.4, "00:01"},
+      {0.0, "00:00"},   {-3.0, "00:00"},  {3600.0, "60:00"}};
+  for (const auto& [seconds, text] : cases) {
+    EXPECT_EQ(CrystalShopAdvertCommodity::TimeLeftText(seconds), text) << seconds;
+  }
 }
 
 TEST(CrystalShopCommodityBonusChestTest, TheForcedInterstitialGivesTheChestAndLocksForASecond) {

@@ -49,6 +49,7 @@ engine::Prefab CoinRow() {
     auto& row = root->AddComponent<CoinShopItem>();
     row.buyButton = &root->AddComponent<engine::Button>();
     row.titleLabel = &root->CreateChild("Title").AddComponent<engine::Text>();
+    row.priceLabel = &root->CreateChild("Price").AddComponent<engine::Text>();
     return root;
   };
 }
@@ -332,8 +333,18 @@ TEST(MessageBoxCoinShopTest, APurchaseClosesTheShopARefusedOneKeepsItOpen) {
   s.Step();
   CoinShopItem& warp = *s.coin->coinShopItems[1];  // time_warp_1h, 3 coins
   s.game.coins->SetCoins(2.0);
+  const engine::Color ink = warp.priceLabel->color;
   warp.buyButton->Click();
   EXPECT_TRUE(s.coin->IsOpen());
+  // The refusal shows: the row shakes and its price is red for a moment.
+  EXPECT_TRUE(warp.refused().playing());
+  EXPECT_EQ(warp.priceLabel->color, warp.refused().red);
+  EXPECT_TRUE(s.game.app.tweens().IsTweening(&warp.transform()));
+  for (int i = 0; i < 60; ++i) {
+    s.Step();
+  }
+  EXPECT_FALSE(warp.refused().playing());
+  EXPECT_EQ(warp.priceLabel->color, ink);
   s.game.coins->SetCoins(3.0);
   warp.buyButton->Click();
   EXPECT_FALSE(s.coin->IsOpen());

@@ -92,6 +92,7 @@ class ShopScene {
     row.priceIcon = &o.CreateChild("PriceIcon").AddComponent<engine::Image>();
     row.adIcon = &o.CreateChild("AdIcon");
     row.lockedIcon = &o.CreateChild("LockedIcon");
+    row.lockedLabel = &o.CreateChild("LockedReason").AddComponent<engine::Text>();
     row.unknownSprite = std::make_shared<engine::Sprite>();
     game.scene->container().Inject(injectable);
     row.commodity = std::move(commodity);

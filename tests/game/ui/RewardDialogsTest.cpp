@@ -4,6 +4,7 @@
 
 #include "DialogFixture.h"
 #include "FakeAdProvider.h"
+#include "engine/services/Localization.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -231,6 +232,8 @@ class OfflineEarningsTest : public RewardDialogTest {
     d.inanimateCrystalsAmount = &LabelUnder(*root, "Inanimate");
     d.btnX2 = &ButtonUnder(*root, "ShowAd");
     d.btnX3 = &ButtonUnder(*root, "GiveX3").gameObject();
+    d.awayLabel = &LabelUnder(*root, "Away");
+    d.cappedLabel = &LabelUnder(*root, "Capped");
     dialog = &AddDialog<MessageBoxOfflineEarnings>(std::move(root));
   }
 
@@ -265,6 +268,45 @@ TEST_F(OfflineEarningsTest, OpensOnlyWhenOneFamilyEarnedAtLeastTheSinglePrecisio
     }
   }
   EXPECT_DOUBLE_EQ(Balance(ElementType::Life), 0.0) << "closing alone pays nothing";
+}
+
+TEST_F(OfflineEarningsTest, SaysHowLongThePlayerWasAwayAndWhenTheCapApplied) {
+  const engine::Localization& texts = s.f.app.localization();
+  const std::string d = " " + texts.Get("unit_days");
+  const std::string h = " " + texts.Get("unit_hours");
+  const std::string min = " " + texts.Get("unit_minutes");
+  struct Case {
+    double seconds;
+    std::string away;
+    bool capped;
+  };
+  const Case cases[] = {
+      {61.0, "1" + min, false},
+      {45.0 * 60.0 + 20.0, "45" + min, false},
+      {2.0 * 3600.0 - 0.5, "2" + h, true},  // to the nearest minute
+      {118.0 * 60.0, "1" + h + " 58" + min, false},
+      {119.0 * 60.0, "1" + h + " 59" + min, true},  // the factor reaches 120 here
+      {3.0 * 3600.0 + 5.0 * 60.0, "3" + h + " 5" + min, true},
+      {2.0 * 86400.0 + 3.0 * 3600.0 + 59.0, "2" + d + " 3" + h, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    s.f.resources->CountOfflineEarnings(c.seconds);
+    s.f.bus->TriggerEvent(GameEvent::GIVE_OFFLINE_EARNINGS);
+    ASSERT_TRUE(dialog->messageBox->isVisible());
+    EXPECT_TRUE(dialog->awayLabel->gameObject().activeSelf());
+    EXPECT_EQ(dialog->awayLabel->text(), texts.Get("offline_away") + " " + c.away);
+    EXPECT_EQ(dialog->cappedLabel->gameObject().activeSelf(), c.capped);
+    dialog->Give();
+    s.f.Run(0.3f);
+  }
+  // An offer kept from an earlier run: this run does not know the time away, and says nothing
+  // of it.
+  s.f.resources->ForgetOfflineTime();
+  Offer(5.0, 5.0);
+  ASSERT_TRUE(dialog->messageBox->isVisible());
+  EXPECT_FALSE(dialog->awayLabel->gameObject().activeSelf());
+  EXPECT_FALSE(dialog->cappedLabel->gameObject().activeSelf());
 }
 
 TEST_F(OfflineEarningsTest, TakeDoubleAndTriplePayOnceEach) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "../PlatformFixture.h"
@@ -232,6 +233,23 @@ TEST(FontLibrary, AMissingFontFileIsAClearStartUpError) {
   EXPECT_NE(error.find("/nonexistent/fonts/Emoji.ttf"), std::string::npos) << error;
   EXPECT_FALSE(ArtLibrary::Create(fonts, "lumenta", error));
   EXPECT_EQ(fonts.Get(platform::FontFace::Regular, 20), nullptr);
+}
+
+// Pictures the scene tints are white where the tint must show as asked: the crystal shop's
+// attention mark is yellow or red because its face is white, not the button's teal.
+TEST_F(ArtLibraryTest, TintedPicturesAreWhiteWhereTheTintShows) {
+  for (const char* palette : {"lumenta", "brimvale"}) {
+    auto art = Make(palette);
+    const PixelCanvas dot = Paint(*art, "mark_dot");
+    const engine::Color centre = dot.ColorAt(dot.width() / 2, dot.height() / 2);
+    EXPECT_NEAR(centre.r, 1.0f, 1e-3f) << palette;
+    EXPECT_NEAR(centre.g, 1.0f, 1e-3f) << palette;
+    EXPECT_NEAR(centre.b, 1.0f, 1e-3f) << palette;
+    EXPECT_NEAR(centre.a, 1.0f, 1e-3f) << palette;
+    const PixelCanvas tile = Paint(*art, "fx_tile_appear");
+    const engine::Color face = tile.ColorAt(tile.width() / 2, tile.height() / 4);
+    EXPECT_GT(std::min({face.r, face.g, face.b}), 0.85f) << palette;
+  }
 }
 
 }  // namespace
