@@ -19,8 +19,10 @@ namespace app {
 // - Escape, the Android back key and a controller's B are Back;
 // - arrows, a controller's D-pad, Enter/Space and a controller's A move along button links and
 //   press the selected button;
-// - focus gained or lost, minimise and restore, and the system's background notifications reach
-//   App::SetFocus and App::SetPause.
+// - focus gained or lost reach App::SetFocus; a window minimised, hidden or sent to the
+//   background by the system suspends the game (focus loss, then pause: SuspendGame), and its
+//   return (restored, shown, focused, back in the foreground) resumes it, whichever of those
+//   the system reports first.
 // Controllers are opened when they are plugged in and closed when they go.
 class SdlEventRouter {
  public:
@@ -40,14 +42,15 @@ class SdlEventRouter {
   // Window points (top-left origin) to screen pixels (bottom-left origin).
   engine::Vector2 ToScreen(int x, int y) const;
 
-  bool minimised() const { return minimised_; }
+  // Minimised, hidden or in the background: the game does not run until the window is back.
+  bool suspended() const { return suspended_; }
 
   // Lets go of the controllers it opened; before SDL's controller support is shut down.
   void CloseControllers();
 
  private:
   void HandleWindow(const SDL_WindowEvent& window, engine::App& app);
-  void Pause(engine::App& app, bool paused);
+  void Suspend(engine::App& app, bool suspended);
 
   float scaleX_ = 1.0f;
   float scaleY_ = 1.0f;
@@ -55,8 +58,7 @@ class SdlEventRouter {
   bool pointerDown_ = false;
   // Where the mouse was last seen: a wheel turn scrolls what lies under it.
   engine::Vector2 mouse_{};
-  bool minimised_ = false;
-  bool paused_ = false;
+  bool suspended_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> controllers_{};
 };
 

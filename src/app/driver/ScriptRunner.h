@@ -35,7 +35,10 @@ class FrameHost {
 // Follows a parsed script against a running session. Pointer steps go through the real input
 // path: a tap presses on one frame and releases on the next; a drag presses, moves over ten
 // frames and releases on the frame after; back runs one frame. The local clock moves with the
-// frames (1/60 s each) and with advanceClock. Dump lines go to `out`.
+// frames (1/60 s each) and with advanceClock. A pause suspends the game as the platforms do
+// (SuspendGame: the focus goes with it) and its end resumes it; while paused no frame runs
+// (frames and wait only move the clock) and pointer steps and back are refused. Dump lines go
+// to `out`.
 class ScriptRunner {
  public:
   static constexpr float kStep = 1.0f / 60.0f;
