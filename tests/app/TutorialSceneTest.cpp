@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
@@ -30,6 +31,7 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialStates.h"
 #include "game/ui/ChestButton.h"
+#include "game/ui/MessageBox.h"
 #include "game/ui/MessageBoxGDRP.h"
 #include "game/ui/MessageBoxLevelUp.h"
 #include "game/ui/MessageBoxNewElement.h"
@@ -156,8 +158,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StartCase{"nothing_stored", "", "TutorialStep01", 0},
         StartCase{"stored_field", StoredField("0,0,1,0,0,", 1), "TutorialIdleState", 1},
-        // An empty stored field is still a stored field: the player is past the first lessons.
-        StartCase{"stored_empty_field", StoredField("", 0), "TutorialIdleState", 1},
+        // A store from before the key existed holds a field and no key: past the lessons.
+        StartCase{"stored_field_without_the_key",
+                  R"({"field_rows": "3,3,3,", "field_types": "0,1,0,1,0,1,0,1,0,",)"
+                  R"( "elements": "0,0,1,0,0,"})",
+                  "TutorialIdleState", 1},
+        // The lessons were under way when the player left (a quit, Back to the menu, a kill):
+        // they start again, on the stored field, and stay under way.
+        StartCase{"stored_field_lessons_under_way", StoredField("0,0,1,0,0,", 0), "TutorialStep01",
+                  0},
+        StartCase{"stored_empty_field_lessons_under_way", StoredField("", 0), "TutorialStep01", 0},
         // Completion without a field counts for nothing: loading builds a fresh field, stores 0
         // and the first lessons run again.
         StartCase{"complete_without_field", R"({"tutorial_complete": 1})", "TutorialStep01", 0},
@@ -384,10 +394,59 @@ TEST_F(TutorialSceneTest, TheConsentOptionsAndRatingDialogsHideTheHandWhileOpen)
   EXPECT_FALSE(hand.activeSelf());
   rating->Close(2);
   EXPECT_TRUE(hand.activeSelf());
-  // The way to the store page leaves the game: the hand stays hidden.
+  // The store page opens beside the game, which goes on: the hand comes back as after any star.
   rating->Show();
-  rating->OpenSterePage(5);
   EXPECT_FALSE(hand.activeSelf());
+  rating->OpenSterePage(5);
+  EXPECT_TRUE(hand.activeSelf());
+}
+
+// Where a UI item of the frame is drawn: its place in the draw list, or -1.
+int DrawnAt(const engine::DrawList& list, const engine::Component* source) {
+  const auto ui = list.ui();
+  for (size_t i = 0; i < ui.size(); ++i) {
+    if (ui[i].source == source) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+// The first UI item drawn for anything under the object, or -1.
+int FirstDrawnUnder(const engine::DrawList& list, const engine::GameObject& object) {
+  const auto ui = list.ui();
+  for (size_t i = 0; i < ui.size(); ++i) {
+    for (const engine::GameObject* o = &ui[i].source->gameObject(); o != nullptr; o = o->parent()) {
+      if (o == &object) {
+        return static_cast<int>(i);
+      }
+    }
+  }
+  return -1;
+}
+
+// Every dialog of the game, opened over a lesson, is drawn over the hint and the hand: at the
+// first launch the consent dialog covers step 1's hint, and the exit dialog its hand.
+TEST_F(TutorialSceneTest, EveryDialogOnScreenCoversTheLesson) {
+  Open();
+  ASSERT_EQ(State(), "TutorialStep01");
+  const engine::Component* hint = tutorial->tutorialLabel;
+  const engine::Component* circle = tutorial->circle;
+  for (MessageBox* dialog : scene->FindObjectsOfType<MessageBox>(/*includeInactive=*/true)) {
+    SCOPED_TRACE(dialog->gameObject().name());
+    dialog->Show();
+    s->Frames(30);
+    tutorial->EnablePointer();  // some dialogs hide the hand; it must be covered all the same
+    s->Frames(1);
+    const engine::DrawList list = engine::BuildDrawList(*scene);
+    const int window = FirstDrawnUnder(list, dialog->gameObject());
+    ASSERT_GE(window, 0);
+    ASSERT_GE(DrawnAt(list, hint), 0);
+    EXPECT_LT(DrawnAt(list, hint), window);
+    EXPECT_LT(DrawnAt(list, circle), window);
+    dialog->Close();
+    s->Frames(60);
+  }
 }
 
 }  // namespace
@@ -457,9 +516,15 @@ INSTANTIATE_TEST_SUITE_P(
     Stores, TutorialShopStartTest,
     ::testing::Values(
         ShopStartCase{"all_hold", ShopLessonStore("[4,4]", "1000000000", "0,0,0,4,0,"), true},
-        ShopStartCase{"already_started",
-                      ShopLessonStore("[4,4]", "1000000000", "0,0,0,4,0,", R"(, "tutorial04": 1)"),
+        ShopStartCase{"already_complete",
+                      ShopLessonStore("[4,4]", "1000000000", "0,0,0,4,0,",
+                                      R"(, "tutorial04": 1, "tutorial05": 1)"),
                       false},
+        // Started and never finished: the game went in step 4 or 5 (a quit, a kill). The lesson
+        // is not left waiting for a shop opened and closed without buying; it starts again.
+        ShopStartCase{"left_unfinished",
+                      ShopLessonStore("[4,4]", "1000000000", "0,0,0,4,0,", R"(, "tutorial04": 1)"),
+                      true},
         // A damaged key reads as 0: the lesson has not started.
         ShopStartCase{
             "started_key_not_an_integer",
@@ -470,6 +535,35 @@ INSTANTIATE_TEST_SUITE_P(
                       false},
         ShopStartCase{"nothing_affordable", ShopLessonStore("[4,4]", "0", "0,0,0,4,0,"), false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Any dialog on screen keeps the shop lesson from starting (the crystal shop opened before it,
+// the rating dialog, the options ...): its hand would point at a button the dialog hides, and a
+// purchase in a shop opened before the lesson would not count for it. The next balance change
+// after the dialog has gone starts it.
+TEST_F(TutorialSceneTest, TheShopLessonWaitsForEveryDialogOnScreen) {
+  for (const char* name : {"MessageBoxCrystalShop", "MessageBoxRateMe", "MessageBoxOptions",
+                           "MessageBoxCoinShop", "MessageBoxExit"}) {
+    SCOPED_TRACE(name);
+    Open(ShopLessonStore("[4,4]", "1000000000", "0,0,0,4,0,"));
+    ShopRow row(*scene);
+    engine::GameObject* object = scene->Find(name);
+    ASSERT_NE(object, nullptr);
+    auto* dialog = object->GetComponent<MessageBox>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->Show();
+    s->Frames(2);
+    bus->TriggerEvent(GameEvent::RESOURCE_VALUE_CHANGED);
+    s->Frames(1);
+    EXPECT_EQ(State(), "TutorialIdleState");
+    EXPECT_EQ(store().GetInt("tutorial04", 0), 0);
+    EXPECT_TRUE(tutorial->chestButtonComponent()->enabled());
+    dialog->Close();
+    s->Frames(60);
+    bus->TriggerEvent(GameEvent::RESOURCE_VALUE_CHANGED);
+    s->Frames(1);
+    EXPECT_EQ(State(), "TutorialStep04");
+  }
+}
 
 TEST_F(TutorialSceneTest, TheShopLessonWaitsForTheLevelUpAndNewElementDialogs) {
   Open(ShopLessonStore("[4,4]", "0", "0,0,0,4,0,"));
@@ -601,6 +695,33 @@ TEST_F(TutorialSceneTest, TheHandPressesAndTheCircleFadesOutGrowingEveryHalfSeco
   const float scale = circle.localScale.x;
   s->Frames(10);
   EXPECT_FLOAT_EQ(circle.localScale.x, scale);
+}
+
+// Step 5 points into the crystal shop, so the hand is drawn over the shop; a dialog that opens
+// over the shop covers the hand again.
+TEST_F(TutorialSceneTest, StepFivesHandIsOverTheShopAndUnderADialogOverIt) {
+  // The first income payout starts the lesson once the shop's rows are built.
+  Open(ShopLessonStore("[4,4]", "200", "0,0,0,0,0,"));
+  auto* shop = scene->FindObjectOfType<MessageBoxCrystalShop>(/*includeInactive=*/true);
+  ASSERT_NE(shop, nullptr);
+  ASSERT_TRUE(s->Run(R"([{"wait": 6}])")) << s->error.line;
+  ASSERT_EQ(State(), "TutorialStep04");
+  ASSERT_TRUE(s->Run(R"([{"tap": "CrystalShopButton"}, {"wait": 0.5}])")) << s->error.line;
+  ASSERT_EQ(State(), "TutorialStep05");
+  const engine::Component* circle = tutorial->circle;
+  engine::DrawList list = engine::BuildDrawList(*scene);
+  EXPECT_GT(DrawnAt(list, circle), FirstDrawnUnder(list, shop->gameObject()));
+
+  auto* rating = scene->FindObjectOfType<MessageBoxRateMe>(/*includeInactive=*/true);
+  rating->Show();
+  tutorial->EnablePointer();
+  s->Frames(30);
+  list = engine::BuildDrawList(*scene);
+  EXPECT_LT(DrawnAt(list, circle), FirstDrawnUnder(list, rating->gameObject()));
+  rating->Close(1);
+  s->Frames(60);
+  list = engine::BuildDrawList(*scene);
+  EXPECT_GT(DrawnAt(list, circle), FirstDrawnUnder(list, shop->gameObject()));
 }
 
 }  // namespace

@@ -13,9 +13,9 @@ namespace app {
 // Layout numbers of the tutorial canvas, in canvas units of the HUD's reference (1080 x 1920,
 // the shorter side matched).
 struct TutorialLayout {
-  // Above the HUD (0) and every dialog, the crystal shop's among them, so that the hand shows
-  // while it points into the shop.
-  static constexpr int kCanvasSortOrder = 1000;
+  // Above the HUD (0), below every dialog (DialogLayout::kSortOrder and up): a dialog on screen
+  // covers the lesson. Step 5 lifts it over the crystal shop it points into.
+  static constexpr int kCanvasSortOrder = 10;
   static constexpr float kHandWidth = 176.0f;
   static constexpr float kHandHeight = 220.0f;
   static constexpr float kCircleSize = 220.0f;
