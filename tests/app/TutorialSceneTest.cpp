@@ -401,6 +401,80 @@ TEST_F(TutorialSceneTest, TheConsentOptionsAndRatingDialogsHideTheHandWhileOpen)
   EXPECT_TRUE(hand.activeSelf());
 }
 
+// The hint (and the picture of the element to merge beside it) never covers a cell of the
+// field, nor the chest button step 1 points at, and stays on the screen: in both editions, on
+// phones and desktops upright and sideways, on a new field and on a full 6 x 6 one.
+TEST_F(TutorialSceneTest, TheHintNeverCoversACell) {
+  struct Size {
+    int width, height;
+  };
+  const Size sizes[] = {{540, 960}, {1280, 720}, {844, 390}, {390, 844}, {320, 480}, {1920, 1080}};
+  std::string full;
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      full += std::to_string(x) + "," + std::to_string(y) + "," + std::to_string((x + y) % 2) +
+              "," + std::to_string((x * 3 + y) % 7) + ",0,";
+    }
+  }
+  const std::string stores[] = {
+      "", R"({"field_rows": "6,6,6,6,6,6,", "field_types": ")" + std::string(36, ' ') +
+              R"(", )"
+              R"("elements": ")" +
+              full + R"(", "tutorial_complete": 0, "max_unlocked": "[6,6]"})"};
+  for (const char* edition : {"lumenta", "brimvale"}) {
+    for (const std::string& store : stores) {
+      for (const Size& size : sizes) {
+        SCOPED_TRACE(std::string(edition) + " " + std::to_string(size.width) + "x" +
+                     std::to_string(size.height) + (store.empty() ? " new" : " 6x6"));
+        s = std::make_unique<app_test::HeadlessSession>(1, edition, store);
+        ASSERT_TRUE(s->opened) << s->error.line;
+        scene = s->session.app().scenes().active();
+        tutorial = &scene->container().Get<TutorialManager>();
+        field = &scene->container().Get<FieldData>();
+        drawer = &scene->container().Get<FieldDrawer>();
+        s->session.screen().SetSize(size.width, size.height);
+        // The resize is heard a moment later and the camera glides to the new framing.
+        ASSERT_TRUE(s->Run(R"([{"wait": 3}])")) << s->error.line;
+        ASSERT_EQ(State(), "TutorialStep01");
+        // The merge lesson's picture widens what has to find room.
+        tutorial->elementImage->gameObject().SetActive(true);
+        s->Frames(1);
+        const engine::Rect hint = tutorial->tutorialLabel->gameObject()
+                                      .GetComponent<engine::RectTransform>()
+                                      ->WorldRect();
+        const engine::Rect picture =
+            tutorial->elementImage->gameObject().GetComponent<engine::RectTransform>()->WorldRect();
+        const engine::Rect screen{0.0f, 0.0f, static_cast<float>(size.width),
+                                  static_cast<float>(size.height)};
+        for (const engine::Rect& r : {hint, picture}) {
+          EXPECT_GE(r.x, screen.x);
+          EXPECT_GE(r.y, screen.y);
+          EXPECT_LE(r.x + r.width, screen.width);
+          EXPECT_LE(r.y + r.height, screen.height);
+          const engine::Rect chest = tutorial->chestButton->gameObject()
+                                         .GetComponent<engine::RectTransform>()
+                                         ->WorldRect();
+          EXPECT_FALSE(r.Overlaps(chest));
+        }
+        // A cell's corners lie half way to its neighbours' centres.
+        const engine::Vector2 origin = ScreenOfCell(0, 0);
+        const float half = std::abs(ScreenOfCell(1, 0).x - origin.x) * 0.5f;
+        ASSERT_GT(half, 1.0f);
+        for (const auto& row : field->rows) {
+          for (const auto& cell : row) {
+            const engine::Vector2 c = ScreenOfCell(cell->position.x, cell->position.y);
+            const engine::Rect area{c.x - half, c.y - half, 2.0f * half, 2.0f * half};
+            EXPECT_FALSE(hint.Overlaps(area))
+                << "cell " << cell->position.x << "," << cell->position.y;
+            EXPECT_FALSE(picture.Overlaps(area))
+                << "cell " << cell->position.x << "," << cell->position.y;
+          }
+        }
+      }
+    }
+  }
+}
+
 // Where a UI item of the frame is drawn: its place in the draw list, or -1.
 int DrawnAt(const engine::DrawList& list, const engine::Component* source) {
   const auto ui = list.ui();

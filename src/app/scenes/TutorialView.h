@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Math.h"
+
 namespace engine {
 class Scene;
 }
@@ -19,9 +21,11 @@ struct TutorialLayout {
   static constexpr float kHandWidth = 176.0f;
   static constexpr float kHandHeight = 220.0f;
   static constexpr float kCircleSize = 220.0f;
-  static constexpr float kHintTop = 290.0f;  // below the header
-  static constexpr float kHintWidth = 1000.0f;
-  static constexpr float kHintHeight = 110.0f;
+  // The hint's shapes, tried in this order where the field leaves room (TutorialHintLayout):
+  // one line, then two and three lines for the narrow bands beside a landscape field.
+  static constexpr engine::Vector2 kHintOneLine{1000.0f, 120.0f};
+  static constexpr engine::Vector2 kHintTwoLines{700.0f, 190.0f};
+  static constexpr engine::Vector2 kHintThreeLines{480.0f, 250.0f};
   static constexpr float kElementImageSize = 100.0f;
 };
 
