@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -333,6 +335,55 @@ TEST_F(TutorialMergeTest, TheMergeCompletesTheTutorialOnce) {
   EXPECT_FALSE(tutorial->elementImage->gameObject().activeSelf());
   EXPECT_FALSE(tutorial->tutorialLabel->gameObject().activeSelf());
   EXPECT_FALSE(tutorial->canvas->enabled());
+}
+
+// The banner's first show comes the moment the lessons end, in the middle of their celebration:
+// it fades in while the header slides down beneath it and the field settles in a short glide.
+// No frame moves the header or the field by more than a fraction of the banner's height.
+TEST_F(TutorialMergeTest, TheBannerComesInWithoutAJumpWhenTheLessonsEnd) {
+  EnterMergeLesson();
+  s->Frames(40);  // past the scene's opening
+  engine::GameObject* banner = scene->Find("AdBanner");
+  ASSERT_NE(banner, nullptr);
+  const auto* bannerCanvas = banner->GetComponent<engine::Canvas>();
+  const auto* strip = scene->Find("AdBanner/Strip")->GetComponent<engine::Image>();
+  const engine::RectTransform& header =
+      *scene->Find("HeaderContent")->GetComponent<engine::RectTransform>();
+  ASSERT_FALSE(bannerCanvas->enabled());
+  const float headerBefore = header.WorldRect().y;
+  const engine::Vector2 cellBefore = ScreenOfCell(0, 0);
+  ASSERT_TRUE(s->Run(R"([{"drag": {"from": [0, 0], "to": [2, 0]}}])")) << s->error.line;
+  ASSERT_EQ(events->Count(GameEvent::TUTORIAL_COMPLETED), 1);
+  float headerWas = header.WorldRect().y;
+  engine::Vector2 cellWas = ScreenOfCell(2, 0);
+  float headerStep = 0.0f;
+  float cellStep = 0.0f;
+  float alphaWas = -1.0f;
+  bool fading = false;
+  for (int frame = 0; frame < 150; ++frame) {
+    s->Frames(1);
+    if (bannerCanvas->enabled()) {
+      EXPECT_GE(strip->color.a, alphaWas);
+      fading = fading || (strip->color.a > 0.0f && strip->color.a < 1.0f);
+      alphaWas = strip->color.a;
+    }
+    const float y = header.WorldRect().y;
+    const engine::Vector2 cell = ScreenOfCell(2, 0);
+    headerStep = std::max(headerStep, std::abs(y - headerWas));
+    cellStep = std::max(cellStep, std::hypot(cell.x - cellWas.x, cell.y - cellWas.y));
+    headerWas = y;
+    cellWas = cell;
+  }
+  ASSERT_TRUE(bannerCanvas->enabled());
+  EXPECT_TRUE(fading);
+  EXPECT_FLOAT_EQ(strip->color.a, 1.0f);
+  const float bannerPixels = headerBefore - header.WorldRect().y;
+  ASSERT_GT(bannerPixels, 20.0f) << "the header did not make room for the banner";
+  EXPECT_LT(headerStep, bannerPixels * 0.25f);
+  EXPECT_LT(cellStep, bannerPixels * 0.25f);
+  // Settled: the field moved to make room.
+  EXPECT_GT(std::hypot(ScreenOfCell(0, 0).x - cellBefore.x, ScreenOfCell(0, 0).y - cellBefore.y),
+            1.0f);
 }
 
 TEST_F(TutorialMergeTest, LosingOneOfThePairGoesBackToTheChestButton) {
