@@ -38,6 +38,8 @@
 //   background           vertical gradient with stars or hills        360 × 640
 //   tutorial_hand        pointing hand, fingertip at (46, 8)          128 × 160
 //   tutorial_circle      bright ring the tutorial pulses              160 × 160
+//   title                the edition's name in drawn letters          900 × 360
+//                        (rimmed, lit, with a crystal or a sprig above)
 namespace platform::art_names {
 
 inline constexpr int kTileFrames = 8;
@@ -85,6 +87,7 @@ inline constexpr ArtInfo kArt[] = {
     {"background", 360, 640, 100.0f, 0},
     {"tutorial_hand", 128, 160, 100.0f, 0},
     {"tutorial_circle", 160, 160, 100.0f, 0},
+    {"title", 900, 360, 100.0f, 0},
 };
 
 // Element pictures (emoji on a rank disc).

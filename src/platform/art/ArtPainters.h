@@ -29,6 +29,10 @@ bool PaintUi(std::string_view name, const Palette& palette, PixelCanvas& out);
 // pulses under it).
 bool PaintTutorial(std::string_view name, const Palette& palette, PixelCanvas& out);
 
+// "title": the edition's name, given as white letters on transparent (any size; it is fitted),
+// rimmed, lit and glowing in the palette's manner, with the edition's ornament above it.
+void PaintTitle(const Palette& palette, const PixelCanvas& word, PixelCanvas& out);
+
 // A white rounded rectangle of that size and corner radius, for tinted plain images.
 PixelCanvas PaintRoundedRect(int size, float radius);
 

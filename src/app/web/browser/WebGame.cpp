@@ -97,6 +97,8 @@ bool WebGame::Start(const std::vector<std::string>& args, AppError& error) {
   options.seed = cl.seed;
   options.settings = cl.settings;
   options.dataDir = kDataDir;
+  // A page cannot close itself: the menu offers no Exit.
+  options.canQuit = false;
   // The options export and import progress over the same browser storage as the store.
   platform::WebProgress progress = platform::OpenWebProgress(cl.edition);
   session_.SetProgressTransfer(std::move(progress.transfer));
