@@ -176,7 +176,9 @@ void WebGame::Render() {
 }
 
 void WebGame::Frame() {
-  if (!running_) {
+  // A suspended game runs no frame, as on every platform: an animation frame the browser still
+  // grants a page it has hidden or frozen would pay live for the time that its return pays.
+  if (!running_ || suspendedBy_ != 0) {
     return;
   }
   engine::App& app = session_.app();
