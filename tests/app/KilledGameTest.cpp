@@ -488,7 +488,8 @@ TEST(KilledGameTest, AShopLessonCutShortStartsAgainAndOneCompletedNever) {
       GameRun run(device, endedAt + 20s);
       const Json loaded = run.Play(R"([{"frames": 2}, {"dump": "loaded"}])");
       EXPECT_EQ(loaded["tutorial"], "TutorialIdleState");
-      EXPECT_NE(loaded["store"]["tutorial04"], 1) << "the lesson left last time still blocks it";
+      EXPECT_NE(loaded["store"].value("tutorial04", 0), 1)
+          << "the lesson left last time still blocks it";
       Json d = run.Play(R"([{"wait": 6}, {"dump": "step4"}])");
       ASSERT_EQ(d["tutorial"], "TutorialStep04");
       ASSERT_EQ(d["store"]["tutorial04"], 1);
@@ -508,15 +509,15 @@ TEST(KilledGameTest, AShopLessonCutShortStartsAgainAndOneCompletedNever) {
               "TutorialStep04");
     ASSERT_EQ(run.Play(toStepFive)["tutorial"], "TutorialStep05");
     const Json bought = run.Play(R"([{"tap": "CrystalShopItem_Inanimate_1"}, {"dump": "bought"}])");
-    EXPECT_EQ(bought["store"]["tutorial05"], 1);
+    EXPECT_EQ(bought["store"].value("tutorial05", 0), 1);
     endedAt = run.Now();
     device = run.Kill();
   }
   GameRun after(device, endedAt + 20s);
   const Json d = after.Play(R"([{"frames": 2}, {"wait": 6}, {"dump": "after"}])");
   EXPECT_EQ(d["tutorial"], "TutorialIdleState");
-  EXPECT_EQ(d["store"]["tutorial04"], 1);
-  EXPECT_EQ(d["store"]["tutorial05"], 1);
+  EXPECT_EQ(d["store"].value("tutorial04", 0), 1);
+  EXPECT_EQ(d["store"].value("tutorial05", 0), 1);
 }
 
 }  // namespace
