@@ -163,12 +163,23 @@
       hook.stats = function () {
         return JSON.parse(Module.ccall("mergegame_stats", "string", ["number"], [game]));
       };
+      // The ways a page stops running besides being hidden (visibilitychange, which the module
+      // hears itself): kept in the back/forward cache, or frozen by the browser (the page
+      // lifecycle's freeze and resume). Each suspends the game until it ends.
       window.addEventListener("pagehide", function (e) {
         Module.ccall("mergegame_page_hide", null, ["number", "number"], [game, e.persisted ? 1 : 0]);
       });
       window.addEventListener("pageshow", function (e) {
+        if (!e.persisted) return;
         // Back from the back/forward cache after the game had ended: start afresh.
-        if (e.persisted && hook.stopped) window.location.reload();
+        if (hook.stopped) window.location.reload();
+        else Module.ccall("mergegame_page_show", null, ["number"], [game]);
+      });
+      document.addEventListener("freeze", function () {
+        Module.ccall("mergegame_page_frozen", null, ["number", "number"], [game, 1]);
+      });
+      document.addEventListener("resume", function () {
+        Module.ccall("mergegame_page_frozen", null, ["number", "number"], [game, 0]);
       });
     },
     mergegameFirstFrame: function () {

@@ -48,6 +48,7 @@ bool GameSession::Open(const SessionOptions& options, std::unique_ptr<engine::Ke
   }
   skin_ = *skin;
   edition_ = options.edition;
+  canQuit_ = options.canQuit;
 
   engine::App& app = *app_;
   const ResourceFolders folders = GameResourceFolders();
@@ -228,6 +229,7 @@ void GameSession::BuildScene(int index, engine::Scene& scene) {
     MainMenuSceneOptions menu;
     menu.skin = skin_;
     menu.art = art_.get();
+    menu.canQuit = canQuit_;
     built = BuildMainMenuScene(scene, menu, reason);
   } else {
     GameSceneOptions game;

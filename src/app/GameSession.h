@@ -43,6 +43,8 @@ struct SessionOptions {
   std::vector<game::SettingOverride> settings{};  // --set, applied to the edition's settings
   // Headless and scripted runs: an advert on screen ends by itself at the end of its length.
   bool advertsEndByThemselves = false;
+  // The front end can quit the application (a window closes); a browser page cannot.
+  bool canQuit = true;
 };
 
 // One run of the game, whatever front end shows it: the app with the edition's settings, shop
@@ -126,6 +128,7 @@ class GameSession {
 
   game::SKINS skin_ = game::SKINS::LUMENTA;
   std::string edition_ = "lumenta";
+  bool canQuit_ = true;
   const engine::Scene* lastScene_ = nullptr;
   std::optional<AppError> failure_{};
 };

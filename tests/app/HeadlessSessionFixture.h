@@ -26,8 +26,10 @@ namespace app_test {
 class HeadlessSession {
  public:
   // storeJson: progress imported before the scene starts (the form of --import-store).
+  // canQuit: false plays a front end that cannot quit (the browser's).
   explicit HeadlessSession(int scene = 0, const std::string& edition = "lumenta",
-                           const std::string& storeJson = "", bool askConsent = false) {
+                           const std::string& storeJson = "", bool askConsent = false,
+                           bool canQuit = true) {
     engine::Clock::TimePoint start{};
     engine::ParseIso8601("2026-01-01T12:00:00Z", start);
     auto store = engine::KeyValueStore::InMemory();
@@ -40,7 +42,7 @@ class HeadlessSession {
     if (!askConsent && !store->HasKey("GDRP")) {
       store->SetInt("GDRP", 1);
     }
-    opened = imported && Open(std::move(store), start, scene, edition, false);
+    opened = imported && Open(std::move(store), start, scene, edition, false, canQuit);
   }
 
   // A run of the game on a store the caller keeps (a device that outlives the run), with the
@@ -102,7 +104,7 @@ class HeadlessSession {
 
  private:
   bool Open(std::unique_ptr<engine::KeyValueStore> store, engine::Clock::TimePoint start, int scene,
-            const std::string& edition, bool advertsEnd) {
+            const std::string& edition, bool advertsEnd, bool canQuit = true) {
     auto clock = std::make_unique<engine::FakeClock>(start);
     clock_ = clock.get();
     auto audio = std::make_unique<engine::RecordingAudioDevice>();
@@ -111,6 +113,7 @@ class HeadlessSession {
     options.edition = edition;
     options.seed = 7;
     options.advertsEndByThemselves = advertsEnd;
+    options.canQuit = canQuit;
     const bool ok =
         session.Open(options, std::move(store), std::move(clock), std::move(audio), error) &&
         session.StartScene(scene, error);

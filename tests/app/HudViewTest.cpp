@@ -178,13 +178,20 @@ TEST(HudViewTest, TheHudStaysInsideTheSafeAreaAndOffTheFieldWithReadableLabels) 
     // With the banner at the top, the header moves below it and still keeps off the field. The
     // scene's ad provider gives the height: 53 dp on a phone, 93 dp on these 160 dpi screens,
     // which all measure more than 6.5 inches.
+    // A banner that comes in play (after the scene's opening) brings the header down over its
+    // arrival, without a jump, and the field settles below in a short glide.
+    t.Run(0.5f);  // past the scene's opening
+    const float before = t.RectOf("HeaderContent").WorldRect().y;
     t.scene->container().Get<EventManager>().TriggerEvent(GameEvent::BANNER_SHOWN);
     t.Run(0.1f);
     const float banner = t.game.adProvider->BannerHeight();
     EXPECT_FLOAT_EQ(banner, 93.0f);
+    const float moving = t.RectOf("HeaderContent").WorldRect().y;
+    EXPECT_LT(moving, before - 1.0f);
+    EXPECT_GT(moving, before - banner + 1.0f) << "the header jumped";
+    t.Run(2.0f);
     const engine::Rect header = t.RectOf("HeaderContent").WorldRect();
     EXPECT_NEAR(header.y + header.height, safe.y + safe.height - banner, 0.5f);
-    // The field makes room for the banner at once.
     const engine::Rect below = t.FramedFieldOnScreen();
     EXPECT_FALSE(Overlap(header, below));
     EXPECT_TRUE(Inside(below, safe));

@@ -7,9 +7,11 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DeviceBackend.h"
@@ -300,5 +302,222 @@ INSTANTIATE_TEST_SUITE_P(Offers, OfferSurvivesTest, ::testing::ValuesIn(Offers()
                          [](const ::testing::TestParamInfo<OfferCase>& info) {
                            return info.param.name;
                          });
+
+// ---- The lessons ----
+
+using Cell = std::pair<int, int>;
+
+// The first element on the field, in reading order, that the test looks for.
+template <class Wanted>
+std::optional<Cell> Find(const Json& dump, Wanted wanted) {
+  const Json& rows = dump["field"];
+  for (size_t y = 0; y < rows.size(); ++y) {
+    for (size_t x = 0; x < rows[y].size(); ++x) {
+      const Json& e = rows[y][x]["element"];
+      if (!e.is_null() && wanted(e, static_cast<int>(x), static_cast<int>(y))) {
+        return Cell{static_cast<int>(x), static_cast<int>(y)};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::string At(const Cell& c) {
+  return "[" + std::to_string(c.first) + ", " + std::to_string(c.second) + "]";
+}
+
+bool Sent(const Json& dump, const std::string& event) {
+  for (const Json& e : dump["analytics"]) {
+    if (e["name"] == event) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Plays the first lessons as a player does until the merge lesson: taps the chest button full
+// and opens each chest it drops. The last dump.
+Json PlayToTheMergeLesson(GameRun& run) {
+  Json d = run.Play(R"([{"frames": 2}, {"dump": "start"}])");
+  for (int chest = 0; chest < 6 && d["tutorial"] != "TutorialStep03"; ++chest) {
+    EXPECT_EQ(d["tutorial"], "TutorialStep01");
+    std::string taps = "[";
+    for (int i = 0; i < 8; ++i) {
+      taps += R"({"tap": "ChestButton"}, )";
+    }
+    d = run.Play(taps + R"({"frames": 2}, {"wait": 1.5}, {"dump": "dropped"}])");
+    EXPECT_EQ(d["tutorial"], "TutorialStep02");
+    const auto packed = Find(d, [](const Json& e, int, int) { return e["box"] != 0; });
+    if (!packed) {
+      ADD_FAILURE() << "no chest dropped: " << d["field"].dump();
+      return d;
+    }
+    d = run.Play(R"([{"tapCell": )" + At(*packed) + R"(}, {"wait": 1}, {"dump": "opened"}])");
+  }
+  return d;
+}
+
+// Drags one of two equal unpacked elements onto the other; the dump of the frame it merged in.
+Json Merge(GameRun& run, const Json& dump) {
+  std::optional<Cell> a;
+  std::optional<Cell> b;
+  const Json& rows = dump["field"];
+  for (size_t y = 0; y < rows.size() && !b; ++y) {
+    for (size_t x = 0; x < rows[y].size() && !b; ++x) {
+      const Json& e = rows[y][x]["element"];
+      if (e.is_null() || e["box"] != 0) {
+        continue;
+      }
+      const Cell here{static_cast<int>(x), static_cast<int>(y)};
+      const auto twin = Find(dump, [&](const Json& other, int ox, int oy) {
+        return other["box"] == 0 && other["type"] == e["type"] && other["index"] == e["index"] &&
+               Cell{ox, oy} != here;
+      });
+      if (twin) {
+        a = here;
+        b = twin;
+      }
+    }
+  }
+  if (!b) {
+    ADD_FAILURE() << "no pair to merge: " << rows.dump();
+    return dump;
+  }
+  return run.Play(R"([{"drag": {"from": )" + At(*a) + R"(, "to": )" + At(*b) +
+                  R"(}}, {"dump": "merged"}])");
+}
+
+struct LessonCase {
+  const char* name;
+  // Played once the merge lesson has been reached (or, for a field, as the first thing).
+  const char* leave;
+  bool toMergeLesson;  // play the first lessons up to the merge lesson before `leave`
+  bool quit;           // end with a quit instead of a kill
+};
+
+void PrintTo(const LessonCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LessonsLeftTest : public ::testing::TestWithParam<LessonCase> {};
+
+// A player who leaves during the first lessons, however the game ends (killed in step 2, quit,
+// Back to the menu in the merge lesson), meets them again at the next start, on the stored
+// field; finishing them then completes the tutorial, with "Tutorial Completed", for good.
+TEST_P(LessonsLeftTest, StartAgainOnTheStoredFieldAndCompleteOnce) {
+  const LessonCase& c = GetParam();
+  std::shared_ptr<Values> device = Device(R"({"GDRP": 1})");
+  engine::Clock::TimePoint endedAt{};
+  Json before;
+  Json left;
+  {
+    GameRun first(device, Noon());
+    if (c.toMergeLesson) {
+      ASSERT_EQ(PlayToTheMergeLesson(first)["tutorial"], "TutorialStep03");
+    }
+    before = first.Play(R"([{"dump": "before"}])");
+    left = first.Play(c.leave);
+    ASSERT_NE(left["tutorial"], "TutorialIdleState");
+    EXPECT_EQ(left["store"]["tutorial_complete"], 0);
+    endedAt = first.Now();
+    if (c.quit) {
+      first.Play(R"([{"quit": true}])");
+    }
+    device = first.Kill();
+  }
+  ASSERT_EQ(std::get<int32_t>(device->at("tutorial_complete")), 0);
+  {
+    GameRun second(device, endedAt + 20s);
+    const Json again = second.Play(R"([{"frames": 2}, {"dump": "again"}])");
+    EXPECT_EQ(again["tutorial"], "TutorialStep01") << "the lessons did not start again";
+    EXPECT_EQ(again["store"]["tutorial_complete"], 0);
+    // On the field the player left (the menu shows none: the one before it).
+    EXPECT_EQ(again["field"], left["field"].empty() ? before["field"] : left["field"]);
+    const Json lesson = PlayToTheMergeLesson(second);
+    ASSERT_EQ(lesson["tutorial"], "TutorialStep03");
+    const Json merged = Merge(second, lesson);
+    EXPECT_TRUE(Sent(merged, "Tutorial Completed"));
+    EXPECT_EQ(merged["store"]["tutorial_complete"], 1);
+    endedAt = second.Now();
+    // Killed right after the frame of the merge: the completion went with it.
+    device = second.Kill();
+  }
+  GameRun third(device, endedAt + 20s);
+  const Json after = third.Play(R"([{"frames": 2}, {"dump": "after"}])");
+  EXPECT_EQ(after["tutorial"], "TutorialIdleState");
+  EXPECT_EQ(after["store"]["tutorial_complete"], 1);
+  EXPECT_FALSE(Sent(after, "Tutorial Completed")) << "the tutorial was completed twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LessonsLeftTest,
+    ::testing::Values(
+        LessonCase{"killed_before_a_tap", R"([{"frames": 2}, {"dump": "left"}])", false, false},
+        LessonCase{"killed_with_a_chest_to_open",
+                   R"([{"frames": 2}, {"tap": "ChestButton"}, {"tap": "ChestButton"},
+                       {"tap": "ChestButton"}, {"tap": "ChestButton"}, {"tap": "ChestButton"},
+                       {"tap": "ChestButton"}, {"tap": "ChestButton"}, {"tap": "ChestButton"},
+                       {"wait": 1.5}, {"dump": "left"}])",
+                   false, false},
+        LessonCase{"quit_in_the_merge_lesson", R"([{"dump": "left"}])", true, true},
+        LessonCase{"back_to_the_menu_in_the_merge_lesson",
+                   R"([{"back": true}, {"wait": 0.5}, {"tap": "MessageBoxExit/GoToMainMenu"},
+                       {"wait": 1}, {"dump": "left"}])",
+                   true, false}),
+    [](const ::testing::TestParamInfo<LessonCase>& info) { return std::string(info.param.name); });
+
+// A shop lesson cut short by the game's end (killed or quit in step 4 or 5) starts again at the
+// next start's first balance change, instead of waiting for a shop opened and closed without
+// buying; a purchase in step 5 ends it for good, even when the game is killed in its frame.
+TEST(KilledGameTest, AShopLessonCutShortStartsAgainAndOneCompletedNever) {
+  std::shared_ptr<Values> device = Device(
+      R"({"field_rows": "3,3,3,", "field_types": "0,1,0,1,0,1,0,1,0,", "elements": "0,0,0,0,0,",)"
+      R"( "max_unlocked": "[4,4]", "Inanimate": "0", "Life": "200", "coins": "0", "GDRP": 1,)"
+      R"( "tutorial_complete": 1})");
+  const char* toStepFive = R"([{"tap": "CrystalShopButton"}, {"wait": 0.5}, {"dump": "step5"}])";
+  engine::Clock::TimePoint endedAt = Noon();
+  struct Leave {
+    const char* name;
+    bool inStepFive;
+    bool quit;
+  };
+  for (const Leave& leave : {Leave{"step4_killed", false, false}, Leave{"step4_quit", false, true},
+                             Leave{"step5_killed", true, false}}) {
+    SCOPED_TRACE(leave.name);
+    {
+      GameRun run(device, endedAt + 20s);
+      const Json loaded = run.Play(R"([{"frames": 2}, {"dump": "loaded"}])");
+      EXPECT_EQ(loaded["tutorial"], "TutorialIdleState");
+      EXPECT_NE(loaded["store"].value("tutorial04", 0), 1)
+          << "the lesson left last time still blocks it";
+      Json d = run.Play(R"([{"wait": 6}, {"dump": "step4"}])");
+      ASSERT_EQ(d["tutorial"], "TutorialStep04");
+      ASSERT_EQ(d["store"]["tutorial04"], 1);
+      if (leave.inStepFive) {
+        ASSERT_EQ(run.Play(toStepFive)["tutorial"], "TutorialStep05");
+      }
+      endedAt = run.Now();
+      if (leave.quit) {
+        run.Play(R"([{"quit": true}])");
+      }
+      device = run.Kill();
+    }
+  }
+  {
+    GameRun run(device, endedAt + 20s);
+    ASSERT_EQ(run.Play(R"([{"frames": 2}, {"wait": 6}, {"dump": "step4"}])")["tutorial"],
+              "TutorialStep04");
+    ASSERT_EQ(run.Play(toStepFive)["tutorial"], "TutorialStep05");
+    const Json bought = run.Play(R"([{"tap": "CrystalShopItem_Inanimate_1"}, {"dump": "bought"}])");
+    EXPECT_EQ(bought["store"].value("tutorial05", 0), 1);
+    endedAt = run.Now();
+    device = run.Kill();
+  }
+  GameRun after(device, endedAt + 20s);
+  const Json d = after.Play(R"([{"frames": 2}, {"wait": 6}, {"dump": "after"}])");
+  EXPECT_EQ(d["tutorial"], "TutorialIdleState");
+  EXPECT_EQ(d["store"].value("tutorial04", 0), 1);
+  EXPECT_EQ(d["store"].value("tutorial05", 0), 1);
+}
 
 }  // namespace

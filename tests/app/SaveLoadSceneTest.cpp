@@ -203,7 +203,8 @@ TEST(SaveLoadSceneTest, WhatOneRunPlayedTheNextRunFindsAgain) {
   for (const Cell* cell : second.field->GetBusyCells()) {
     EXPECT_TRUE(cell->element->spawnedOnStart);
   }
-  EXPECT_EQ(second.app.store().GetInt("tutorial_complete", -1), 1);
+  // This scene has no tutorial, so nothing ended the first lessons: they are still under way.
+  EXPECT_EQ(second.app.store().GetInt("tutorial_complete", -1), 0);
 }
 
 // Everything a fresh installation stores by starting the game and quitting at once.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
@@ -30,6 +33,7 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialStates.h"
 #include "game/ui/ChestButton.h"
+#include "game/ui/MessageBox.h"
 #include "game/ui/MessageBoxGDRP.h"
 #include "game/ui/MessageBoxLevelUp.h"
 #include "game/ui/MessageBoxNewElement.h"
@@ -156,8 +160,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StartCase{"nothing_stored", "", "TutorialStep01", 0},
         StartCase{"stored_field", StoredField("0,0,1,0,0,", 1), "TutorialIdleState", 1},
-        // An empty stored field is still a stored field: the player is past the first lessons.
-        StartCase{"stored_empty_field", StoredField("", 0), "TutorialIdleState", 1},
+        // A store from before the key existed holds a field and no key: past the lessons.
+        StartCase{"stored_field_without_the_key",
+                  R"({"field_rows": "3,3,3,", "field_types": "0,1,0,1,0,1,0,1,0,",)"
+                  R"( "elements": "0,0,1,0,0,"})",
+                  "TutorialIdleState", 1},
+        // The lessons were under way when the player left (a quit, Back to the menu, a kill):
+        // they start again, on the stored field, and stay under way.
+        StartCase{"stored_field_lessons_under_way", StoredField("0,0,1,0,0,", 0), "TutorialStep01",
+                  0},
+        StartCase{"stored_empty_field_lessons_under_way", StoredField("", 0), "TutorialStep01", 0},
         // Completion without a field counts for nothing: loading builds a fresh field, stores 0
         // and the first lessons run again.
         StartCase{"complete_without_field", R"({"tutorial_complete": 1})", "TutorialStep01", 0},
@@ -325,6 +337,55 @@ TEST_F(TutorialMergeTest, TheMergeCompletesTheTutorialOnce) {
   EXPECT_FALSE(tutorial->canvas->enabled());
 }
 
+// The banner's first show comes the moment the lessons end, in the middle of their celebration:
+// it fades in while the header slides down beneath it and the field settles in a short glide.
+// No frame moves the header or the field by more than a fraction of the banner's height.
+TEST_F(TutorialMergeTest, TheBannerComesInWithoutAJumpWhenTheLessonsEnd) {
+  EnterMergeLesson();
+  s->Frames(40);  // past the scene's opening
+  engine::GameObject* banner = scene->Find("AdBanner");
+  ASSERT_NE(banner, nullptr);
+  const auto* bannerCanvas = banner->GetComponent<engine::Canvas>();
+  const auto* strip = scene->Find("AdBanner/Strip")->GetComponent<engine::Image>();
+  const engine::RectTransform& header =
+      *scene->Find("HeaderContent")->GetComponent<engine::RectTransform>();
+  ASSERT_FALSE(bannerCanvas->enabled());
+  const float headerBefore = header.WorldRect().y;
+  const engine::Vector2 cellBefore = ScreenOfCell(0, 0);
+  ASSERT_TRUE(s->Run(R"([{"drag": {"from": [0, 0], "to": [2, 0]}}])")) << s->error.line;
+  ASSERT_EQ(events->Count(GameEvent::TUTORIAL_COMPLETED), 1);
+  float headerWas = header.WorldRect().y;
+  engine::Vector2 cellWas = ScreenOfCell(2, 0);
+  float headerStep = 0.0f;
+  float cellStep = 0.0f;
+  float alphaWas = -1.0f;
+  bool fading = false;
+  for (int frame = 0; frame < 150; ++frame) {
+    s->Frames(1);
+    if (bannerCanvas->enabled()) {
+      EXPECT_GE(strip->color.a, alphaWas);
+      fading = fading || (strip->color.a > 0.0f && strip->color.a < 1.0f);
+      alphaWas = strip->color.a;
+    }
+    const float y = header.WorldRect().y;
+    const engine::Vector2 cell = ScreenOfCell(2, 0);
+    headerStep = std::max(headerStep, std::abs(y - headerWas));
+    cellStep = std::max(cellStep, std::hypot(cell.x - cellWas.x, cell.y - cellWas.y));
+    headerWas = y;
+    cellWas = cell;
+  }
+  ASSERT_TRUE(bannerCanvas->enabled());
+  EXPECT_TRUE(fading);
+  EXPECT_FLOAT_EQ(strip->color.a, 1.0f);
+  const float bannerPixels = headerBefore - header.WorldRect().y;
+  ASSERT_GT(bannerPixels, 20.0f) << "the header did not make room for the banner";
+  EXPECT_LT(headerStep, bannerPixels * 0.25f);
+  EXPECT_LT(cellStep, bannerPixels * 0.25f);
+  // Settled: the field moved to make room.
+  EXPECT_GT(std::hypot(ScreenOfCell(0, 0).x - cellBefore.x, ScreenOfCell(0, 0).y - cellBefore.y),
+            1.0f);
+}
+
 TEST_F(TutorialMergeTest, LosingOneOfThePairGoesBackToTheChestButton) {
   EnterMergeLesson();
   tutorial->element2->DestroyElement();
@@ -384,10 +445,133 @@ TEST_F(TutorialSceneTest, TheConsentOptionsAndRatingDialogsHideTheHandWhileOpen)
   EXPECT_FALSE(hand.activeSelf());
   rating->Close(2);
   EXPECT_TRUE(hand.activeSelf());
-  // The way to the store page leaves the game: the hand stays hidden.
+  // The store page opens beside the game, which goes on: the hand comes back as after any star.
   rating->Show();
-  rating->OpenSterePage(5);
   EXPECT_FALSE(hand.activeSelf());
+  rating->OpenSterePage(5);
+  EXPECT_TRUE(hand.activeSelf());
+}
+
+// The hint (and the picture of the element to merge beside it) never covers a cell of the
+// field, nor the chest button step 1 points at, and stays on the screen: in both editions, on
+// phones and desktops upright and sideways, on a new field and on a full 6 x 6 one.
+TEST_F(TutorialSceneTest, TheHintNeverCoversACell) {
+  struct Size {
+    int width, height;
+  };
+  const Size sizes[] = {{540, 960}, {1280, 720}, {844, 390}, {390, 844}, {320, 480}, {1920, 1080}};
+  std::string full;
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      full += std::to_string(x) + "," + std::to_string(y) + "," + std::to_string((x + y) % 2) +
+              "," + std::to_string((x * 3 + y) % 7) + ",0,";
+    }
+  }
+  const std::string stores[] = {
+      "", R"({"field_rows": "6,6,6,6,6,6,", "field_types": ")" + std::string(36, ' ') +
+              R"(", )"
+              R"("elements": ")" +
+              full + R"(", "tutorial_complete": 0, "max_unlocked": "[6,6]"})"};
+  for (const char* edition : {"lumenta", "brimvale"}) {
+    for (const std::string& store : stores) {
+      for (const Size& size : sizes) {
+        SCOPED_TRACE(std::string(edition) + " " + std::to_string(size.width) + "x" +
+                     std::to_string(size.height) + (store.empty() ? " new" : " 6x6"));
+        s = std::make_unique<app_test::HeadlessSession>(1, edition, store);
+        ASSERT_TRUE(s->opened) << s->error.line;
+        scene = s->session.app().scenes().active();
+        tutorial = &scene->container().Get<TutorialManager>();
+        field = &scene->container().Get<FieldData>();
+        drawer = &scene->container().Get<FieldDrawer>();
+        s->session.screen().SetSize(size.width, size.height);
+        // The resize is heard a moment later and the camera glides to the new framing.
+        ASSERT_TRUE(s->Run(R"([{"wait": 3}])")) << s->error.line;
+        ASSERT_EQ(State(), "TutorialStep01");
+        // The merge lesson's picture widens what has to find room.
+        tutorial->elementImage->gameObject().SetActive(true);
+        s->Frames(1);
+        const engine::Rect hint = tutorial->tutorialLabel->gameObject()
+                                      .GetComponent<engine::RectTransform>()
+                                      ->WorldRect();
+        const engine::Rect picture =
+            tutorial->elementImage->gameObject().GetComponent<engine::RectTransform>()->WorldRect();
+        const engine::Rect screen{0.0f, 0.0f, static_cast<float>(size.width),
+                                  static_cast<float>(size.height)};
+        for (const engine::Rect& r : {hint, picture}) {
+          EXPECT_GE(r.x, screen.x);
+          EXPECT_GE(r.y, screen.y);
+          EXPECT_LE(r.x + r.width, screen.width);
+          EXPECT_LE(r.y + r.height, screen.height);
+          const engine::Rect chest = tutorial->chestButton->gameObject()
+                                         .GetComponent<engine::RectTransform>()
+                                         ->WorldRect();
+          EXPECT_FALSE(r.Overlaps(chest));
+        }
+        // A cell's corners lie half way to its neighbours' centres.
+        const engine::Vector2 origin = ScreenOfCell(0, 0);
+        const float half = std::abs(ScreenOfCell(1, 0).x - origin.x) * 0.5f;
+        ASSERT_GT(half, 1.0f);
+        for (const auto& row : field->rows) {
+          for (const auto& cell : row) {
+            const engine::Vector2 c = ScreenOfCell(cell->position.x, cell->position.y);
+            const engine::Rect area{c.x - half, c.y - half, 2.0f * half, 2.0f * half};
+            EXPECT_FALSE(hint.Overlaps(area))
+                << "cell " << cell->position.x << "," << cell->position.y;
+            EXPECT_FALSE(picture.Overlaps(area))
+                << "cell " << cell->position.x << "," << cell->position.y;
+          }
+        }
+      }
+    }
+  }
+}
+
+// Where a UI item of the frame is drawn: its place in the draw list, or -1.
+int DrawnAt(const engine::DrawList& list, const engine::Component* source) {
+  const auto ui = list.ui();
+  for (size_t i = 0; i < ui.size(); ++i) {
+    if (ui[i].source == source) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+// The first UI item drawn for anything under the object, or -1.
+int FirstDrawnUnder(const engine::DrawList& list, const engine::GameObject& object) {
+  const auto ui = list.ui();
+  for (size_t i = 0; i < ui.size(); ++i) {
+    for (const engine::GameObject* o = &ui[i].source->gameObject(); o != nullptr; o = o->parent()) {
+      if (o == &object) {
+        return static_cast<int>(i);
+      }
+    }
+  }
+  return -1;
+}
+
+// Every dialog of the game, opened over a lesson, is drawn over the hint and the hand: at the
+// first launch the consent dialog covers step 1's hint, and the exit dialog its hand.
+TEST_F(TutorialSceneTest, EveryDialogOnScreenCoversTheLesson) {
+  Open();
+  ASSERT_EQ(State(), "TutorialStep01");
+  const engine::Component* hint = tutorial->tutorialLabel;
+  const engine::Component* circle = tutorial->circle;
+  for (MessageBox* dialog : scene->FindObjectsOfType<MessageBox>(/*includeInactive=*/true)) {
+    SCOPED_TRACE(dialog->gameObject().name());
+    dialog->Show();
+    s->Frames(30);
+    tutorial->EnablePointer();  // some dialogs hide the hand; it must be covered all the same
+    s->Frames(1);
+    const engine::DrawList list = engine::BuildDrawList(*scene);
+    const int window = FirstDrawnUnder(list, dialog->gameObject());
+    ASSERT_GE(window, 0);
+    ASSERT_GE(DrawnAt(list, hint), 0);
+    EXPECT_LT(DrawnAt(list, hint), window);
+    EXPECT_LT(DrawnAt(list, circle), window);
+    dialog->Close();
+    s->Frames(60);
+  }
 }
 
 }  // namespace
@@ -457,9 +641,15 @@ INSTANTIATE_TEST_SUITE_P(
     Stores, TutorialShopStartTest,
     ::testing::Values(
         ShopStartCase{"all_hold", ShopLessonStore("[4,4]", "1000000000", "0,0,0,4,0,"), true},
-        ShopStartCase{"already_started",
-                      ShopLessonStore("[4,4]", "1000000000", "0,0,0,4,0,", R"(, "tutorial04": 1)"),
+        ShopStartCase{"already_complete",
+                      ShopLessonStore("[4,4]", "1000000000", "0,0,0,4,0,",
+                                      R"(, "tutorial04": 1, "tutorial05": 1)"),
                       false},
+        // Started and never finished: the game went in step 4 or 5 (a quit, a kill). The lesson
+        // is not left waiting for a shop opened and closed without buying; it starts again.
+        ShopStartCase{"left_unfinished",
+                      ShopLessonStore("[4,4]", "1000000000", "0,0,0,4,0,", R"(, "tutorial04": 1)"),
+                      true},
         // A damaged key reads as 0: the lesson has not started.
         ShopStartCase{
             "started_key_not_an_integer",
@@ -470,6 +660,35 @@ INSTANTIATE_TEST_SUITE_P(
                       false},
         ShopStartCase{"nothing_affordable", ShopLessonStore("[4,4]", "0", "0,0,0,4,0,"), false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Any dialog on screen keeps the shop lesson from starting (the crystal shop opened before it,
+// the rating dialog, the options ...): its hand would point at a button the dialog hides, and a
+// purchase in a shop opened before the lesson would not count for it. The next balance change
+// after the dialog has gone starts it.
+TEST_F(TutorialSceneTest, TheShopLessonWaitsForEveryDialogOnScreen) {
+  for (const char* name : {"MessageBoxCrystalShop", "MessageBoxRateMe", "MessageBoxOptions",
+                           "MessageBoxCoinShop", "MessageBoxExit"}) {
+    SCOPED_TRACE(name);
+    Open(ShopLessonStore("[4,4]", "1000000000", "0,0,0,4,0,"));
+    ShopRow row(*scene);
+    engine::GameObject* object = scene->Find(name);
+    ASSERT_NE(object, nullptr);
+    auto* dialog = object->GetComponent<MessageBox>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->Show();
+    s->Frames(2);
+    bus->TriggerEvent(GameEvent::RESOURCE_VALUE_CHANGED);
+    s->Frames(1);
+    EXPECT_EQ(State(), "TutorialIdleState");
+    EXPECT_EQ(store().GetInt("tutorial04", 0), 0);
+    EXPECT_TRUE(tutorial->chestButtonComponent()->enabled());
+    dialog->Close();
+    s->Frames(60);
+    bus->TriggerEvent(GameEvent::RESOURCE_VALUE_CHANGED);
+    s->Frames(1);
+    EXPECT_EQ(State(), "TutorialStep04");
+  }
+}
 
 TEST_F(TutorialSceneTest, TheShopLessonWaitsForTheLevelUpAndNewElementDialogs) {
   Open(ShopLessonStore("[4,4]", "0", "0,0,0,4,0,"));
@@ -601,6 +820,33 @@ TEST_F(TutorialSceneTest, TheHandPressesAndTheCircleFadesOutGrowingEveryHalfSeco
   const float scale = circle.localScale.x;
   s->Frames(10);
   EXPECT_FLOAT_EQ(circle.localScale.x, scale);
+}
+
+// Step 5 points into the crystal shop, so the hand is drawn over the shop; a dialog that opens
+// over the shop covers the hand again.
+TEST_F(TutorialSceneTest, StepFivesHandIsOverTheShopAndUnderADialogOverIt) {
+  // The first income payout starts the lesson once the shop's rows are built.
+  Open(ShopLessonStore("[4,4]", "200", "0,0,0,0,0,"));
+  auto* shop = scene->FindObjectOfType<MessageBoxCrystalShop>(/*includeInactive=*/true);
+  ASSERT_NE(shop, nullptr);
+  ASSERT_TRUE(s->Run(R"([{"wait": 6}])")) << s->error.line;
+  ASSERT_EQ(State(), "TutorialStep04");
+  ASSERT_TRUE(s->Run(R"([{"tap": "CrystalShopButton"}, {"wait": 0.5}])")) << s->error.line;
+  ASSERT_EQ(State(), "TutorialStep05");
+  const engine::Component* circle = tutorial->circle;
+  engine::DrawList list = engine::BuildDrawList(*scene);
+  EXPECT_GT(DrawnAt(list, circle), FirstDrawnUnder(list, shop->gameObject()));
+
+  auto* rating = scene->FindObjectOfType<MessageBoxRateMe>(/*includeInactive=*/true);
+  rating->Show();
+  tutorial->EnablePointer();
+  s->Frames(30);
+  list = engine::BuildDrawList(*scene);
+  EXPECT_LT(DrawnAt(list, circle), FirstDrawnUnder(list, rating->gameObject()));
+  rating->Close(1);
+  s->Frames(60);
+  list = engine::BuildDrawList(*scene);
+  EXPECT_GT(DrawnAt(list, circle), FirstDrawnUnder(list, shop->gameObject()));
 }
 
 }  // namespace

@@ -27,6 +27,9 @@ with --dump-store and checks it against the last dump line it saw:
   purchase   a coin-shop purchase cut by the kill is whole or absent: coins charged exactly the
              price with the good granted (a multiplier stored, a time warp offered again), or
              nothing charged and nothing granted
+  lessons    "tutorial_complete" is 0 or 1; it becomes 1 only with the merge that ends the first
+             lessons (the last dump in the merge lesson, the step after it a drag) and never goes
+             back to 0; "tutorial05" (the shop lesson complete) only with "tutorial04" (started)
 
 and, from the first dump of the next run on the same folder:
 
@@ -35,6 +38,12 @@ and, from the first dump of the next run on the same folder:
   reward     a level-up, offline-earnings or time-warp offer that was open at the kill (also with
              its rewarded video on screen) and that the step after the dump cannot have settled
              is offered again; none is offered that cannot have been pending
+  lessons    first lessons under way when the game ended (a new field, or "tutorial_complete" 0)
+             start again (step 1); complete ones never run; a shop lesson started and not
+             complete is not left blocking itself (cleared at load, or running again)
+
+Now and then a fresh progress is a new player's (nothing stored but the advert consent), whose
+runs play the first lessons, or a rich one whose shop lesson has not run yet.
 
 Usage: kill_test.py [--binary PATH] [--kills N] [--workers W] [--seed S] [--fresh-every N]
                     [--keep DIR] [--trace]
@@ -246,6 +255,19 @@ def dump_elements(dump):
 # ---- A fresh rich progress ----
 
 def fresh_store(rng, now_seconds):
+    kind = rng.choices(["rich", "new_player", "shop_lesson"], [5, 2, 2])[0]
+    if kind == "new_player":
+        # A first launch: the lessons run on the new field.
+        return {"GDRP": 1}
+    store = rich_store(rng, now_seconds)
+    if kind == "shop_lesson":
+        # Past the first lessons, the shop lesson still to come: it starts at the first payout.
+        del store["tutorial04"]
+        del store["tutorial05"]
+    return store
+
+
+def rich_store(rng, now_seconds):
     width, height = 5, 5
     types = [(x + y) % 2 for y in range(height) for x in range(width)]
     cells = [(x, y) for y in range(height) for x in range(width)]
@@ -308,6 +330,9 @@ class FieldModel:
         except (ValueError, TypeError):
             self.unlocked = []
         self.unlocked += [5] * (2 - len(self.unlocked))
+        # A new player's field is built at the start: 3 x 3.
+        if not self.cells:
+            self.cells = {(x, y) for y in range(3) for x in range(3)}
         self.at = {}
         for x, y, t, i, b in stored_elements(store) or []:
             self.at[(x, y)] = [t, i, b]
@@ -508,6 +533,21 @@ def wait_episode(script, rng, field):
     script.wait(rng.uniform(5.0, 16.0) if rng.random() < 0.15 else rng.uniform(0.2, 3.0))
 
 
+def lesson_episode(script, rng, field):
+    # The first lessons' moves on a field the script cannot see: the chest button tapped full
+    # (step 1 fills it only by taps), a few cells tapped (a chest opens where one stands) and a
+    # drag between two cells (a merge where an equal pair stands).
+    for _ in range(8):
+        script.tap("ChestButton")
+    script.wait(rng.uniform(1.0, 1.6))
+    cells = sorted(field.cells)
+    for pos in rng.sample(cells, min(3, len(cells))):
+        script.tap_cell(pos)
+    if len(cells) >= 2:
+        a, b = rng.sample(cells, 2)
+        script.drag(a, b)
+
+
 def dismiss_episode(script, rng, field):
     script.tap(rng.choice(("MessageBoxNewElement/Close", "MessageBoxBonusCrate/Close",
                            "MessageBoxBuyTile/Close", LEVEL_UP + "/ShowInterstitial",
@@ -546,12 +586,23 @@ def make_script(rng, store, offline_expected, budget, watch_limit=None, first=No
     if first is not None:
         first(script, rng, field)
     episodes = 0
+    # While the first lessons run the chest button and the field are all there is to play.
+    choices = EPISODES + [(lesson_episode, 6.0)] if in_lessons(store) else EPISODES
     while episodes < 3 or script.duration() < budget:
-        episode = rng.choices([e for e, _ in EPISODES], [w for _, w in EPISODES])[0]
+        episode = rng.choices([e for e, _ in choices], [w for _, w in choices])[0]
         episode(script, rng, field)
         episodes += 1
     script.add({"quit": True}, "quit")
     return script
+
+
+def in_lessons(store):
+    """Whether the next start runs the first lessons: a new field, or lessons under way."""
+    return "field_rows" not in store or store.get("tutorial_complete") == 0
+
+
+FIRST_LESSONS = ("TutorialStep01", "TutorialStep02", "TutorialStep03")
+SHOP_LESSON = ("TutorialStep04", "TutorialStep05")
 
 
 # ---- One run of the game ----
@@ -863,8 +914,13 @@ class Worker:
         expect = self.expect
         first = dumps[0]
         on = set(first.get("dialogs", []))
-        if away is not None:
-            pending = expect is not None and OFFLINE in expect.required
+        # Nothing earns on a field without an unpacked element (a new player's): no time away
+        # is owed for it, though an offer left pending still is.
+        earns = any(b == 0 for _, _, _, _, b in stored_elements(store_before) or [])
+        pending = expect is not None and OFFLINE in expect.required
+        if away is not None and not earns and not pending:
+            self.report.skip("offline: nothing stored earns")
+        elif away is not None:
             maybe = expect is not None and OFFLINE in expect.possible
             if (away > OFFLINE_THRESHOLD or pending) and OFFLINE not in on:
                 self.fail("offline", "no offline offer at the start, though %s" %
@@ -877,6 +933,7 @@ class Worker:
                 self.fail("offline", "an offline offer at the start, though only %.1f s passed "
                           "since the stored play time and none was pending" % away,
                           first, script, store_before, "offered though nothing was owed", expect)
+        self.check_lessons_at_start(first, script, store_before, expect)
         if expect is None:
             expect = Expectation()
         for dialog in (LEVEL_UP, TIME_WARP):
@@ -888,6 +945,44 @@ class Worker:
                 self.fail("reward", "%s is offered at the start, though no such offer can have "
                           "been pending" % dialog, first, script, store_before,
                           "%s offered though nothing was owed" % dialog, expect)
+
+    def check_lessons_at_start(self, first, script, store_before, expect):
+        state = first.get("tutorial")
+        if in_lessons(store_before) and state != "TutorialStep01":
+            self.fail("lessons", "the first lessons were under way (%s) and the start is %s, "
+                      "not step 1" % ("a new field" if "field_rows" not in store_before else
+                                      "\"tutorial_complete\" 0", state),
+                      first, script, store_before, "lessons under way not started again",
+                      expect)
+        elif not in_lessons(store_before) and state in FIRST_LESSONS:
+            self.fail("lessons", "the first lessons run (%s) though the store holds them "
+                      "complete" % state, first, script, store_before,
+                      "complete lessons run again", expect)
+        left = store_before.get("tutorial04") == 1 and store_before.get("tutorial05") != 1
+        if left and (first.get("store") or {}).get("tutorial04") == 1 and state not in SHOP_LESSON:
+            self.fail("lessons", "a shop lesson left unfinished still blocks itself at the start "
+                      "(\"tutorial04\" 1, %s)" % state, first, script, store_before,
+                      "shop lesson left blocked", expect)
+
+    def check_lesson_keys(self, store, last, nxt, script):
+        complete = store.get("tutorial_complete")
+        if complete not in (0, 1, None):
+            self.fail("lessons", "stored \"tutorial_complete\" is %r" % complete, last, script,
+                      store)
+        if store.get("tutorial05") == 1 and store.get("tutorial04") != 1:
+            self.fail("lessons", "the shop lesson is stored complete but not started", last,
+                      script, store)
+        if last is None:
+            return
+        shown_complete = (last.get("store") or {}).get("tutorial_complete")
+        if complete == 1 and shown_complete == 0 and not (
+                last.get("tutorial") == "TutorialStep03" and nxt["kind"] == "drag"):
+            self.fail("lessons", "the tutorial is stored complete, though the last dump showed "
+                      "it under way (%s) and the step after it (%s) cannot merge" %
+                      (last.get("tutorial"), describe(nxt)), last, script, store)
+        if complete == 0 and shown_complete == 1:
+            self.fail("lessons", "a complete tutorial is stored as under way again", last,
+                      script, store)
 
     def check_store(self, store, dumps, seen, script, killed, start_ms, away):
         last = dumps[-1] if dumps else None
@@ -908,6 +1003,7 @@ class Worker:
                 before_last = script.info[tag_index - 1]
 
         self.report.count_state(killed, last, nxt)
+        self.check_lesson_keys(store, last, nxt, script)
 
         # balances: finite and not negative
         stored = balances_of_store(store)
@@ -1216,6 +1312,9 @@ class Report:
                 if dialog in on:
                     self.states["%s open" % dialog] += 1
                     plain = False
+            if last.get("tutorial") in FIRST_LESSONS + SHOP_LESSON:
+                self.states["in the lesson %s" % last["tutorial"]] += 1
+                plain = False
             target = nxt["target"] or ""
             if nxt["kind"] == "tap" and (target.startswith("CrystalShopItem_") or
                                          target.startswith("CoinShopItem_")):

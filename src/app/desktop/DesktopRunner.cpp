@@ -227,8 +227,8 @@ bool DesktopWindow::PumpEvents() {
     }
     return true;
   };
-  // A minimised game does not run; it waits for the window to come back.
-  while (router_.minimised()) {
+  // A minimised or hidden game does not run; it waits for the window to come back.
+  while (router_.suspended()) {
     if (SDL_WaitEventTimeout(&event, kMinimisedWaitMs) && !handle(event)) {
       return false;
     }

@@ -67,8 +67,8 @@ class DesktopWindow final : public FrameHost {
   void SavePlacement();
 
  private:
-  // Handles pending events; waits for one while minimised. False when the player closed the
-  // window (the game has been told to quit).
+  // Handles pending events; waits for one while minimised or hidden. False when the player closed
+  // the window (the game has been told to quit).
   bool PumpEvents();
   void UpdateScreenSize();
   static void PresentSoftwareFramesDirectly();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Suspension.h"
 #include "engine/core/App.h"
 #include "engine/input/Input.h"
 
@@ -39,35 +40,38 @@ engine::Vector2 SdlEventRouter::ToScreen(int x, int y) const {
           pixelsHeight_ - (static_cast<float>(y) + 0.5f) * scaleY_};
 }
 
-void SdlEventRouter::Pause(engine::App& app, bool paused) {
-  if (paused_ != paused) {
-    paused_ = paused;
-    app.SetPause(paused);
+void SdlEventRouter::Suspend(engine::App& app, bool suspended) {
+  suspended_ = suspended;
+  if (suspended) {
+    SuspendGame(app);
+  } else {
+    ResumeGame(app);
   }
 }
 
 void SdlEventRouter::HandleWindow(const SDL_WindowEvent& window, engine::App& app) {
   switch (window.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      if (!app.hasFocus()) {
-        app.SetFocus(true);
+      // Some window managers focus a window before they report it restored: a focused window
+      // is on screen, so that is its return.
+      if (suspended_) {
+        Suspend(app, false);
+      } else {
+        DeliverFocus(app, true);
       }
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      if (app.hasFocus()) {
-        app.SetFocus(false);
-      }
+      DeliverFocus(app, false);
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
-      minimised_ = true;
-      Pause(app, true);
+    case SDL_WINDOWEVENT_HIDDEN:
+      Suspend(app, true);
       break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_SHOWN:
-      if (minimised_) {
-        minimised_ = false;
-        Pause(app, false);
+      if (suspended_) {
+        Suspend(app, false);
       }
       break;
     default:
@@ -177,10 +181,12 @@ SdlEventRouter::Outcome SdlEventRouter::Handle(const SDL_Event& event, engine::I
     case SDL_APP_TERMINATING:
       return Outcome::Quit;
     case SDL_APP_WILLENTERBACKGROUND:
-      Pause(app, true);
+      Suspend(app, true);
       break;
     case SDL_APP_DIDENTERFOREGROUND:
-      Pause(app, false);
+      if (suspended_) {
+        Suspend(app, false);
+      }
       break;
     case SDL_WINDOWEVENT:
       HandleWindow(event.window, app);

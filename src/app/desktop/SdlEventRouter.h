@@ -23,8 +23,10 @@ namespace app {
 //   Enter, Space and a controller's A confirm; Delete and a controller's X are the secondary
 //   action (destroy a carried element); Tab, Shift+Tab and the shoulder buttons switch between
 //   the field and the buttons around it (see engine::Input and its KeyNavigator);
-// - focus gained or lost, minimise and restore, and the system's background notifications reach
-//   App::SetFocus and App::SetPause.
+// - focus gained or lost reach App::SetFocus; a window minimised, hidden or sent to the
+//   background by the system suspends the game (focus loss, then pause: SuspendGame), and its
+//   return (restored, shown, focused, back in the foreground) resumes it, whichever of those
+//   the system reports first.
 // Controllers are opened when they are plugged in and closed when they go.
 class SdlEventRouter {
  public:
@@ -44,7 +46,8 @@ class SdlEventRouter {
   // Window points (top-left origin) to screen pixels (bottom-left origin).
   engine::Vector2 ToScreen(int x, int y) const;
 
-  bool minimised() const { return minimised_; }
+  // Minimised, hidden or in the background: the game does not run until the window is back.
+  bool suspended() const { return suspended_; }
 
   // Lets go of the controllers it opened; before SDL's controller support is shut down.
   void CloseControllers();
@@ -54,7 +57,7 @@ class SdlEventRouter {
   void HandleKey(const SDL_KeyboardEvent& key, engine::Input& input);
   void HandleButton(const SDL_ControllerButtonEvent& button, engine::Input& input);
   void HandleAxis(const SDL_ControllerAxisEvent& axis, engine::Input& input);
-  void Pause(engine::App& app, bool paused);
+  void Suspend(engine::App& app, bool suspended);
 
   float scaleX_ = 1.0f;
   float scaleY_ = 1.0f;
@@ -62,8 +65,7 @@ class SdlEventRouter {
   bool pointerDown_ = false;
   // Where the mouse was last seen: a wheel turn scrolls what lies under it.
   engine::Vector2 mouse_{};
-  bool minimised_ = false;
-  bool paused_ = false;
+  bool suspended_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> controllers_{};
   // Each controller's left stick, as SDL reports its axes one at a time.
   struct Stick {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/GameSession.h"
+#include "app/Suspension.h"
 #include "app/driver/GameDump.h"
 #include "app/driver/TapTarget.h"
 #include "engine/core/App.h"
@@ -127,6 +128,14 @@ bool ScriptRunner::Do(const ScriptStep::Action& action, std::string& reason, boo
     const int count = static_cast<int>(std::ceil(wait->seconds / kStep - 1e-6));
     return Frames(count, reason);
   }
+  const bool playerStep = IsPointerStep(action) ||
+                          std::holds_alternative<ScriptStep::Back>(action) ||
+                          std::holds_alternative<ScriptStep::Key>(action) ||
+                          std::holds_alternative<ScriptStep::Pad>(action);
+  if (playerStep && app.paused()) {
+    reason = "the game is paused: nothing the player does reaches it until a {\"pause\": false}";
+    return false;
+  }
   if (const auto* tap = std::get_if<ScriptStep::Tap>(&action)) {
     return Tap(tap->target, reason);
   }
@@ -147,11 +156,16 @@ bool ScriptRunner::Do(const ScriptStep::Action& action, std::string& reason, boo
     return Frames(1, reason);
   }
   if (const auto* focus = std::get_if<ScriptStep::Focus>(&action)) {
-    app.SetFocus(focus->hasFocus);
+    DeliverFocus(app, focus->hasFocus);
     return true;
   }
   if (const auto* pause = std::get_if<ScriptStep::Pause>(&action)) {
-    app.SetPause(pause->paused);
+    // As a platform suspends and resumes the game: with the focus.
+    if (pause->paused) {
+      SuspendGame(app);
+    } else {
+      ResumeGame(app);
+    }
     return true;
   }
   if (const auto* advance = std::get_if<ScriptStep::AdvanceClock>(&action)) {
@@ -190,6 +204,17 @@ bool ScriptRunner::Do(const ScriptStep::Action& action, std::string& reason, boo
 }
 
 bool ScriptRunner::Frames(int count, std::string& reason) {
+  if (session_->app().paused()) {
+    // A suspended game runs no frames on any platform: its time passes on the clock alone.
+    const std::chrono::duration<double> passed(static_cast<double>(count) * kStep);
+    if (!engine::CanAdvanceClock(clock_->Now(), passed)) {
+      reason = "the clock would pass 2262-04-10, the last moment the game can store";
+      framesFailed_ = true;
+      return false;
+    }
+    clock_->Advance(passed);
+    return true;
+  }
   for (int i = 0; i < count; ++i) {
     SettleWebRequests();
     if (!host_->RunFrame()) {

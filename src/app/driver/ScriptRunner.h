@@ -42,8 +42,10 @@ class FrameHost {
 // path: a tap presses on one frame and releases on the next; a drag presses, moves over ten
 // frames and releases on the frame after; back runs one frame. Key and pad steps go through the
 // front end's own key and controller path (FrameHost::DeliverKey, DeliverPad): the press on one
-// frame, the release on the next. The local clock moves with the
-// frames (1/60 s each) and with advanceClock. Dump lines go to `out`.
+// frame, the release on the next. The local clock moves with the frames (1/60 s each) and with
+// advanceClock. A pause suspends the game as the platforms do (SuspendGame: the focus goes with
+// it) and its end resumes it; while paused no frame runs (frames and wait only move the clock)
+// and pointer, key and pad steps and back are refused. Dump lines go to `out`.
 class ScriptRunner {
  public:
   static constexpr float kStep = 1.0f / 60.0f;

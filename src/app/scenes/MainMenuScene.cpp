@@ -29,7 +29,7 @@ std::shared_ptr<const engine::Sprite> Picture(platform::GameArt* art, const char
   return art ? art->Sprite(name, unused) : nullptr;
 }
 
-// The edition's name as the title shows it.
+// The edition's name, for a menu drawn without pictures.
 std::string Title(game::SKINS skin) {
   std::string name(game::SkinFileName(skin));
   if (!name.empty()) {
@@ -37,6 +37,9 @@ std::string Title(game::SKINS skin) {
   }
   return name;
 }
+
+// The drawn title, at the picture's own proportions (900 x 360).
+constexpr engine::Vector2 kTitleSize{1000.0f, 400.0f};
 
 engine::Button& MakeMenuButton(engine::GameObject& parent, const char* name,
                                const std::string& caption, float y,
@@ -53,7 +56,8 @@ engine::Button& MakeMenuButton(engine::GameObject& parent, const char* name,
   look.pressed = Picture(options.art, "button_pressed");
   engine::Text& label = ui::MakeText(object, "Label", caption, 72);
   ui::Stretch(label.gameObject());
-  label.color = engine::Color::Hex(0x2B2118);
+  // White on the edition's button, as every button of the game reads.
+  label.color = engine::Color::White();
   return button;
 }
 
@@ -81,17 +85,30 @@ bool BuildMainMenuScene(engine::Scene& scene, const MainMenuSceneOptions& option
   backgroundImage.sprite = Picture(options.art, "background");
   backgroundImage.raycastTarget = false;
 
-  engine::Text& title = ui::MakeText(canvasObject, "Title", Title(options.skin), 140);
-  ui::Place(title.gameObject(), {0.5f, 0.72f}, {1000.0f, 220.0f});
-  title.color = engine::Color::White();
+  if (auto titleArt = Picture(options.art, "title")) {
+    engine::GameObject& title = canvasObject.CreateChild("Title");
+    ui::Place(title, {0.5f, 0.72f}, kTitleSize);
+    auto& image = title.AddComponent<engine::Image>();
+    image.sprite = std::move(titleArt);
+    image.raycastTarget = false;
+  } else {
+    engine::Text& title = ui::MakeText(canvasObject, "Title", Title(options.skin), 140);
+    ui::Place(title.gameObject(), {0.5f, 0.72f}, {1000.0f, 220.0f});
+    title.color = engine::Color::White();
+  }
 
   engine::Localization& texts = app.localization();
+  engine::Button* exitButton = nullptr;
   engine::Button& play = MakeMenuButton(canvasObject, "Play", texts.Get("play"), 0.46f, options);
-  engine::Button& exit = MakeMenuButton(canvasObject, "Exit", texts.Get("exit"), 0.34f, options);
-  play.SetNeighbour(engine::MoveDirection::Down, &exit);
-  exit.SetNeighbour(engine::MoveDirection::Up, &play);
+  if (options.canQuit) {
+    engine::Button& exit = MakeMenuButton(canvasObject, "Exit", texts.Get("exit"), 0.34f, options);
+    play.SetNeighbour(engine::MoveDirection::Down, &exit);
+    exit.SetNeighbour(engine::MoveDirection::Up, &play);
+    exitButton = &exit;
+  }
   play.gameObject().GetComponent<MenuButton>()->selectOnStart = true;
 
+  // Shown only while the game loads: an empty bar at rest reads as a load that is stuck.
   engine::GameObject& bar = canvasObject.CreateChild("ProgressBar");
   ui::Place(bar, {0.5f, 0.22f}, {700.0f, 36.0f});
   auto& track = bar.AddComponent<engine::Image>();
@@ -117,19 +134,25 @@ bool BuildMainMenuScene(engine::Scene& scene, const MainMenuSceneOptions& option
   version.color = engine::Color::Hex(0xFFFFFF, 0.8f);
   version.gameObject().AddComponent<game::Version>();
 
+  bar.SetActive(false);
+
   auto& menu = scene.CreateObject("MainMenu").AddComponent<game::MainMenu>();
   menu.progressBar = &fill;
+  menu.loadingBar = &bar;
+  menu.canQuit = options.canQuit;
   const std::weak_ptr<void> menuLife = menu.gameObject().lifetime();
   play.onClick.AddListener([&menu, menuLife] {
     if (!menuLife.expired()) {
       menu.Play();
     }
   });
-  exit.onClick.AddListener([&menu, menuLife] {
-    if (!menuLife.expired()) {
-      menu.Exit();
-    }
-  });
+  if (exitButton != nullptr) {
+    exitButton->onClick.AddListener([&menu, menuLife] {
+      if (!menuLife.expired()) {
+        menu.Exit();
+      }
+    });
+  }
 
   game::MainMenuInstaller::InstallBindings(scene.container());
   return true;

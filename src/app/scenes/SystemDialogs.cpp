@@ -75,8 +75,14 @@ game::MessageBoxOptions& BuildOptions(engine::Scene& scene, game::MessageBoxCont
   dialog.importButton = &d.Button("ImportProgress", "options_import", [self] {
                             self->ImportProgress();
                           }).gameObject();
+  // The way back to the menu for a player with neither Back nor Escape (a mouse only), beside
+  // Close: the dialog grows no taller for it.
+  const int ways = d.Row();
   d.Button(
-      "Close", "close", [self] { self->Close(); }, -1, DialogButtonStyle::Secondary);
+      "AskToExit", "options_main_menu", [self] { self->AskToExit(); }, ways,
+      DialogButtonStyle::Secondary);
+  d.Button(
+      "Close", "close", [self] { self->Close(); }, ways, DialogButtonStyle::Secondary);
   d.Finish();
   return dialog;
 }

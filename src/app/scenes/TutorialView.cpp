@@ -14,9 +14,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/shops/MessageBoxCrystalShop.h"
+#include "game/tutorial/TutorialHintLayout.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/ChestButton.h"
-#include "game/ui/StretchWithMaxWidth.h"
 
 namespace app {
 
@@ -78,11 +78,11 @@ game::TutorialManager* BuildTutorialView(engine::Scene& scene) {
   canvasObject.AddComponent<engine::RectTransform>();
   auto& manager = canvasObject.AddComponent<game::TutorialManager>();
 
-  // The hint, hung below the header, as wide as the screen allows up to kHintWidth.
+  // The hint, placed wherever the field leaves room (TutorialHintLayout), from the canvas's
+  // lower-left corner.
   GameObject& hint = scene.CreateObject("TutorialLabel", &canvasObject);
-  Rect(hint, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -TutorialLayout::kHintTop},
-       {TutorialLayout::kHintWidth, TutorialLayout::kHintHeight});
-  hint.AddComponent<game::StretchWithMaxWidth>().maxWidth = TutorialLayout::kHintWidth;
+  engine::RectTransform& hintRect =
+      Rect(hint, {0.0f, 0.0f}, {0.5f, 0.5f}, {}, TutorialLayout::kHintOneLine);
   engine::Image& hintBack = Picture(hint, sprites, "panel");
   hintBack.color = engine::Color::Hex(0xFFFFFF, 0.9f);
   auto& label = hint.AddComponent<engine::Text>();
@@ -93,13 +93,20 @@ game::TutorialManager* BuildTutorialView(engine::Scene& scene) {
   hint.SetActive(false);
   manager.tutorialLabel = &label;
 
-  // The element to merge, under the hint.
+  // The element to merge, at the hint's left.
   GameObject& elementObject = scene.CreateObject("TutorialElementImage", &canvasObject);
-  Rect(elementObject, {0.5f, 1.0f}, {0.5f, 1.0f},
-       {0.0f, -(TutorialLayout::kHintTop + TutorialLayout::kHintHeight + 10.0f)},
-       {TutorialLayout::kElementImageSize, TutorialLayout::kElementImageSize});
+  engine::RectTransform& elementRect =
+      Rect(elementObject, {0.0f, 0.0f}, {0.5f, 0.5f}, {},
+           {TutorialLayout::kElementImageSize, TutorialLayout::kElementImageSize});
   manager.elementImage = &Picture(elementObject, sprites, "");
   elementObject.SetActive(false);
+
+  auto& layout = hint.AddComponent<game::TutorialHintLayout>();
+  layout.hint = &hintRect;
+  layout.picture = &elementRect;
+  layout.shapes = {TutorialLayout::kHintOneLine, TutorialLayout::kHintTwoLines,
+                   TutorialLayout::kHintThreeLines};
+  layout.keepClearRoot = scene.Find("HudCanvas");
 
   // The pointer: its position is the fingertip; the circle is centred on it and drawn first,
   // the hand's picture hangs from its fingertip.

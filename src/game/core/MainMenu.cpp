@@ -1,6 +1,7 @@
 #include "game/core/MainMenu.h"
 
 #include "engine/core/App.h"
+#include "engine/core/GameObject.h"
 #include "engine/di/Container.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
@@ -16,10 +17,15 @@ void MainMenu::Play() {
     return;
   }
   load_ = app().scenes().LoadSceneAsync(kGameScene);
+  if (loadingBar != nullptr) {
+    loadingBar->SetActive(true);
+  }
 }
 
 void MainMenu::Exit() {
-  app().Quit();
+  if (canQuit) {
+    app().Quit();
+  }
 }
 
 void MainMenu::Inject(engine::Container& c) {
@@ -27,7 +33,7 @@ void MainMenu::Inject(engine::Container& c) {
 }
 
 void MainMenu::Update() {
-  if (input_->GetBackDown()) {
+  if (input_->GetBackDown() && canQuit) {
     Exit();
     return;
   }

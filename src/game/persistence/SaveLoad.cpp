@@ -480,6 +480,9 @@ void SaveLoad::LoadField() {
   if (!usable) {
     store().SetInt(TUTORIAL_COMPLETE, 0);
     fieldData->BuildEmpty(kEmptyFieldSize, kEmptyFieldSize);
+    // Stored with the lessons under way, so the store holds the field its elements stand on
+    // from the first commit, whenever the game ends.
+    SaveField();
     return;
   }
   // Copies: building puts pay-cell objects into the scene, and nothing says those never store.
@@ -512,7 +515,10 @@ void SaveLoad::LoadField() {
       }
     }
   }
-  store().SetInt(TUTORIAL_COMPLETE, 1);
+  // A stored field is a player past the first lessons, unless the store says they are under way
+  // (0, written with the new field and until the merge lesson ends): a player who left during
+  // them meets them again. A store from before the key existed has a field and no key.
+  store().SetInt(TUTORIAL_COMPLETE, StoredInt(TUTORIAL_COMPLETE, 1, 0, 1));
 }
 
 void SaveLoad::LoadResources() {

@@ -65,7 +65,9 @@ class SaveLoad {
   static constexpr const char* OPTION_VIBRATION = "option_vibration";
   static constexpr const char* OPTION_AUDIO = "option_sound";
   static constexpr const char* CHEST_COUNTER = "chest_counter";
-  // Written by loading: 0 when a new field was built, 1 when a stored one was loaded.
+  // Written by loading: 0 when a new field was built (the first lessons start); with a stored
+  // field 0 stays 0 (the lessons were under way and start again), anything else, a missing key
+  // included, becomes 1.
   static constexpr const char* TUTORIAL_COMPLETE = "tutorial_complete";
   // A stored value the load cannot take as it stands is kept under its key followed by this
   // (".unreadable": "coins.unreadable"), with its kind, before the game stores its own value over
@@ -154,7 +156,8 @@ class SaveLoad {
   // lastSaveTime from "last_save_time"; now when missing, 0 or malformed.
   void LoadLastSaveTime();
   // The stored field, or a new 3 x 3 one (BuildEmpty) when "field_rows" is missing or empty;
-  // writes "tutorial_complete" 1 or 0 accordingly. Pay cells get their pay-cell object. A field
+  // writes "tutorial_complete" 0 for a new field, and for a stored one keeps a stored 0 and
+  // writes 1 otherwise. Pay cells get their pay-cell object. A field
   // without a row, or with more rows or longer rows than the game grows (stored_range), is
   // refused whole: it is kept aside and the new field is built.
   void LoadField();

@@ -20,6 +20,8 @@
 #include "game/shops/MessageBoxCrystalShop.h"
 #include "game/tutorial/TutorialStates.h"
 #include "game/ui/ChestButton.h"
+#include "game/ui/DialogStack.h"
+#include "game/ui/MessageBox.h"
 #include "game/ui/MessageBoxLevelUp.h"
 #include "game/ui/MessageBoxNewElement.h"
 
@@ -34,16 +36,22 @@ void TutorialManager::Inject(engine::Container& c) {
   crystalShop = &c.Get<CrystalShop>();
   elementDataManager = &c.Get<ElementDataManager>();
   resourceManager = &c.Get<ResourceManager>();
+  dialogStack_ = &c.Get<DialogStack>();
 }
 
 void TutorialManager::Awake() {
   canvas = gameObject().GetComponent<engine::Canvas>();
+  if (canvas != nullptr) {
+    baseSortOrder_ = canvas->sortOrder;
+  }
   camera_ = engine::Camera::Main(scene());
   messageBoxNewElement = scene().FindObjectOfType<MessageBoxNewElement>(/*includeInactive=*/true);
   messageBoxLevelUp = scene().FindObjectOfType<MessageBoxLevelUp>(/*includeInactive=*/true);
   messageBoxCrystalShop = scene().FindObjectOfType<MessageBoxCrystalShop>(/*includeInactive=*/true);
   emptyLevelBuilt_ = ScopedListener(*eventManager, GameEvent::EMPTY_LEVEL_BUILT, this,
                                     &TutorialManager::OnEmptyLevelBuilt);
+  loaded_ =
+      ScopedListener(*eventManager, GameEvent::LOADNIG_COMPLETED, this, &TutorialManager::OnLoaded);
   shopAvailable_ = ScopedListener(*eventManager, GameEvent::CRYSTAL_SHOP_AVAILABLE, this,
                                   &TutorialManager::TutorialStep_04);
   resourceChanged_ = ScopedListener(*eventManager, GameEvent::RESOURCE_VALUE_CHANGED, this,
@@ -75,8 +83,46 @@ void TutorialManager::OnEmptyLevelBuilt() {
   ChangeState<TutorialStep01>();
 }
 
+void TutorialManager::OnLoaded() {
+  // The first lessons were under way when the game last went: they start again on the stored
+  // field. A new field has asked for step 1 already (EMPTY_LEVEL_BUILT).
+  if (StoredInt(kTutorialCompleteKey) == 0 && !machine().hasPendingChange() &&
+      !IsInState<TutorialStep01>()) {
+    ChangeState<TutorialStep01>();
+  }
+  // A shop lesson that was left between its steps is not started: it starts again when its
+  // condition next holds.
+  if (StoredInt(kShopLessonStartedKey) == 1 && !IsShopTutorialComplete()) {
+    StoreInt(kShopLessonStartedKey, 0);
+  }
+}
+
 void TutorialManager::LateUpdate() {
   PlacePointer();
+  SortCanvas();
+}
+
+void TutorialManager::SortCanvas() {
+  if (canvas == nullptr) {
+    return;
+  }
+  int order = baseSortOrder_;
+  if (aboveDialog_ != nullptr && aboveDialog_->isVisible() && aboveDialog_->canvas != nullptr) {
+    const int dialogOrder = aboveDialog_->canvas->sortOrder;
+    bool topmost = true;
+    for (const MessageBox* other : dialogStack_->open()) {
+      if (other != aboveDialog_ && other->canvas != nullptr &&
+          other->canvas->sortOrder >= dialogOrder) {
+        topmost = false;
+      }
+    }
+    if (topmost) {
+      order = dialogOrder + 1;
+    }
+  }
+  if (canvas->sortOrder != order) {
+    canvas->sortOrder = order;
+  }
 }
 
 void TutorialManager::SetButtonsEnabled(bool value) {
@@ -135,6 +181,9 @@ void TutorialManager::TutorialStep_04() {
   }
   if ((messageBoxNewElement != nullptr && messageBoxNewElement->isShow) ||
       (messageBoxLevelUp != nullptr && messageBoxLevelUp->isShow)) {
+    return;
+  }
+  if (!dialogStack_->open().empty()) {
     return;
   }
   if (!crystalShop->ElementsCanPurchased()) {

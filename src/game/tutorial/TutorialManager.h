@@ -24,11 +24,13 @@ namespace game {
 
 class ChestButton;
 class CrystalShop;
+class DialogStack;
 class Element;
 class ElementDataManager;
 class FieldData;
 class FieldDrawer;
 class GameManager;
+class MessageBox;
 class MessageBoxCrystalShop;
 class MessageBoxLevelUp;
 class MessageBoxNewElement;
@@ -40,14 +42,22 @@ struct GameConfig;
 // families have reached rank index 4 and something in the crystal shop is affordable, open the
 // shop (step 4) and buy an element there (step 5). While a step runs the other HUD buttons are
 // hidden, the chest button is driven from here, and a pointing hand with a pulsing circle and a
-// one-line hint sit on the tutorial's own canvas, above the HUD and the crystal shop dialog.
+// one-line hint sit on the tutorial's own canvas, above the HUD and below every dialog: a dialog
+// on screen covers the lesson, but for the crystal shop while step 5 points into it (and while no
+// other dialog stands above it).
 //
 // Life: the manager sits on the tutorial canvas's object, found among active objects by the
-// composition. It listens for EMPTY_LEVEL_BUILT (step 1), CRYSTAL_SHOP_AVAILABLE and
-// RESOURCE_VALUE_CHANGED (the shop lesson's start condition) from creation. Its states are added
-// when it starts, which is before the game manager loads progress (the game manager starts
+// composition. It listens for EMPTY_LEVEL_BUILT (step 1), LOADNIG_COMPLETED, CRYSTAL_SHOP_AVAILABLE
+// and RESOURCE_VALUE_CHANGED (the shop lesson's start condition) from creation. Its states are
+// added when it starts, which is before the game manager loads progress (the game manager starts
 // last), so the step 1 request of a fresh installation is never refused. Every change takes
 // effect on the machine's next frame update: exit, then entry.
+//
+// Lessons left unfinished start again. The first lessons are under way from the new field until
+// the merge lesson ends ("tutorial_complete" 0, kept by loading a stored field): a game loaded so
+// enters step 1 on its stored field. A shop lesson started ("tutorial04" 1) and not complete
+// ("tutorial05" not 1) when the game went (a quit or a kill in step 4 or 5) is cleared at load,
+// so its start condition is checked again from the next balance change.
 //
 // Pointing: the hand points either at a UI object (the chest button's and shop button's pointer
 // targets, a shop row) or at a point of the world (a field cell). The canvas draws in screen
@@ -101,7 +111,8 @@ class TutorialManager : public engine::StateMachineComponent, private engine::Fr
   // Takes the canvas, the camera and the dialogs and starts listening for the three events heard
   // from creation.
   void Awake() override;
-  // Places the hand on its target, after the frame's moves and the camera's glide.
+  // Places the hand on its target, after the frame's moves and the camera's glide, and sorts the
+  // canvas under or over the dialogs on screen.
   void LateUpdate() override;
 
   // Shows (true) or hides every non-empty entry of buttonsToDisable.
@@ -116,8 +127,14 @@ class TutorialManager : public engine::StateMachineComponent, private engine::Fr
   bool IsShopTutorialComplete() const;
   // Removes every state and destroys the manager's object.
   void Destroy();
+  // From now on the canvas draws just above this dialog's while the dialog is open and no other
+  // open dialog stands above it (the shop step 5 points into); null: below every dialog.
+  void DrawAboveDialog(const MessageBox* dialog) { aboveDialog_ = dialog; }
   // The shop lesson's start condition; when it holds, the chest button's filling stops,
-  // "tutorial04" becomes 1 and step 4 is requested.
+  // "tutorial04" becomes 1 and step 4 is requested. Besides the rules of the lesson, no dialog
+  // may be on screen (the crystal shop or the rating dialog among them): the hand would point
+  // at a button the dialog hides, and a purchase in a shop opened before the lesson would not
+  // count for it.
   void TutorialStep_04();
   // The crystal shop closed before the shop lesson was complete: a running shop lesson goes
   // idle (it starts again on a later balance change). The first lessons are not the shop's to
@@ -171,13 +188,20 @@ class TutorialManager : public engine::StateMachineComponent, private engine::Fr
   int checkedFrame_ = -1;
   void OnFrameEnd() override { TutorialStep_04(); }
   void OnEmptyLevelBuilt();
+  void OnLoaded();
   void PlacePointer();
+  void SortCanvas();
 
   const engine::Transform* pointerTarget_ = nullptr;
   std::weak_ptr<void> pointerTargetLife_{};
   std::optional<engine::Vector3> pointerWorld_{};
   engine::Camera* camera_ = nullptr;
+  // Injected, required: which dialogs are on screen.
+  const DialogStack* dialogStack_ = nullptr;
+  const MessageBox* aboveDialog_ = nullptr;
+  int baseSortOrder_ = 0;  // the canvas's order as set in the scene: below every dialog
   ScopedListener emptyLevelBuilt_{};
+  ScopedListener loaded_{};
   ScopedListener shopAvailable_{};
   ScopedListener resourceChanged_{};
 };

@@ -15,6 +15,8 @@ void TutorialStep05::Enter() {
   m.SetCanvasEnabled(true);
   Listen(GameEvent::ELEMENT_PURCHASED, &TutorialStep05::OnElementPurchased);
   if (MessageBoxCrystalShop* shop = m.messageBoxCrystalShop) {
+    // The hand points into the shop: the shop's dialog does not cover it.
+    m.DrawAboveDialog(shop->messageBox);
     shop->ScrollToAvailableItem();
     Execute();
     shop->SetTutorialMode(true);
@@ -46,6 +48,7 @@ void TutorialStep05::Exit() {
   if (m.messageBoxCrystalShop != nullptr) {
     m.messageBoxCrystalShop->SetTutorialMode(false);
   }
+  m.DrawAboveDialog(nullptr);
 }
 
 void TutorialStep05::OnElementPurchased() {

@@ -1,5 +1,6 @@
 #include "game/ui/FieldViewport.h"
 
+#include "engine/core/App.h"
 #include "engine/di/Container.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -21,14 +22,20 @@ void FieldViewport::Start() {
       ScopedListener(*eventManager, GameEvent::BANNER_HIDDEN, this, &FieldViewport::Reframe);
 }
 
+void FieldViewport::LateUpdate() {
+  opening_.Count(app().time().unscaledDeltaTime);
+}
+
 void FieldViewport::Reframe() {
   if (fieldDrawer == nullptr) {
     return;
   }
-  // The header jumps over or under the banner at once; the field follows it the same way, so a
-  // press already on its way still lands on the cell the player saw.
+  // While the game is on screen the banner comes in and the header slides with it; the field
+  // settles into the room left in the camera's short glide, so nothing jumps (the first banner
+  // comes the moment the first lessons end, in the middle of their celebration). A banner that
+  // shows with the scene's first frame belongs to its opening layout, framed at once.
   const bool smooth = fieldDrawer->smoothCameraMovement;
-  fieldDrawer->smoothCameraMovement = false;
+  fieldDrawer->smoothCameraMovement = smooth && opening_.over();
   fieldDrawer->UpdateCameraPosition();
   fieldDrawer->smoothCameraMovement = smooth;
 }

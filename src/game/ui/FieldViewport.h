@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ads/BannerMetrics.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/core/EventManager.h"
@@ -33,7 +34,7 @@ class FieldViewport : public engine::Component {
   float margin = 0.0f;               // kept free between the field and the HUD or the screen's edge
   engine::Canvas* canvas = nullptr;  // the HUD canvas those units belong to
   const HeaderFitter* header = nullptr;  // tells whether a banner shows, and how high
-  FieldDrawer* fieldDrawer = nullptr;    // reframed, without a glide, when the banner comes or goes
+  FieldDrawer* fieldDrawer = nullptr;    // reframed, gliding, when the banner comes or goes
 
   EventManager* eventManager = nullptr;  // injected, required
 
@@ -41,6 +42,9 @@ class FieldViewport : public engine::Component {
   // Listens for the banner after every fitter has woken, so the header has taken the banner
   // into account before the field is reframed.
   void Start() override;
+  // Counts the scene's opening (BannerMetrics::kOpeningSeconds): after it the field glides to
+  // make room for a banner.
+  void LateUpdate() override;
 
   // The free area in screen pixels (lower-left origin). False, leaving `area` alone, without a
   // screen or a canvas, or when the HUD leaves no room at all.
@@ -50,6 +54,7 @@ class FieldViewport : public engine::Component {
   void Reframe();
 
   const engine::Screen* screen_ = nullptr;  // injected, required: every front end binds one
+  engine::BannerOpening opening_{};
   ScopedListener bannerShown_{};
   ScopedListener bannerHidden_{};
 };

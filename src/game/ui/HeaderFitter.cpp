@@ -1,7 +1,9 @@
 #include "game/ui/HeaderFitter.h"
 
+#include <algorithm>
 #include <cassert>
 
+#include "engine/ads/BannerMetrics.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -37,19 +39,42 @@ void HeaderFitter::Awake() {
   Fit();
 }
 
+void HeaderFitter::LateUpdate() {
+  opening_.Count(app().time().unscaledDeltaTime);
+  slideLeft_ = std::max(0.0f, slideLeft_ - app().time().deltaTime);
+}
+
+float HeaderFitter::BannerFitTime() {
+  return engine::BannerMetrics::kSlideSeconds;
+}
+
 void HeaderFitter::OnBannerShown() {
   engine::Log::Info("Banner on");
+  // A banner that loads again while it shows moves nothing: no slide to wait for.
+  const bool came = !useBannerOffset;
   useBannerOffset = true;
-  Fit();
+  FitOver(came && opening_.over() ? BannerFitTime() : kFitTime);
 }
 
 void HeaderFitter::OnBannerHidden() {
   engine::Log::Info("Banner off");
+  const bool went = useBannerOffset;
   useBannerOffset = false;
-  Fit();
+  FitOver(went && opening_.over() ? BannerFitTime() : kFitTime);
 }
 
 void HeaderFitter::Fit() {
+  FitOver(kFitTime);
+}
+
+void HeaderFitter::FitOver(float seconds) {
+  // A fit while the header still glides with the banner (the banner's own load re-fitting, a
+  // resize) goes on to the new place in the glide's time left, never at once.
+  if (seconds < slideLeft_) {
+    seconds = slideLeft_;
+  } else if (seconds > kFitTime) {
+    slideLeft_ = seconds;
+  }
   MyDebug::Log("Banner fit");
   const float canvasHeight = m_canvasRectTransform != nullptr
                                  ? m_canvasRectTransform->height()
@@ -60,7 +85,7 @@ void HeaderFitter::Fit() {
   app()
       .tweens()
       .AnchorPosY([rect] { return rect->anchoredPosition(); },
-                  [rect](engine::Vector2 p) { rect->SetAnchoredPosition(p); }, y, kFitTime)
+                  [rect](engine::Vector2 p) { rect->SetAnchoredPosition(p); }, y, seconds)
       .SetLink(gameObject())
       .SetTarget(rect);
 }

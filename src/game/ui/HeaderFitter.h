@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/ads/BannerMetrics.h"
 #include "engine/core/Component.h"
 #include "game/core/EventManager.h"
 
@@ -20,6 +21,10 @@ class AdProvider;
 class HeaderFitter : public engine::Component {
  public:
   static constexpr float kFitTime = 0.01f;
+  // A banner coming or going while the game is on screen moves the header as far as the banner
+  // is high: over the banner's arrival (engine::BannerMetrics::kSlideSeconds), with it, instead
+  // of at once. One that shows with the scene's first frame is part of its opening layout.
+  static float BannerFitTime();
 
   // The banner's height in screen pixels where the scene has no ad provider (tests of the
   // layout); with one, its BannerHeight counts. Neither: the banner takes no room.
@@ -38,15 +43,24 @@ class HeaderFitter : public engine::Component {
   // Takes the rectangles and canvas, listens for SCREEN_RESIZED, BANNER_SHOWN and BANNER_HIDDEN,
   // and fits without the banner.
   void Awake() override;
+  // Counts the scene's opening (BannerMetrics::kOpeningSeconds): a banner's arrival after it
+  // glides.
+  void LateUpdate() override;
 
   void OnBannerShown();
   void OnBannerHidden();
-  // Glides (for 0.01 seconds) to the top of the safe area, minus the banner when it shows.
+  // Glides (for kFitTime, or BannerFitTime when the banner came or went) to the top of the safe
+  // area, minus the banner when it shows.
   void Fit();
   // The screen pixels the banner takes above the header now: its height while one shows, else 0.
   float BannerPixels() const;
 
  private:
+  void FitOver(float seconds);
+
+  engine::BannerOpening opening_{};
+  float slideLeft_ = 0.0f;  // seconds the glide with the banner has yet to run
+
   const engine::Screen* screen_ = nullptr;  // injected, required: every front end binds one
   ScopedListener resized_{};
   ScopedListener bannerShown_{};

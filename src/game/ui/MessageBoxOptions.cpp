@@ -99,6 +99,11 @@ void MessageBoxOptions::RateMe() {
   eventManager->TriggerEvent(GameEvent::SHOW_RATE_ME_DLG);
 }
 
+void MessageBoxOptions::AskToExit() {
+  Close();
+  eventManager->TriggerEvent(GameEvent::ASK_TO_EXIT);
+}
+
 void MessageBoxOptions::ShowResult(std::string_view titleTerm, std::string_view messageTerm,
                                    const std::string& detail) {
   if (transferResult != nullptr) {

@@ -25,9 +25,10 @@ class MessageBoxProgressTransfer;
 class TutorialManager;
 class VibrationManager;
 
-// The options: the sound and vibration switches and the way to the rating dialog. Opened by the
-// HUD's options button. The switches live in the audio and vibration managers, whose toggles
-// raise the events on which the switches are stored; the dialog only shows and flips them.
+// The options: the sound and vibration switches, the way to the rating dialog and the way back
+// to the main menu. Opened by the HUD's options button. The switches live in the audio and
+// vibration managers, whose toggles raise the events on which the switches are stored; the dialog
+// only shows and flips them.
 //
 // Where the front end offers a progress transfer, the dialog also exports the progress as a file
 // and imports one: a file is checked completely (CheckProgressImport) before anything is
@@ -68,6 +69,9 @@ class MessageBoxOptions : public engine::Component {
   void ToggleVibration();
   // Closes, then asks for the rating dialog.
   void RateMe();
+  // Closes, then asks whether to leave for the main menu (ASK_TO_EXIT, the exit dialog): the way
+  // back to the menu on a device without Back or Escape (a desktop with a mouse only).
+  void AskToExit();
   // Hands the whole store, as --dump-store prints it, to the transfer; says where it went.
   void ExportProgress();
   // Asks the transfer for a file; it is taken in a later Update (TakeImport).

@@ -52,6 +52,8 @@ void MessageBoxRateMe::Close(int s) {
 }
 
 void MessageBoxRateMe::OpenSterePage(int s) {
+  // The store page opens beside the game, which goes on: a lesson still running keeps its hand.
+  tutorialManager->EnablePointer();
   SendRating(s);
   app().urlOpener().Open(StorePage());
   if (messageBox != nullptr) {

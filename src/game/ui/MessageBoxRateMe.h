@@ -41,7 +41,8 @@ class MessageBoxRateMe : public engine::Component {
   void Show();
   // A star that only closes: s is the star count.
   void Close(int s);
-  // A star that opens the store page of this application, then closes.
+  // A star that opens the store page of this application, then closes; the tutorial's hand
+  // shows again, as after any other star (the game goes on beside the store page).
   void OpenSterePage(int s);
 
   // "market://details?id=" and the application's package identifier.

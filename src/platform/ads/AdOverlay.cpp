@@ -1,5 +1,6 @@
 #include "platform/ads/AdOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ads/BannerMetrics.h"
@@ -10,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -139,7 +141,7 @@ AdOverlay& AdOverlay::Build(engine::Scene& scene, LocalAdNetwork& network,
   GameObject& strip = bannerRoot.CreateChild("Strip");
   engine::RectTransform& stripRect = Span(strip, {0.0f, 1.0f}, {1.0f, 1.0f});
   stripRect.pivot = {0.5f, 1.0f};
-  Picture(strip, sprites, "panel", engine::Color::White(), true);
+  overlay.stripImage_ = &Picture(strip, sprites, "panel", engine::Color::White(), true);
   strip.AddComponent<engine::Button>().onClick.AddListener([net] { net->ClickBanner(); });
   overlay.strip_ = &stripRect;
   overlay.bannerText_ = &Words(strip, "Text", {0.04f, 0.0f}, {0.96f, 1.0f}, 32, style.text);
@@ -169,6 +171,10 @@ void AdOverlay::Inject(engine::Container& container) {
 void AdOverlay::Update() {
   RefreshCard();
   RefreshBanner();
+}
+
+void AdOverlay::LateUpdate() {
+  opening_.Count(app().time().unscaledDeltaTime);
 }
 
 void AdOverlay::OnDestroy() {
@@ -236,9 +242,18 @@ void AdOverlay::RefreshBanner() {
   const bool visible = network_->bannerVisible();
   if (bannerCanvas_->enabled() != visible) {
     bannerCanvas_->SetEnabled(visible);
+    // A banner that comes fades in over its place while the header slides down beneath it;
+    // one there with the scene's first frame is simply there.
+    slide_ = opening_.over() ? 0.0f : 1.0f;
+    shownStripHeight_ = -1.0f;
   }
   if (!visible || screen_ == nullptr) {
     return;
+  }
+  if (slide_ < 1.0f) {
+    slide_ = std::min(1.0f, slide_ + app().time().deltaTime / engine::BannerMetrics::kSlideSeconds);
+    shownStripHeight_ = -1.0f;
+    app().RequestFrame();
   }
   const float pixels = engine::BannerMetrics::HeightPixels(
       static_cast<float>(screen_->width()), static_cast<float>(screen_->height()), screen_->dpi());
@@ -252,6 +267,10 @@ void AdOverlay::RefreshBanner() {
   shownStripHeight_ = units;
   strip_->sizeDelta = {0.0f, units};
   strip_->SetAnchoredPosition({0.0f, scale > 0.0f ? -topInset / scale : -topInset});
+  // Eased as the header's glide (a value tween's default), so the two arrive together.
+  const float shown = engine::Evaluate(engine::Ease::OutQuad, slide_);
+  stripImage_->color.a = shown;
+  bannerText_->color.a = style_.text.a * shown;
   bannerText_->fontSize = std::max(12, static_cast<int>(units * 0.3f));
 }
 

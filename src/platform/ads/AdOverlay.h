@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ads/BannerMetrics.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -52,6 +53,9 @@ class AdOverlay : public engine::Component {
 
   void Inject(engine::Container& container) override;
   void Update() override;
+  // Counts the scene's opening (BannerMetrics::kOpeningSeconds): a banner that comes after it
+  // fades in.
+  void LateUpdate() override;
   void OnDestroy() override;
 
   engine::Canvas* cardCanvas() const { return cardCanvas_; }
@@ -74,6 +78,7 @@ class AdOverlay : public engine::Component {
   engine::Image* progressFill_ = nullptr;
   engine::GameObject* close_ = nullptr;
   engine::RectTransform* strip_ = nullptr;
+  engine::Image* stripImage_ = nullptr;
   engine::Text* bannerText_ = nullptr;
   AdOverlayStyle style_{};
   // What the card shows now, so texts change only when their words do.
@@ -81,6 +86,9 @@ class AdOverlay : public engine::Component {
   int shownSeconds_ = -1;
   bool shownEarned_ = false;
   float shownStripHeight_ = -1.0f;
+  // How far the banner has come in since it showed: 0 transparent, 1 whole.
+  float slide_ = 1.0f;
+  engine::BannerOpening opening_{};
 };
 
 }  // namespace platform

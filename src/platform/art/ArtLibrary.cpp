@@ -165,6 +165,28 @@ const PixelCanvas& ArtLibrary::RankNumber(int rank) {
   return numbers_.emplace(rank, std::move(digits)).first->second;
 }
 
+bool ArtLibrary::PaintTitle(PixelCanvas& out, std::string& error) {
+  // The edition's own name: the palette's, capitalised.
+  std::string name = palette_.name;
+  if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') {
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  }
+  constexpr int kLetterPixels = 200;  // rendered large, then fitted down for smooth edges
+  TTF_Font* font = fonts_.Get(FontFace::Bold, kLetterPixels);
+  SDL_Surface* letters =
+      font ? TTF_RenderUTF8_Blended(font, name.c_str(), {255, 255, 255, 255}) : nullptr;
+  if (!letters) {
+    error = "art: cannot draw the title '" + name + "' (" + TTF_GetError() + ")";
+    return false;
+  }
+  const PixelCanvas word = Trimmed(letters);
+  SDL_FreeSurface(letters);
+  const art_names::ArtInfo* info = art_names::Find("title");
+  out = PixelCanvas(info->width, info->height);
+  art::PaintTitle(palette_, word, out);
+  return true;
+}
+
 bool ArtLibrary::PaintElement(std::string_view emoji, const ElementRank& rank, PixelCanvas& out,
                               std::string& error) {
   PixelCanvas glyph;
@@ -187,6 +209,9 @@ bool ArtLibrary::Paint(std::string_view name, PixelCanvas& out, std::string& err
   if (!art_names::Find(name)) {
     error = "art: no picture named '" + std::string(name) + "'";
     return false;
+  }
+  if (name == "title") {
+    return PaintTitle(out, error);
   }
   if (name.starts_with(kWaterFramePrefix)) {
     const int frame = std::stoi(std::string(name.substr(kWaterFramePrefix.size())));

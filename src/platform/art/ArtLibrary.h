@@ -74,6 +74,8 @@ class ArtLibrary final : public GameArt, public SpriteSource {
   bool PaintElement(std::string_view emoji, const ElementRank& rank, PixelCanvas& out,
                     std::string& error);
   bool RenderEmoji(std::string_view emoji, PixelCanvas& out, std::string& error);
+  // The edition's name in the bold face, white, for the title.
+  bool PaintTitle(PixelCanvas& out, std::string& error);
   const PixelCanvas& RankNumber(int rank);
 
   FontLibrary& fonts_;

@@ -43,6 +43,8 @@
 //   mark_dot             white disc with a dark outline (tinted)       64 × 64
 //   badge_cell           a buyable cell with a gold plus (chest mark)  96 × 96
 //   chevron              white arrow pointing right (list scroll cue)  48 × 96
+//   title                the edition's name in drawn letters          900 × 360
+//                        (rimmed, lit, with a crystal or a sprig above)
 namespace platform::art_names {
 
 inline constexpr int kTileFrames = 8;
@@ -95,6 +97,7 @@ inline constexpr ArtInfo kArt[] = {
     {"mark_dot", 64, 64, 100.0f, 0},
     {"badge_cell", 96, 96, 100.0f, 0},
     {"chevron", 48, 96, 100.0f, 0},
+    {"title", 900, 360, 100.0f, 0},
 };
 
 // Element pictures (emoji on a rank disc).

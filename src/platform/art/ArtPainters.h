@@ -34,6 +34,10 @@ bool PaintTutorial(std::string_view name, const Palette& palette, PixelCanvas& o
 // "badge_cell" (the chest button's mark that a cell can be bought), "chevron" (a list's arrow).
 bool PaintEffect(std::string_view name, const Palette& palette, PixelCanvas& out);
 
+// "title": the edition's name, given as white letters on transparent (any size; it is fitted),
+// rimmed, lit and glowing in the palette's manner, with the edition's ornament above it.
+void PaintTitle(const Palette& palette, const PixelCanvas& word, PixelCanvas& out);
+
 // A white rounded rectangle of that size and corner radius, for tinted plain images.
 PixelCanvas PaintRoundedRect(int size, float radius);
 

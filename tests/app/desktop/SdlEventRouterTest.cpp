@@ -8,12 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "../../game/economy/EventLog.h"
 #include "../HeadlessSessionFixture.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/core/EventManager.h"
 #include "game/shops/MessageBoxCoinShop.h"
 
 using namespace game;
@@ -129,22 +134,109 @@ TEST_F(SdlEventRouterTest, EscapeAndTheAndroidBackKeyAreBack) {
   }
 }
 
-TEST_F(SdlEventRouterTest, FocusAndMinimisingReachTheApp) {
+TEST_F(SdlEventRouterTest, FocusAndTheWindowsOutcomesReachTheApp) {
   engine::App& app = s.session.app();
   Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
   EXPECT_FALSE(app.hasFocus());
+  EXPECT_FALSE(app.paused());
   Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
   EXPECT_TRUE(app.hasFocus());
-  Send(Window(SDL_WINDOWEVENT_MINIMIZED));
-  EXPECT_TRUE(app.paused());
-  EXPECT_TRUE(router.minimised());
-  Send(Window(SDL_WINDOWEVENT_RESTORED));
-  EXPECT_FALSE(app.paused());
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   EXPECT_EQ(router.Handle(quit, s.session.input(), app), SdlEventRouter::Outcome::Quit);
   EXPECT_EQ(router.Handle(Window(SDL_WINDOWEVENT_SIZE_CHANGED), s.session.input(), app),
             SdlEventRouter::Outcome::Resized);
+}
+
+SDL_Event App(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  return e;
+}
+
+struct SuspendCase {
+  const char* name;
+  SDL_Event suspend;
+  // What the system reports when the window comes back, in order; the first resumes.
+  std::vector<SDL_Event> back;
+};
+
+class SdlSuspendTest : public ::testing::TestWithParam<SuspendCase> {};
+
+// Every way the desktop stops running the game takes the focus with the pause, whether or not
+// the system reported a focus loss first, and the window's return gives it back: two hours
+// minimised are paid once, however many ways the system says the window is back.
+TEST_P(SdlSuspendTest, TheTimeAwayIsPaidOnceWhenTheWindowComesBack) {
+  HeadlessSession s(1, "lumenta",
+                    R"({"field_rows": "3,3,3,", "field_types": "0,1,0,1,0,1,0,1,0,",)"
+                    R"( "tutorial_complete": 1, "elements": "0,0,0,2,0,1,0,1,3,0,"})");
+  ASSERT_TRUE(s.opened) << s.error.line;
+  SdlEventRouter router;
+  router.SetWindowSize(540, 960, 540, 960);
+  engine::App& app = s.session.app();
+  ASSERT_TRUE(s.Run(R"([{"frames": 3}, {"dump": "before"}])")) << s.error.line;
+  ASSERT_EQ(s.Dumps().back().find("MessageBoxOfflineEarnings"), std::string::npos);
+  economy_test::EventLog paid(s.session.app().scenes().active()->container().Get<EventManager>(),
+                              {GameEvent::GIVE_OFFLINE_EARNINGS});
+
+  router.Handle(GetParam().suspend, s.session.input(), app);
+  EXPECT_FALSE(app.hasFocus());
+  EXPECT_TRUE(app.paused());
+  EXPECT_TRUE(router.suspended());
+  // A focus the system hands back while the window is still away changes nothing.
+  ASSERT_TRUE(s.Run(R"([{"advanceClock": 7200}])")) << s.error.line;
+  for (const SDL_Event& e : GetParam().back) {
+    router.Handle(e, s.session.input(), app);
+    EXPECT_TRUE(app.hasFocus());
+    EXPECT_FALSE(app.paused());
+    EXPECT_FALSE(router.suspended());
+  }
+  ASSERT_TRUE(s.Run(R"([{"frames": 2}, {"dump": "back"}])")) << s.error.line;
+  EXPECT_NE(s.Dumps().back().find("MessageBoxOfflineEarnings"), std::string::npos);
+  EXPECT_EQ(paid.Count(GameEvent::GIVE_OFFLINE_EARNINGS), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SdlSuspendTest,
+    ::testing::Values(
+        SuspendCase{"minimised_restored",
+                    Window(SDL_WINDOWEVENT_MINIMIZED),
+                    {Window(SDL_WINDOWEVENT_RESTORED), Window(SDL_WINDOWEVENT_SHOWN),
+                     Window(SDL_WINDOWEVENT_FOCUS_GAINED)}},
+        // Some window managers focus the window before they report it restored.
+        SuspendCase{"minimised_focused_first",
+                    Window(SDL_WINDOWEVENT_MINIMIZED),
+                    {Window(SDL_WINDOWEVENT_FOCUS_GAINED), Window(SDL_WINDOWEVENT_RESTORED)}},
+        SuspendCase{"hidden_shown",
+                    Window(SDL_WINDOWEVENT_HIDDEN),
+                    {Window(SDL_WINDOWEVENT_SHOWN), Window(SDL_WINDOWEVENT_EXPOSED)}},
+        SuspendCase{"maximised_from_the_taskbar",
+                    Window(SDL_WINDOWEVENT_MINIMIZED),
+                    {Window(SDL_WINDOWEVENT_MAXIMIZED)}},
+        SuspendCase{"background_foreground",
+                    App(SDL_APP_WILLENTERBACKGROUND),
+                    {App(SDL_APP_DIDENTERFOREGROUND), Window(SDL_WINDOWEVENT_FOCUS_GAINED)}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A focus loss the system reports before the minimise is not a second one: the stored moment is
+// the loss, and the return pays from there.
+TEST(SdlSuspendOrderTest, AFocusLostBeforeTheMinimiseIsCountedOnce) {
+  HeadlessSession s(1, "lumenta",
+                    R"({"field_rows": "3,3,3,", "field_types": "0,1,0,1,0,1,0,1,0,",)"
+                    R"( "tutorial_complete": 1, "elements": "0,0,0,2,0,"})");
+  ASSERT_TRUE(s.opened) << s.error.line;
+  SdlEventRouter router;
+  engine::App& app = s.session.app();
+  ASSERT_TRUE(s.Run(R"([{"frames": 3}])")) << s.error.line;
+  economy_test::EventLog paid(s.session.app().scenes().active()->container().Get<EventManager>(),
+                              {GameEvent::GIVE_OFFLINE_EARNINGS});
+  router.Handle(Window(SDL_WINDOWEVENT_FOCUS_LOST), s.session.input(), app);
+  router.Handle(Window(SDL_WINDOWEVENT_MINIMIZED), s.session.input(), app);
+  ASSERT_TRUE(s.Run(R"([{"advanceClock": 7200}])")) << s.error.line;
+  router.Handle(Window(SDL_WINDOWEVENT_RESTORED), s.session.input(), app);
+  router.Handle(Window(SDL_WINDOWEVENT_FOCUS_GAINED), s.session.input(), app);
+  ASSERT_TRUE(s.Run(R"([{"frames": 2}])")) << s.error.line;
+  EXPECT_EQ(paid.Count(GameEvent::GIVE_OFFLINE_EARNINGS), 1);
 }
 
 }  // namespace

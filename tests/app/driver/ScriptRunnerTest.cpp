@@ -258,6 +258,27 @@ TEST(ScriptRunnerTest, TheLocalClockMovesWithFramesAndAdvanceClock) {
   EXPECT_EQ(Json::parse(dumps[1])["clock"], "2026-01-01T13:00:01.016+00:00");
 }
 
+// A paused game is a suspended one: no frame runs (its waits pass on the clock alone) and no
+// touch reaches it until it resumes.
+TEST(ScriptRunnerTest, APausedGameRunsNoFramesAndTakesNoTouchesOrKeys) {
+  HeadlessSession s(0);
+  ASSERT_TRUE(s.opened) << s.error.line;
+  ASSERT_TRUE(s.Run(R"([{"frames": 1}, {"pause": true}, {"frames": 60}, {"wait": 2},
+                        {"dump": "paused"}])"))
+      << s.error.line;
+  const Json paused = Json::parse(s.Dumps().back());
+  EXPECT_EQ(paused["frame"], 1);
+  EXPECT_EQ(paused["clock"], "2026-01-01T12:00:03.016+00:00");
+  for (const char* step :
+       {R"({"tap": "Play"})", R"({"back": true})", R"({"key": "Return"})", R"({"pad": "a"})"}) {
+    EXPECT_FALSE(s.Run(std::string("[") + step + "]")) << step;
+    EXPECT_NE(s.error.line.find("the game is paused"), std::string::npos) << s.error.line;
+  }
+  EXPECT_EQ(s.session.app().scenes().active()->buildIndex(), 0);
+  ASSERT_TRUE(s.Run(R"([{"pause": false}, {"tap": "Play"}, {"frames": 3}])")) << s.error.line;
+  EXPECT_EQ(s.session.app().scenes().active()->buildIndex(), 1);
+}
+
 TEST(ScriptRunnerTest, ADialogClosedAndStillDisappearingIsToldApartFromAnOpenOne) {
   // Two hours away: the offline-earnings dialog opens at the start.
   HeadlessSession s(1, "lumenta",

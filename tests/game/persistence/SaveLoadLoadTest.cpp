@@ -72,7 +72,8 @@ TEST(SaveLoadLoadTest, AFreshInstallationLoadsTheStartingState) {
                                     GameEvent::COINS_VALUE_CHANGED, GameEvent::MULTIPLIER_CHANGED,
                                     GameEvent::LOADNIG_COMPLETED}));
 
-  // The setters wrote their values straight back; the field itself waits for its first store.
+  // The setters wrote their values straight back, and the new field is stored at once: the
+  // elements of the first lessons have a stored field to stand on, whenever the game ends.
   const Stored stored = game.Store();
   EXPECT_EQ(stored.at("Inanimate"), engine::StoreValue("0"));
   EXPECT_EQ(stored.at("Life"), engine::StoreValue("0"));
@@ -80,7 +81,8 @@ TEST(SaveLoadLoadTest, AFreshInstallationLoadsTheStartingState) {
   EXPECT_EQ(stored.at("coins"), engine::StoreValue("0"));
   EXPECT_EQ(stored.at("multiplier"), engine::StoreValue(int32_t{0}));
   EXPECT_EQ(stored.at("last_save_time"), engine::StoreValue(kNewYearPacked));
-  EXPECT_EQ(stored.count("field_rows"), 0u);
+  EXPECT_EQ(stored.at("field_rows"), engine::StoreValue("3,3,3,"));
+  EXPECT_EQ(stored.at("field_types"), engine::StoreValue("0,1,0,1,0,1,0,1,0,"));
   EXPECT_EQ(stored.count("max_unlocked"), 0u);
 }
 
@@ -147,7 +149,7 @@ TEST(SaveLoadLoadTest, RowsWithoutAnyRowBuildANewField) {
             "new field is built\n");
   EXPECT_EQ(game.field->GetNumberOfCells(), 9);
   EXPECT_EQ(game.app.store().GetInt("tutorial_complete", -1), 0);
-  EXPECT_EQ(game.Text("field_rows"), "3");
+  EXPECT_EQ(game.Text("field_rows"), "3,3,3,");
   EXPECT_EQ(game.Text("field_rows.unreadable"), "3");
 }
 
@@ -373,10 +375,37 @@ TEST(SaveLoadLoadTest, SwitchesMultiplierAndCounterComeBack) {
   EXPECT_EQ(game.gameManager->ChestCounter(), 11);
 }
 
-TEST(SaveLoadLoadTest, AStoredFieldMarksTheTutorialCompleteEvenIfItWasNot) {
-  PersistenceScene game(Stored{{"field_rows", "3,3,3,"}, {"tutorial_complete", int32_t{0}}});
-  game.saveLoad->Load();
-  EXPECT_EQ(game.app.store().GetInt("tutorial_complete", -1), 1);
+// A stored field belongs to a player past the first lessons, unless the store says they are
+// under way: a 0 stored with the field stays 0, so the lessons start again. A store without the
+// key (from before it existed) is past them; a damaged value is read as the loader's rules say
+// and kept aside.
+TEST(SaveLoadLoadTest, AStoredFieldKeepsTheLessonsUnderWayAndCompletesAnythingElse) {
+  struct Case {
+    const char* name;
+    std::optional<engine::StoreValue> stored;
+    int32_t loaded;
+    bool keptAside;
+  };
+  const Case cases[] = {
+      {"missing", std::nullopt, 1, false}, {"under_way", int32_t{0}, 0, false},
+      {"complete", int32_t{1}, 1, false},  {"text", std::string("0"), 1, true},
+      {"above", int32_t{7}, 1, true},      {"below", int32_t{-2}, 0, true},
+  };
+  for (const Case& c : cases) {
+    Stored stored{{"field_rows", "3,3,3,"}};
+    if (c.stored) {
+      stored.emplace("tutorial_complete", *c.stored);
+    }
+    PersistenceScene game(stored);
+    EventLog log(*game.bus, {GameEvent::EMPTY_LEVEL_BUILT});
+    testing::internal::CaptureStderr();
+    game.saveLoad->Load();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(game.app.store().GetInt("tutorial_complete", -1), c.loaded) << c.name;
+    EXPECT_EQ(game.app.store().HasKey("tutorial_complete.unreadable"), c.keptAside) << c.name;
+    EXPECT_EQ(errors.empty(), !c.keptAside) << c.name << ": " << errors;
+    EXPECT_TRUE(log.events.empty()) << c.name;  // the stored field is loaded, not built
+  }
 }
 
 // Where no rule says what a malformed value means, that one value counts as missing, one line

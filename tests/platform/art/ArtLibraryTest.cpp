@@ -128,6 +128,52 @@ TEST_F(ArtLibraryTest, PalettesPaintTheEditionsInTheirOwnColours) {
   EXPECT_GT(warm.r, warm.b);
 }
 
+// The main menu's title: the edition's name in solid letters in the middle of the picture, its
+// glow gone before the edges (no box shows round it on the menu's background), cool letters in
+// the first edition and warm ones in the second.
+TEST_F(ArtLibraryTest, TheTitleIsSolidLettersInTheEditionsColours) {
+  PixelCanvas titles[2];
+  int i = 0;
+  for (const char* palette : {"lumenta", "brimvale"}) {
+    SCOPED_TRACE(palette);
+    auto art = Make(palette);
+    const PixelCanvas c = Paint(*art, "title");
+    ASSERT_EQ(c.width(), 900);
+    ASSERT_EQ(c.height(), 360);
+    for (int x : {0, c.width() - 1}) {
+      for (int y = 0; y < c.height(); ++y) {
+        EXPECT_LT(c.at(x, y).a, 0.02f) << x << "," << y;
+      }
+    }
+    for (int y : {0, c.height() - 1}) {
+      for (int x = 0; x < c.width(); ++x) {
+        EXPECT_LT(c.at(x, y).a, 0.02f) << x << "," << y;
+      }
+    }
+    // Solid letters across the middle row, the rim dark and the fill light.
+    int solid = 0;
+    double r = 0, b = 0;
+    for (int y = 0; y < c.height(); ++y) {
+      for (int x = 0; x < c.width(); ++x) {
+        const auto& p = c.at(x, y);
+        if (p.a > 0.98f && p.r + p.g + p.b > 1.8f) {
+          ++solid;
+          r += p.r;
+          b += p.b;
+        }
+      }
+    }
+    EXPECT_GT(solid, c.width() * c.height() / 10) << "too little of the word is solid";
+    if (std::string(palette) == "lumenta") {
+      EXPECT_GT(b, r);
+    } else {
+      EXPECT_GT(r, b);
+    }
+    titles[i++] = c;
+  }
+  EXPECT_GT(Difference(titles[0], titles[1]), 0.05);
+}
+
 TEST_F(ArtLibraryTest, WaterAnimatesThroughDistinctFramesThatTile) {
   auto art = Make("lumenta");
   std::string error;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "app/Suspension.h"
 #include "app/driver/Script.h"
 #include "app/driver/ScriptRunner.h"
 #include "app/driver/TapTarget.h"
@@ -106,6 +107,8 @@ bool WebGame::Start(const std::vector<std::string>& args, AppError& error) {
   options.seed = cl.seed;
   options.settings = cl.settings;
   options.dataDir = kDataDir;
+  // A page cannot close itself: the menu offers no Exit.
+  options.canQuit = false;
   // The options export and import progress over the same browser storage as the store.
   platform::WebProgress progress = platform::OpenWebProgress(cl.edition);
   session_.SetProgressTransfer(std::move(progress.transfer));
@@ -183,7 +186,9 @@ void WebGame::Render() {
 }
 
 void WebGame::Frame() {
-  if (!running_) {
+  // A suspended game runs no frame, as on every platform: an animation frame the browser still
+  // grants a page it has hidden or frozen would pay live for the time that its return pays.
+  if (!running_ || suspendedBy_ != 0) {
     return;
   }
   engine::App& app = session_.app();
@@ -328,24 +333,48 @@ const std::string& WebGame::StatsJson() {
 }
 
 void WebGame::SetHidden(bool hidden) {
-  if (hidden == hidden_ || !running_) {
+  SetSuspended(kHidden, hidden);
+}
+
+void WebGame::SetFrozen(bool frozen) {
+  SetSuspended(kFrozen, frozen);
+}
+
+void WebGame::PageShow() {
+  SetSuspended(kCached, false);
+}
+
+void WebGame::Focus(bool focused) {
+  if (running_) {
+    DeliverFocus(session_.app(), focused);
+  }
+}
+
+void WebGame::SetSuspended(unsigned why, bool on) {
+  if (!running_) {
     return;
   }
-  hidden_ = hidden;
+  const bool was = suspendedBy_ != 0;
+  suspendedBy_ = on ? (suspendedBy_ | why) : (suspendedBy_ & ~why);
+  const bool is = suspendedBy_ != 0;
+  if (was == is) {
+    return;
+  }
   engine::App& app = session_.app();
-  if (hidden) {
-    // Both commit the store at once (App::SetFocus, App::SetPause).
-    if (app.hasFocus()) {
-      app.SetFocus(false);
-    }
-    app.SetPause(true);
-  } else {
-    app.SetPause(false);
-    app.SetFocus(true);
-    lastFrameMs_ = emscripten_get_now();
-    if (renderer_) {
-      renderer_->Invalidate();
-    }
+  if (is) {
+    SuspendGame(app);
+    return;
+  }
+  // No frame ran while the page was away, so the clock stood still: it catches up with the
+  // device's time (never going back) before the focus returns and the time away is paid.
+  const engine::Clock::TimePoint now = engine::SystemClock().Now();
+  if (now > clock_->Now()) {
+    clock_->Set(now);
+  }
+  lastFrameMs_ = emscripten_get_now();
+  ResumeGame(app);
+  if (renderer_) {
+    renderer_->Invalidate();
   }
 }
 
@@ -354,8 +383,8 @@ void WebGame::PageHide(bool persisted) {
     return;
   }
   if (persisted) {
-    // Kept in the back/forward cache: it may come back, so it only pauses.
-    SetHidden(true);
+    // Kept in the back/forward cache: it may come back, so it is only suspended.
+    SetSuspended(kCached, true);
     return;
   }
   engine::App& app = session_.app();

@@ -63,11 +63,21 @@ class WebGame {
   // The frame-logic timing over the last seconds, as JSON (until the next call).
   const std::string& StatsJson();
 
-  // The page went out of view or came back: focus and pause, so the store commits at once.
+  // The ways the page stops running the game, each suspending it (SuspendGame: focus loss, then
+  // pause, so the store commits at once and the time away is measured from then) until every
+  // one of them has ended (ResumeGame: the clock catches up with the time away first, then the
+  // pause ends and the focus returns, which pays it once):
+  // the tab hidden (visibilitychange: also a locked screen or a phone's app switcher),
   void SetHidden(bool hidden);
-  // The page is going away (pagehide, beforeunload): stored like a quit when it is not kept in
-  // the back/forward cache, else like a pause.
+  // the page frozen by the browser (the page lifecycle's freeze, resume: a frozen page may be
+  // discarded without another word),
+  void SetFrozen(bool frozen);
+  // and the page kept in the back/forward cache (pagehide persisted, pageshow persisted).
+  // A page going away for good (pagehide not persisted, beforeunload) is stored like a quit.
   void PageHide(bool persisted);
+  void PageShow();
+  // The window's focus (blur, focus); a focus gained while suspended waits for the resume.
+  void Focus(bool focused);
 
   GameSession& session() { return session_; }
   bool running() const { return running_; }
@@ -99,7 +109,10 @@ class WebGame {
   std::string statsText_{};
   std::string locateText_{};
   bool scripting_ = false;  // a hook run is stepping the game; frames are not drawn meanwhile
-  bool hidden_ = false;
+  // Why the game is suspended: a bit for each way (kHidden, kFrozen, kCached); 0 while it runs.
+  enum : unsigned { kHidden = 1u, kFrozen = 2u, kCached = 4u };
+  void SetSuspended(unsigned why, bool on);
+  unsigned suspendedBy_ = 0;
   bool running_ = false;
   int firstFrames_ = 0;  // frames drawn so far, until the page has been told of the first
 };

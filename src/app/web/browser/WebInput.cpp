@@ -188,12 +188,7 @@ void WebInput::PollGamepads() {
 }
 
 EM_BOOL WebInput::OnFocus(int type, const EmscriptenFocusEvent*, void* self) {
-  auto* me = static_cast<WebInput*>(self);
-  engine::App& app = me->session_->app();
-  const bool focused = type == EMSCRIPTEN_EVENT_FOCUS;
-  if (app.hasFocus() != focused && !app.quitRequested()) {
-    app.SetFocus(focused);
-  }
+  static_cast<WebInput*>(self)->game_->Focus(type == EMSCRIPTEN_EVENT_FOCUS);
   return EM_FALSE;
 }
 

@@ -54,6 +54,14 @@ EMSCRIPTEN_KEEPALIVE void mergegame_page_hide(app::WebGame* game, int persisted)
   game->PageHide(persisted != 0);
 }
 
+EMSCRIPTEN_KEEPALIVE void mergegame_page_show(app::WebGame* game) {
+  game->PageShow();
+}
+
+EMSCRIPTEN_KEEPALIVE void mergegame_page_frozen(app::WebGame* game, int frozen) {
+  game->SetFrozen(frozen != 0);
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
