@@ -4,6 +4,7 @@
 
 #include "app/scenes/DialogView.h"
 #include "app/scenes/HudView.h"
+#include "app/scenes/LanguageDialog.h"
 #include "app/scenes/ProgressTransferDialog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -16,6 +17,7 @@
 #include "game/core/GameManager.h"
 #include "game/ui/CloseButtonActivator.h"
 #include "game/ui/MessageBoxExit.h"
+#include "game/ui/MessageBoxLanguage.h"
 #include "game/ui/MessageBoxOptions.h"
 #include "game/ui/MessageBoxRateMe.h"
 #include "game/ui/OrientationChange.h"
@@ -37,7 +39,7 @@ constexpr engine::Vector2 kOptionsSize{150.0f, 150.0f};
 constexpr engine::Vector2 kOptionsPortrait{-430.0f, 165.0f};
 constexpr engine::Vector2 kOptionsLandscape = HudLayout::kLandscapeOptionsButton;
 
-game::MessageBoxOptions& BuildOptions(engine::Scene& scene) {
+game::MessageBoxOptions& BuildOptions(engine::Scene& scene, game::MessageBoxLanguage& languages) {
   DialogView d(scene, "MessageBoxOptions");
   auto& dialog = d.root().AddComponent<game::MessageBoxOptions>();
   game::MessageBoxOptions* self = &dialog;
@@ -47,6 +49,7 @@ game::MessageBoxOptions& BuildOptions(engine::Scene& scene) {
   engine::Button& vibration =
       d.Button("ToggleVibration", "vibration", [self] { self->ToggleVibration(); });
   dialog.vibrationButtonLabel = d.ButtonLabel(vibration);
+  AddLanguageButton(d, languages);
   d.Button("RateMe", "options_rate_me", [self] { self->RateMe(); });
   // Shown only where the front end offers the transfer (MessageBoxOptions::Show).
   dialog.exportButton = &d.Button("ExportProgress", "options_export", [self] {
@@ -148,7 +151,9 @@ void BuildOptionsButton(engine::Scene& scene, game::MessageBoxOptions& options,
 
 void BuildSystemDialogs(engine::Scene& scene, game::GameManager* gameManager,
                         engine::GameObject* footerRow) {
-  game::MessageBoxOptions& options = BuildOptions(scene);
+  game::MessageBoxLanguage& languages = BuildLanguageDialog(scene);
+  game::MessageBoxOptions& options = BuildOptions(scene, languages);
+  languages.options = &options;
   options.transferResult = &BuildProgressTransferDialog(scene);
   BuildRateMe(scene);
   BuildExit(scene, gameManager);

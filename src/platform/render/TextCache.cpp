@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/TextLayout.h"
+#include "platform/text/FontMeasure.h"
 
 namespace platform {
 
@@ -18,26 +21,66 @@ void TextCache::DestroyTexture::operator()(Entry& entry) const {
   }
 }
 
+namespace {
+
+// The fitted lines stacked one line box apart, each aligned in the widest line's width; a
+// line's picture is cut to its band (FontMeasure::LineBox).
+SDL_Surface* RenderLines(TTF_Font* font, const engine::FittedText& fitted,
+                         const FontMeasure::LineBox& box, TextHAlign align) {
+  const SDL_Color white{255, 255, 255, 255};
+  std::vector<SDL_Surface*> lines;
+  size_t from = 0;
+  while (from <= fitted.text.size()) {
+    size_t end = fitted.text.find('\n', from);
+    end = end == std::string::npos ? fitted.text.size() : end;
+    const std::string line = fitted.text.substr(from, end - from);
+    lines.push_back(line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), white));
+    from = end + 1;
+  }
+  int width = 1;
+  for (SDL_Surface* line : lines) {
+    width = line != nullptr ? std::max(width, line->w) : width;
+  }
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(
+      0, width, std::max(1, box.height * static_cast<int>(lines.size())), 32,
+      SDL_PIXELFORMAT_ARGB8888);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SDL_Surface* line = lines[i];
+    if (line == nullptr) {
+      continue;
+    }
+    if (out != nullptr) {
+      SDL_Rect from{0, box.top, line->w, std::min(box.height, line->h - box.top)};
+      const int x = align == TextHAlign::Left     ? 0
+                    : align == TextHAlign::Center ? (width - line->w) / 2
+                                                  : width - line->w;
+      SDL_Rect to{x, static_cast<int>(i) * box.height, line->w, from.h};
+      SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
+      SDL_BlitSurface(line, &from, out, &to);
+    }
+    SDL_FreeSurface(line);
+  }
+  return out;
+}
+
+}  // namespace
+
 TextCache::Entry TextCache::Render(const engine::TextPictureKey& key) {
   ++rendered_;
-  TTF_Font* font = fonts_.Get(FontFace::Regular, key.rasterSize);
+  const FontFace face = fonts_.TextFace(key.text);
+  FontMeasure measure(fonts_, face);
+  const engine::FittedText fitted =
+      engine::FitText(key.text, key.rasterSize, key.wrapWidth, key.boxHeight, measure);
+  TTF_Font* font = fonts_.Get(face, fitted.size);
   if (!font) {
     return {};
   }
-  const SDL_Color white{255, 255, 255, 255};
-  int w = 0;
-  int h = 0;
-  TTF_SizeUTF8(font, key.text.c_str(), &w, &h);
-  const bool breaks = key.text.find('\n') != std::string::npos;
+  const FontMeasure::LineBox box = measure.Box(fitted.size);
   SDL_Surface* surface = nullptr;
-  if (breaks || (key.wrapWidth > 0 && w > key.wrapWidth)) {
-    TTF_SetFontWrappedAlign(font, key.align == TextHAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
-                                  : key.align == TextHAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
-                                                                    : TTF_WRAPPED_ALIGN_RIGHT);
-    surface = TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), white,
-                                             static_cast<Uint32>(std::max(0, key.wrapWidth)));
+  if (fitted.lines == 1 && box.top == 0) {
+    surface = TTF_RenderUTF8_Blended(font, fitted.text.c_str(), SDL_Color{255, 255, 255, 255});
   } else {
-    surface = TTF_RenderUTF8_Blended(font, key.text.c_str(), white);
+    surface = RenderLines(font, fitted, box, key.align);
   }
   if (!surface) {
     engine::Log::Error("render: cannot render text '" + key.text + "' (" + TTF_GetError() + ")");
@@ -56,12 +99,17 @@ TextCache::Entry TextCache::Render(const engine::TextPictureKey& key) {
 }
 
 const TextCache::Entry* TextCache::Get(std::string_view text, int rasterSize, int wrapWidth,
-                                       TextHAlign align) {
+                                       int boxHeight, TextHAlign align) {
   if (text.empty()) {
     return nullptr;  // nothing to draw, and SDL_ttf refuses it
   }
+  if (fonts_.generation() != generation_) {
+    // The faces of some texts changed (another language's ideographs): their pictures go.
+    cache_.Clear();
+    generation_ = fonts_.generation();
+  }
   const Entry& entry =
-      cache_.Get(engine::TextPictureView{text, rasterSize, wrapWidth, align},
+      cache_.Get(engine::TextPictureView{text, rasterSize, wrapWidth, align, boxHeight},
                  [this](const engine::TextPictureKey& key) { return Render(key); });
   return entry.texture ? &entry : nullptr;
 }

@@ -31,10 +31,12 @@ class TextCache {
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  // The texture of the text in the regular face at `rasterSize` pixels, wrapped to `wrapWidth`
-  // pixels when it is wider (or has line breaks), lines aligned as asked. Null when the text
-  // cannot be rendered (logged once per text).
-  const Entry* Get(std::string_view text, int rasterSize, int wrapWidth, TextHAlign align);
+  // The texture of the text in the face its characters need (FontLibrary::TextFace) at
+  // `rasterSize` pixels, laid into a box `wrapWidth` wide and `boxHeight` high (engine::FitText:
+  // wrapped, and smaller when it does not fit; 0 does not limit), lines aligned as asked. Null
+  // when the text cannot be rendered (logged once per text).
+  const Entry* Get(std::string_view text, int rasterSize, int wrapWidth, int boxHeight,
+                   TextHAlign align);
 
   size_t size() const { return cache_.size(); }
   size_t capacity() const { return cache_.capacity(); }
@@ -53,6 +55,7 @@ class TextCache {
   FontLibrary& fonts_;
   engine::LruCache<engine::TextPictureKey, Entry, engine::TextPictureHash, DestroyTexture> cache_;
   size_t rendered_ = 0;
+  uint32_t generation_ = 0;  // the fonts' generation the pictures were rendered in
 };
 
 }  // namespace platform

@@ -96,6 +96,9 @@ bool WebGame::Start(const std::vector<std::string>& args, AppError& error) {
   options.seed = cl.seed;
   options.settings = cl.settings;
   options.dataDir = kDataDir;
+  // The page passes navigator.languages (--locales) and ?language= (--language).
+  options.locales = cl.locales.value_or(std::vector<std::string>{});
+  options.language = cl.language;
   // The options export and import progress over the same browser storage as the store.
   platform::WebProgress progress = platform::OpenWebProgress(cl.edition);
   session_.SetProgressTransfer(std::move(progress.transfer));
