@@ -449,7 +449,8 @@ std::vector<LaidText> DrawnTexts(LaidOutGame& game) {
     t.source = text;
     t.raster = raster;
     platform::FontMeasure measure(fonts, fonts.TextFace(t.text));
-    t.fitted = engine::FitText(t.text, raster.size, raster.wrap, raster.boxHeight, measure);
+    t.fitted = engine::FitText(t.text, raster.size, raster.wrap, raster.boxHeight, measure,
+                               raster.singleLine);
     t.box = engine::UnturnedRect(item);
     t.clipped = item.clipped;
     out.push_back(std::move(t));

@@ -15,7 +15,10 @@ namespace app {
 namespace {
 
 constexpr int kTextLines = 5;
-constexpr float kLinkHeight = 90.0f;
+// The two links one above the other, each the window's width: side by side, a half is too
+// narrow for "Политика конфиденциальности" at a size that still reads.
+constexpr float kLinkHeight = 80.0f;
+constexpr int kLinks = 2;
 constexpr int kLinkFont = DialogLayout::kTextFont;
 
 engine::RectTransform& Span(engine::GameObject& o, engine::Vector2 min, engine::Vector2 max) {
@@ -47,14 +50,10 @@ void Link(engine::GameObject& row, const char* name, engine::Vector2 min, engine
   hitArea.raycastTarget = true;
   engine::GameObject& words = link.CreateChild(std::string(name) + "Label");
   Span(words, {0.0f, 0.0f}, {1.0f, 1.0f});
-  // Links read as links: the highlight colour of the dialogs, underlined by a thin bar.
-  Label(words, std::move(text), kLinkFont, engine::Color::Hex(0x8FD3FF));
-  engine::GameObject& underline = link.CreateChild(std::string(name) + "Underline");
-  engine::RectTransform& bar = Span(underline, {0.1f, 0.16f}, {0.9f, 0.16f});
-  bar.sizeDelta = {0.0f, 5.0f};
-  auto& line = underline.AddComponent<engine::Image>();
-  line.color = engine::Color::Hex(0x8FD3FF);
-  line.raycastTarget = false;
+  // Links read as links: the highlight colour of the dialogs, underlined, on one line each.
+  engine::Text& label = Label(words, std::move(text), kLinkFont, engine::Color::Hex(0x8FD3FF));
+  label.singleLine = true;
+  label.underline = true;
 }
 
 }  // namespace
@@ -71,21 +70,22 @@ game::MessageBoxGDRP& BuildConsentDialog(engine::Scene& scene, const game::GameC
   d.Title("gdrp_title");
 
   const float textHeight = static_cast<float>(kTextLines) * DialogLayout::kTextFont * 1.3f;
-  engine::GameObject& area = d.Area("ConsentText", textHeight + kLinkHeight);
+  const float linksHeight = kLinks * kLinkHeight;
+  engine::GameObject& area = d.Area("ConsentText", textHeight + linksHeight);
   // The whole text takes clicks; the links inside tell themselves apart by name.
   auto& catcher = area.AddComponent<engine::Image>();
   catcher.color = {1.0f, 1.0f, 1.0f, 0.0f};
   catcher.raycastTarget = true;
   area.AddComponent<game::ConsentTextClick>().dialog = self;
-  const float split = kLinkHeight / (textHeight + kLinkHeight);
+  const float split = linksHeight / (textHeight + linksHeight);
   engine::GameObject& message = area.CreateChild("Message");
   Span(message, {0.0f, split}, {1.0f, 1.0f});
   Label(message, texts.Get("gdrp_text"), DialogLayout::kTextFont, DialogView::SoftInkColor());
   engine::GameObject& links = area.CreateChild("Links");
   Span(links, {0.0f, 0.0f}, {1.0f, split});
-  Link(links, game::MessageBoxGDRP::kTermsOfService, {0.0f, 0.0f}, {0.5f, 1.0f},
+  Link(links, game::MessageBoxGDRP::kTermsOfService, {0.0f, 0.5f}, {1.0f, 1.0f},
        texts.Get("gdrp_terms"));
-  Link(links, game::MessageBoxGDRP::kPrivacyPolicy, {0.5f, 0.0f}, {1.0f, 1.0f},
+  Link(links, game::MessageBoxGDRP::kPrivacyPolicy, {0.0f, 0.0f}, {1.0f, 0.5f},
        texts.Get("gdrp_privacy"));
 
   d.Button("Close", "gdrp_accept", [self] { self->Close(); });

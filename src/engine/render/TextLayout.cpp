@@ -305,10 +305,11 @@ std::vector<std::string> BreakLines(std::string_view text, int width, int pixelS
 namespace {
 
 FittedText Lay(std::string_view text, int size, int boxWidth, int boxHeight, TextMeasure& measure,
-               bool breakWords) {
+               bool breakWords, bool singleLine) {
   FittedText f;
   f.size = size;
-  const std::vector<std::string> lines = BreakLines(text, boxWidth, size, measure, breakWords);
+  const std::vector<std::string> lines =
+      BreakLines(text, singleLine ? 0 : boxWidth, size, measure, breakWords && !singleLine);
   f.lines = static_cast<int>(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) {
@@ -325,7 +326,7 @@ FittedText Lay(std::string_view text, int size, int boxWidth, int boxHeight, Tex
 }  // namespace
 
 FittedText FitText(std::string_view text, int pixelSize, int boxWidth, int boxHeight,
-                   TextMeasure& measure) {
+                   TextMeasure& measure, bool singleLine) {
   const int size = std::max(1, pixelSize);
   // Most labels are one line that fits: one measurement.
   if (text.find('\n') == std::string_view::npos) {
@@ -335,7 +336,7 @@ FittedText FitText(std::string_view text, int pixelSize, int boxWidth, int boxHe
       return {size, std::string(text), 1, width, height, true};
     }
   }
-  FittedText best = Lay(text, size, boxWidth, boxHeight, measure, false);
+  FittedText best = Lay(text, size, boxWidth, boxHeight, measure, false, singleLine);
   if (best.fits) {
     return best;
   }
@@ -345,7 +346,7 @@ FittedText FitText(std::string_view text, int pixelSize, int boxWidth, int boxHe
   bool found = false;
   while (lo <= hi) {
     const int mid = lo + (hi - lo) / 2;
-    FittedText f = Lay(text, mid, boxWidth, boxHeight, measure, false);
+    FittedText f = Lay(text, mid, boxWidth, boxHeight, measure, false, singleLine);
     if (f.fits) {
       best = std::move(f);
       found = true;
@@ -357,7 +358,7 @@ FittedText FitText(std::string_view text, int pixelSize, int boxWidth, int boxHe
   if (found) {
     return best;
   }
-  return Lay(text, MinTextSize(size), boxWidth, boxHeight, measure, true);
+  return Lay(text, MinTextSize(size), boxWidth, boxHeight, measure, true, singleLine);
 }
 
 }  // namespace engine

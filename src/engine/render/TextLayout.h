@@ -55,8 +55,9 @@ struct FittedText {
 
 // Lays the text into a box of boxWidth x boxHeight pixels at pixelSize, or at the largest smaller
 // size from MinTextSize up at which its lines fit (a side <= 0 does not limit). At MinTextSize
-// it breaks words too.
+// it breaks words too. A singleLine text breaks only at its line breaks: too wide, it only
+// shrinks.
 FittedText FitText(std::string_view text, int pixelSize, int boxWidth, int boxHeight,
-                   TextMeasure& measure);
+                   TextMeasure& measure, bool singleLine = false);
 
 }  // namespace engine

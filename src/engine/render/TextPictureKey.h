@@ -10,8 +10,9 @@
 namespace engine {
 
 // What the picture of a rasterised text depends on: its characters, its raster size, the box it is
-// laid into (the width it wraps at, the height its lines fit in: TextLayout) and how its lines
-// align (the face follows from the characters; the tint is applied when drawn).
+// laid into (the width it wraps at, the height its lines fit in: TextLayout, and whether it keeps
+// to one line), how its lines align and whether they are underlined (the face follows from the
+// characters; the tint is applied when drawn).
 // The renderers' text caches keep each picture under a TextPictureKey and look it up by a
 // TextPictureView, so a frame that finds its labels makes no string.
 struct TextPictureView {
@@ -20,6 +21,13 @@ struct TextPictureView {
   int wrapWidth = 0;
   TextHAlign align = TextHAlign::Left;
   int boxHeight = 0;
+  bool singleLine = false;
+  bool underline = false;
+
+  // The picture of a text rasterised so.
+  static TextPictureView Of(std::string_view text, const TextRaster& r) {
+    return {text, r.size, r.wrap, r.align, r.boxHeight, r.singleLine, r.underline};
+  }
 };
 
 struct TextPictureKey {
@@ -28,6 +36,8 @@ struct TextPictureKey {
   int wrapWidth = 0;
   TextHAlign align = TextHAlign::Left;
   int boxHeight = 0;
+  bool singleLine = false;
+  bool underline = false;
 
   TextPictureKey() = default;
   explicit TextPictureKey(const TextPictureView& v)
@@ -35,11 +45,16 @@ struct TextPictureKey {
         rasterSize(v.rasterSize),
         wrapWidth(v.wrapWidth),
         align(v.align),
-        boxHeight(v.boxHeight) {}
-  TextPictureView view() const { return {text, rasterSize, wrapWidth, align, boxHeight}; }
+        boxHeight(v.boxHeight),
+        singleLine(v.singleLine),
+        underline(v.underline) {}
+  TextPictureView view() const {
+    return {text, rasterSize, wrapWidth, align, boxHeight, singleLine, underline};
+  }
   friend bool operator==(const TextPictureKey& k, const TextPictureView& v) {
     return k.text == v.text && k.rasterSize == v.rasterSize && k.wrapWidth == v.wrapWidth &&
-           k.boxHeight == v.boxHeight && k.align == v.align;
+           k.boxHeight == v.boxHeight && k.align == v.align && k.singleLine == v.singleLine &&
+           k.underline == v.underline;
   }
 };
 
@@ -51,6 +66,7 @@ struct TextPictureHash {
     mix(static_cast<uint64_t>(v.rasterSize));
     mix(static_cast<uint64_t>(v.wrapWidth));
     mix(static_cast<uint64_t>(v.boxHeight));
+    mix((v.singleLine ? 1u : 0u) | (v.underline ? 2u : 0u));
     mix(static_cast<uint64_t>(v.align));
     return h;
   }

@@ -59,6 +59,8 @@ TextRaster RasterOf(const DrawItem& item, float outputScaleY) {
   r.wrap = static_cast<int>(std::lround(unitsWide * pixelsPerUnit));
   r.boxHeight = static_cast<int>(std::lround(unitsHigh * pixelsPerUnit));
   r.align = HorizontalOf(text->alignment);
+  r.singleLine = text->singleLine;
+  r.underline = text->underline;
   return r;
 }
 

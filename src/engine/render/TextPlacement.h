@@ -30,6 +30,8 @@ struct TextRaster {
   int wrap = 0;
   int boxHeight = 0;
   TextHAlign align = TextHAlign::Left;
+  bool singleLine = false;  // Text::singleLine
+  bool underline = false;   // Text::underline
 };
 TextRaster RasterOf(const DrawItem& item, float outputScaleY);
 

@@ -27,6 +27,7 @@ namespace {
 // line's picture is cut to its band (FontMeasure::LineBox).
 SDL_Surface* RenderLines(TTF_Font* font, const engine::FittedText& fitted,
                          const FontMeasure::LineBox& box, TextHAlign align) {
+  // Each line alone, so an underline is as wide as its own line.
   const SDL_Color white{255, 255, 255, 255};
   std::vector<SDL_Surface*> lines;
   size_t from = 0;
@@ -69,18 +70,25 @@ TextCache::Entry TextCache::Render(const engine::TextPictureKey& key) {
   ++rendered_;
   const FontFace face = fonts_.TextFace(key.text);
   FontMeasure measure(fonts_, face);
-  const engine::FittedText fitted =
-      engine::FitText(key.text, key.rasterSize, key.wrapWidth, key.boxHeight, measure);
+  const engine::FittedText fitted = engine::FitText(key.text, key.rasterSize, key.wrapWidth,
+                                                    key.boxHeight, measure, key.singleLine);
   TTF_Font* font = fonts_.Get(face, fitted.size);
   if (!font) {
     return {};
   }
   const FontMeasure::LineBox box = measure.Box(fitted.size);
+  // A style change empties the face's glyph cache; links are few.
+  if (key.underline) {
+    TTF_SetFontStyle(font, TTF_STYLE_UNDERLINE);
+  }
   SDL_Surface* surface = nullptr;
   if (fitted.lines == 1 && box.top == 0) {
     surface = TTF_RenderUTF8_Blended(font, fitted.text.c_str(), SDL_Color{255, 255, 255, 255});
   } else {
     surface = RenderLines(font, fitted, box, key.align);
+  }
+  if (key.underline) {
+    TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
   }
   if (!surface) {
     engine::Log::Error("render: cannot render text '" + key.text + "' (" + TTF_GetError() + ")");
@@ -98,8 +106,7 @@ TextCache::Entry TextCache::Render(const engine::TextPictureKey& key) {
   return entry;
 }
 
-const TextCache::Entry* TextCache::Get(std::string_view text, int rasterSize, int wrapWidth,
-                                       int boxHeight, TextHAlign align) {
+const TextCache::Entry* TextCache::Get(std::string_view text, const engine::TextRaster& raster) {
   if (text.empty()) {
     return nullptr;  // nothing to draw, and SDL_ttf refuses it
   }
@@ -109,7 +116,7 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int rasterSize, in
     generation_ = fonts_.generation();
   }
   const Entry& entry =
-      cache_.Get(engine::TextPictureView{text, rasterSize, wrapWidth, align, boxHeight},
+      cache_.Get(engine::TextPictureView::Of(text, raster),
                  [this](const engine::TextPictureKey& key) { return Render(key); });
   return entry.texture ? &entry : nullptr;
 }

@@ -31,12 +31,11 @@ class TextCache {
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  // The texture of the text in the face its characters need (FontLibrary::TextFace) at
-  // `rasterSize` pixels, laid into a box `wrapWidth` wide and `boxHeight` high (engine::FitText:
-  // wrapped, and smaller when it does not fit; 0 does not limit), lines aligned as asked. Null
-  // when the text cannot be rendered (logged once per text).
-  const Entry* Get(std::string_view text, int rasterSize, int wrapWidth, int boxHeight,
-                   TextHAlign align);
+  // The texture of the text in the face its characters need (FontLibrary::TextFace) at the
+  // raster's size, laid into its box (engine::FitText: wrapped, and smaller when it does not fit;
+  // a side of 0 does not limit), lines aligned as asked. Null when the text cannot be rendered
+  // (logged once per text).
+  const Entry* Get(std::string_view text, const engine::TextRaster& raster);
 
   size_t size() const { return cache_.size(); }
   size_t capacity() const { return cache_.capacity(); }

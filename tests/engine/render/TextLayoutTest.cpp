@@ -112,6 +112,8 @@ const FitCase kFitCases[] = {
     // Even at 12 (0.6 of 20) it is too wide: its words break, and it says it does not fit.
     {"no smaller than 0.6 of its size", "Zeitsprungmaschine", 20, 80, 20, 12,
      "Zeitsprungmas\nchine", false},
+    {"one line only shrinks", "Merge two elements", 20, 100, 40, 12, "Merge two elements", false},
+    {"one line only, where it can", "Merge two", 20, 80, 40, 17, "Merge two", true},
     {"CJK shrinks and breaks between characters", "同じ要素を合体しよう", 20, 90, 40, 18,
      "同じ要素を\n合体しよう", true},
 };
@@ -119,7 +121,9 @@ const FitCase kFitCases[] = {
 TEST(TextLayoutTest, ATextShrinksToTheLargestSizeAtWhichItFitsItsBox) {
   for (const FitCase& c : kFitCases) {
     BlockMeasure m;
-    const engine::FittedText f = engine::FitText(c.text, c.size, c.boxWidth, c.boxHeight, m);
+    const bool oneLine = std::string_view(c.what).rfind("one line", 0) == 0;
+    const engine::FittedText f =
+        engine::FitText(c.text, c.size, c.boxWidth, c.boxHeight, m, oneLine);
     EXPECT_EQ(f.size, c.fittedSize) << c.what;
     EXPECT_EQ(f.text, c.fitted) << c.what;
     EXPECT_EQ(f.fits, c.fits) << c.what;
