@@ -27,6 +27,12 @@ void MessageBoxLanguage::Awake() {
 }
 
 void MessageBoxLanguage::Update() {
+  if (returning_) {
+    returning_ = false;
+    if (options != nullptr) {
+      options->Show();
+    }
+  }
   if (BackPressedFor(messageBox, open_, *input, *dialogStack)) {
     Close();
   }
@@ -52,9 +58,9 @@ void MessageBoxLanguage::Close() {
   if (messageBox != nullptr) {
     messageBox->Close();
   }
-  if (options != nullptr) {
-    options->Show();
-  }
+  // The options open at the next frame: opened now, they would be the dialog on top while this
+  // frame's Back press, which closed the list, is still down.
+  returning_ = true;
 }
 
 void MessageBoxLanguage::Choose(std::string_view table) {

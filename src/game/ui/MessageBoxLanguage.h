@@ -61,7 +61,8 @@ class MessageBoxLanguage : public engine::Component {
 
  private:
   bool open_ = false;
-  bool leaving_ = false;  // the scene reloads at the next frame
+  bool leaving_ = false;    // the scene reloads at the next frame
+  bool returning_ = false;  // the options open at the next frame
 };
 
 }  // namespace game
