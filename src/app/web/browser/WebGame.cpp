@@ -135,6 +135,12 @@ bool WebGame::Start(const std::vector<std::string>& args, AppError& error) {
   return true;
 }
 
+void WebGame::FontsArrived() {
+  if (renderer_) {
+    renderer_->RedrawTexts();
+  }
+}
+
 void WebGame::SetViewport(int width, int height, double pixelRatio, const SafeAreaInsets& insets) {
   viewport_.width = std::max(width, 1);
   viewport_.height = std::max(height, 1);

@@ -68,6 +68,8 @@ class WebGame {
   // The page is going away (pagehide, beforeunload): stored like a quit when it is not kept in
   // the back/forward cache, else like a pause.
   void PageHide(bool persisted);
+  // A face the page fetched for the language has arrived: the texts are drawn again with it.
+  void FontsArrived();
 
   GameSession& session() { return session_; }
   bool running() const { return running_; }

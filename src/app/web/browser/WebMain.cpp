@@ -54,6 +54,10 @@ EMSCRIPTEN_KEEPALIVE void mergegame_page_hide(app::WebGame* game, int persisted)
   game->PageHide(persisted != 0);
 }
 
+EMSCRIPTEN_KEEPALIVE void mergegame_fonts_arrived(app::WebGame* game) {
+  game->FontsArrived();
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
