@@ -592,9 +592,7 @@ TEST_P(LanguageLayoutTest, EveryTextStaysInsideItsRectangle) {
     ASSERT_TRUE(game.opened);
     const engine::Localization& texts = game.session().app().localization();
     ASSERT_EQ(texts.language(), c.language);
-    if (w.width != 1280) {
-      ExpectFieldAndHudLaidOut(game, w);
-    }
+    ExpectFieldAndHudLaidOut(game, w);
     EXPECT_GE(ExpectTextsInside(game, "HUD"), 9u);
 
     OpenEveryDialog(game, 0);
