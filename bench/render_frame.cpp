@@ -202,9 +202,9 @@ BENCHMARK(BM_RenderFrame)->Args({30, 30})->Args({7, 9})->Unit(benchmark::kMillis
 
 class CachedTexts final : public platform::WebTextSource {
  public:
-  const platform::WebTextEntry* Text(std::string_view text, int rasterSize, int,
-                                     platform::WebTextAlign) override {
-    entry_ = {7, 12 * static_cast<int>(text.size()), rasterSize};
+  const platform::WebTextEntry* Text(std::string_view text,
+                                     const engine::TextRaster& raster) override {
+    entry_ = {7, 12 * static_cast<int>(text.size()), raster.size};
     return &entry_;
   }
 

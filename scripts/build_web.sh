@@ -28,6 +28,20 @@ done
 for font in DejaVuSans.ttf DejaVuSans-Bold.ttf; do
   cp /usr/share/fonts/truetype/dejavu/$font "$out/fonts/$font"
 done
+# The languages DejaVu has no letters for: each one's characters cut from Debian's Noto CJK (the
+# collection's face of that language), fetched by the page only when the game plays it, and the
+# language list's own names of them (from the list in src/game/services/Languages.cpp), fetched
+# when the list shows in another language.
+cjk=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
+for face in Japanese:0 Korean:1 SimplifiedChinese:2; do
+  /usr/bin/python3 "$root/scripts/subset_font.py" --font "$cjk" --font-number "${face#*:}" \
+    --table "$root/assets/i18n/${face%%:*}.json" --out "$out/fonts/${face%%:*}.woff2"
+done
+names="$(sed -n 's/^ *{"[A-Z][A-Za-z]*", "\([^"]*\)"},$/\1/p' "$root/src/game/services/Languages.cpp")"
+[ "$(echo "$names" | wc -l)" -eq 11 ] || { echo "web: the language names were not found" >&2; exit 1; }
+/usr/bin/python3 "$root/scripts/subset_font.py" --font "$cjk" --font-number 2 --out "$out/fonts/LanguageNames.woff2" \
+  --text "$(/usr/bin/python3 -c 'import sys; print("".join(c for c in sys.argv[1] if ord(c) >= 0x1100))' "$names")"
+
 for file in game.js game.wasm game.data; do
   cp "$root/build/web-cmake/page/$file" "$out/$file"
 done

@@ -10,6 +10,9 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fonts-noto-color-emoji fonts-dejavu-core
+  # Chinese, Japanese and Korean texts: the desktop draws them with it, the browser build cuts
+  # each language's characters from it (scripts/subset_font.py, with fonttools and brotli for woff2)
+  fonts-noto-cjk python3-fonttools python3-brotli
   clang-format
   xvfb
   # the kill test (tests/tools/kill_test.py), standard library only

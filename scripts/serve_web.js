@@ -14,6 +14,7 @@ const TYPES = {
   ".data": "application/octet-stream",
   ".png": "image/png",
   ".ttf": "font/ttf",
+  ".woff2": "font/woff2",
 };
 
 function serve(root, port, host) {

@@ -64,6 +64,10 @@
     console.warn("mergegame: ?set= is ignored on a page not served from this machine");
   }
   const wantStats = query.has("stats");
+  // The device's languages, most preferred first; ?language=TABLE plays in one (tests, links).
+  args.push("--locales", (navigator.languages || [navigator.language || ""]).join(","));
+  const language = query.get("language");
+  if (language !== null) args.push("--language", language);
 
   // ---- what the module needs before main ----
   const art = "art/" + edition + "/";
@@ -87,6 +91,48 @@
   })).then(function () { return document.fonts.ready; });
   const assets = Promise.all([atlasIndex, atlasImage, fonts]);
   assets.catch(function (e) { fail("mergegame: " + e.message); });
+
+  // ---- the languages' faces ----
+  // DejaVu draws Latin and Cyrillic. Chinese, Japanese and Korean come from faces cut from Noto
+  // CJK to the characters of that language's table (fonts/<Table>.woff2, scripts/subset_font.py),
+  // each fetched only when the game plays that language; the language list's own names of those
+  // three (fonts/LanguageNames.woff2) only the first time the list shows in another language. The
+  // game names its language when it opens and at each change (Module.mergegameLanguage); the
+  // canvas draws each character in the first of the families that has it, and when a face
+  // arrives the game draws its texts again.
+  const LANGUAGE_FACES = { Japanese: true, Korean: true, SimplifiedChinese: true };
+  const NAMES_FAMILY = "MergeGame Language Names";
+  const CJK_CHARACTER = /[\u1100-\u11ff\u2e80-\u9fff\uac00-\ud7af\uf900-\ufaff\uff00-\uffef]/;
+  const faces = {}; // family -> its loading
+  let languageFamily = null;
+  hook.fontsLoaded = []; // the faces that arrived, in order, for the tests
+  function setFamilies() {
+    const families = ['"' + FONT_FAMILY + '"'];
+    if (languageFamily) families.push('"' + languageFamily + '"');
+    families.push('"' + NAMES_FAMILY + '"');
+    Module.mergegameFontFamilies = families.join(", ");
+  }
+  function loadFace(family, url) {
+    if (faces[family]) return;
+    faces[family] = new FontFace(family, "url(" + url + ")").load().then(function (face) {
+      document.fonts.add(face);
+      hook.fontsLoaded.push(url);
+      Module.mergegameAdvances = {}; // measured in the faces there were
+      if (game) Module.ccall("mergegame_fonts_arrived", null, ["number"], [game]);
+    }, function (e) {
+      // The texts stay in the browser's own faces; the game plays on.
+      console.warn("mergegame: cannot load " + url + " (" + (e && e.message ? e.message : e) + ")");
+    });
+  }
+  function useLanguage(table) {
+    hook.language = table;
+    languageFamily = LANGUAGE_FACES[table] ? "MergeGame " + table : null;
+    if (languageFamily) loadFace(languageFamily, "fonts/" + table + ".woff2");
+    setFamilies();
+  }
+  function sawText(text) {
+    if (!languageFamily && CJK_CHARACTER.test(text)) loadFace(NAMES_FAMILY, "fonts/LanguageNames.woff2");
+  }
 
   // ---- the viewport ----
   let game = 0; // the module's handle, once main has started it
@@ -144,6 +190,8 @@
       }, function () { /* reported by fail() */ });
     }],
     mergegameStats: wantStats,
+    mergegameLanguage: useLanguage,
+    mergegameSawText: sawText,
     mergegameAttach: function (handle) {
       game = handle;
       resize();

@@ -7,15 +7,18 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Clock.h"
+#include "engine/services/Localization.h"
 #include "engine/services/ProgressTransfer.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameConfig.h"
 #include "game/persistence/IncomeCommits.h"
 #include "game/scene/GameWorld.h"
+#include "game/services/Languages.h"
 #include "game/ui/SkinController.h"
 #include "platform/audio/SoundBank.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/art/AtlasArt.h"
+#include "platform/web/browser/WebFonts.h"
 #else
 #include "platform/art/ArtLibrary.h"
 #include "platform/text/FontLibrary.h"
@@ -27,7 +30,20 @@ namespace {
 
 constexpr int kMainMenuScene = 0;
 constexpr int kGameScene = 1;
-constexpr const char* kLanguage = "English";
+
+std::optional<std::string> StoredChoice(const engine::KeyValueStore& store) {
+  const std::optional<std::string_view> stored = game::StoredLanguage(store);
+  return stored ? std::optional<std::string>(*stored) : std::nullopt;
+}
+
+#ifndef __EMSCRIPTEN__
+// Ideographs are drawn as the language being played writes them.
+platform::FontFace HanFaceOf(std::string_view language) {
+  return language == "Japanese" ? platform::FontFace::Japanese
+         : language == "Korean" ? platform::FontFace::Korean
+                                : platform::FontFace::Chinese;
+}
+#endif
 
 }  // namespace
 
@@ -49,6 +65,12 @@ bool GameSession::Open(const SessionOptions& options, std::unique_ptr<engine::Ke
   skin_ = *skin;
   edition_ = options.edition;
   canQuit_ = options.canQuit;
+  locales_ = options.locales;
+  if (options.language && !game::FindLanguage(*options.language)) {
+    error = {"mergegame: unknown language \"" + *options.language + "\"", false};
+    return false;
+  }
+  forcedLanguage_ = options.language;
 
   engine::App& app = *app_;
   const ResourceFolders folders = GameResourceFolders();
@@ -149,13 +171,13 @@ bool GameSession::LoadAssets(const SessionOptions& options, AppError& error) {
   }
   skins.skin = skin_;
   skins.updateVisible();
-  if (!app.localization().Load(app.resources(), kLanguage)) {
-    error = {"i18n: the " + std::string(kLanguage) + " texts cannot be read", true};
-    return false;
-  }
-
   art_ = MakeArt(skins.currentSkin->palette, reason);
   if (!art_) {
+    error = {reason, true};
+    return false;
+  }
+  storedLanguageAtOpen_ = StoredChoice(app.store());
+  if (!ApplyLanguage(reason)) {
     error = {reason, true};
     return false;
   }
@@ -208,6 +230,35 @@ void GameSession::SetProgressTransfer(std::unique_ptr<engine::ProgressTransfer> 
   }
 }
 
+bool GameSession::ApplyLanguage(std::string& error) {
+  engine::App& app = *app_;
+  if (forcedLanguage_ && StoredChoice(app.store()) != storedLanguageAtOpen_) {
+    forcedLanguage_.reset();  // the player chose in this run: the choice wins from now on
+  }
+  const std::optional<std::string_view> forced =
+      forcedLanguage_ ? std::optional<std::string_view>(*forcedLanguage_) : std::nullopt;
+  const std::string language(game::ResolveLanguage(forced, app.store(), locales_));
+  engine::Localization& texts = app.localization();
+  if (texts.size() == 0 || texts.language() != language) {
+    if (!texts.Load(app.resources(), language)) {
+      // A table that cannot be read leaves the game in English rather than without words.
+      if (language == game::kDefaultLanguage ||
+          !texts.Load(app.resources(), std::string(game::kDefaultLanguage))) {
+        error = "i18n: the " + language + " texts cannot be read";
+        return false;
+      }
+    }
+  }
+#ifndef __EMSCRIPTEN__
+  if (fonts_) {
+    fonts_->SetHanFace(HanFaceOf(texts.language()));
+  }
+#else
+  platform::UseLanguageFonts(texts.language());
+#endif
+  return true;
+}
+
 bool GameSession::StartScene(int index, AppError& error) {
   app_->scenes().LoadSceneNow(index);
   // Input given before the first frame is for this scene.
@@ -224,14 +275,15 @@ void GameSession::BuildScene(int index, engine::Scene& scene) {
     progressTransfer_->BeforeSceneBuild(app_->store());
   }
   std::string reason;
-  bool built = false;
-  if (index == kMainMenuScene) {
+  // Without words there is no scene to build.
+  bool built = ApplyLanguage(reason);
+  if (built && index == kMainMenuScene) {
     MainMenuSceneOptions menu;
     menu.skin = skin_;
     menu.art = art_.get();
     menu.canQuit = canQuit_;
     built = BuildMainMenuScene(scene, menu, reason);
-  } else {
+  } else if (built) {
     GameSceneOptions game;
     game.skin = skin_;
     game.art = art_.get();

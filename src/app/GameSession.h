@@ -45,6 +45,12 @@ struct SessionOptions {
   bool advertsEndByThemselves = false;
   // The front end can quit the application (a window closes); a browser page cannot.
   bool canQuit = true;
+  // The device's preferred locales, the most preferred first ("de-AT", "pt_BR.UTF-8"): the
+  // game's language unless the player chose one. None: English.
+  std::vector<std::string> locales{};
+  // --language: the table to play in, over the player's choice and the device, until the player
+  // chooses another in this run (tests and screenshots).
+  std::optional<std::string> language{};
 };
 
 // One run of the game, whatever front end shows it: the app with the edition's settings, shop
@@ -105,6 +111,10 @@ class GameSession {
 
  private:
   bool LoadAssets(const SessionOptions& options, AppError& error);
+  // Puts the texts (and the fonts' choice of faces) in the language the game plays in now:
+  // forced, else the stored choice, else the device's. Before every scene is built, so a choice
+  // made in the options takes effect with the scene it reloads.
+  bool ApplyLanguage(std::string& error);
   std::unique_ptr<platform::GameArt> MakeArt(const std::string& palette, std::string& error);
   void BuildScene(int index, engine::Scene& scene);
   void DeliverInput();
@@ -129,6 +139,9 @@ class GameSession {
   game::SKINS skin_ = game::SKINS::LUMENTA;
   std::string edition_ = "lumenta";
   bool canQuit_ = true;
+  std::vector<std::string> locales_{};
+  std::optional<std::string> forcedLanguage_{};
+  std::optional<std::string> storedLanguageAtOpen_{};
   const engine::Scene* lastScene_ = nullptr;
   std::optional<AppError> failure_{};
 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ using namespace game;
 using namespace app;
 
 namespace app_test {
+
+// The language settings of the device a session runs on: its locales, and --language.
+struct DeviceLanguage {
+  std::vector<std::string> locales{};
+  std::optional<std::string> forced{};
+};
 
 // A real game session without a window, on an in-memory store and a clock that stands at
 // 2026-01-01 12:00 UTC, with a driver that follows scripts written inline. Dump lines are kept.
@@ -48,8 +55,9 @@ class HeadlessSession {
   // A run of the game on a store the caller keeps (a device that outlives the run), with the
   // clock standing at start; adverts end by themselves, as in the driver.
   HeadlessSession(std::unique_ptr<engine::KeyValueStore> store, engine::Clock::TimePoint start,
-                  int scene, const std::string& edition = "lumenta") {
-    opened = store != nullptr && Open(std::move(store), start, scene, edition, true);
+                  int scene, const std::string& edition = "lumenta",
+                  const DeviceLanguage& device = {}) {
+    opened = store != nullptr && Open(std::move(store), start, scene, edition, true, true, device);
   }
 
   ~HeadlessSession() {
@@ -104,7 +112,8 @@ class HeadlessSession {
 
  private:
   bool Open(std::unique_ptr<engine::KeyValueStore> store, engine::Clock::TimePoint start, int scene,
-            const std::string& edition, bool advertsEnd, bool canQuit = true) {
+            const std::string& edition, bool advertsEnd, bool canQuit = true,
+            const DeviceLanguage& device = {}) {
     auto clock = std::make_unique<engine::FakeClock>(start);
     clock_ = clock.get();
     auto audio = std::make_unique<engine::RecordingAudioDevice>();
@@ -114,6 +123,8 @@ class HeadlessSession {
     options.seed = 7;
     options.advertsEndByThemselves = advertsEnd;
     options.canQuit = canQuit;
+    options.locales = device.locales;
+    options.language = device.forced;
     const bool ok =
         session.Open(options, std::move(store), std::move(clock), std::move(audio), error) &&
         session.StartScene(scene, error);

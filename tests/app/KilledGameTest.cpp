@@ -16,11 +16,15 @@
 
 #include "DeviceBackend.h"
 #include "HeadlessSessionFixture.h"
+#include "engine/core/App.h"
+#include "engine/core/Scene.h"
 #include "engine/services/Clock.h"
+#include "engine/services/Localization.h"
 #include "engine/store/KeyValueBackend.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreJson.h"
 #include "game/core/PackedDate.h"
+#include "game/ui/MessageBoxLanguage.h"
 
 using namespace game;
 using namespace app;
@@ -71,6 +75,17 @@ class GameRun {
 
   std::shared_ptr<Values> Kill() { return std::make_shared<Values>(*device_); }
   engine::Clock::TimePoint Now() const { return session_.Now(); }
+  // The table the game's texts come from now.
+  std::string Language() { return session_.session.app().localization().language(); }
+  // The language list's choice, made directly (whatever is on screen); the scene reloads at the
+  // next frame.
+  void ChooseLanguage(const std::string& table) {
+    engine::Scene* scene = session_.session.app().scenes().active();
+    ASSERT_NE(scene, nullptr);
+    auto* list = scene->FindObjectOfType<MessageBoxLanguage>(/*includeInactive=*/true);
+    ASSERT_NE(list, nullptr);
+    list->Choose(table);
+  }
 
  private:
   std::shared_ptr<Values> device_;
@@ -195,15 +210,58 @@ TEST(KilledGameTest, ARunningBoostGoesOnAfterAKillWithTheSecondsItHadLeft) {
   EXPECT_EQ(after["multiplier"]["temporary"], 0) << "a boost that ended came back";
 }
 
+// A language chosen in the options reloads the game scene in it; a kill in the very frame of the
+// choice finds the choice and the progress stored, and the running boost goes on.
+TEST(KilledGameTest, ALanguageChosenJustBeforeAKillIsKeptWithTheProgress) {
+  std::shared_ptr<Values> device =
+      Device(R"({"field_rows":"3,3,3,","field_types":"0,1,0,1,0,1,0,1,0,",)"
+             R"("elements":"0,0,0,2,0,1,0,1,3,0,","max_unlocked":"[4,4]","Inanimate":"0",)"
+             R"("Life":"200","coins":"7","GDRP":1,"tutorial05":1,"tutorial_complete":1})");
+  engine::Clock::TimePoint killedAt{};
+  Json before;
+  {
+    GameRun first(device, Noon());
+    EXPECT_EQ(first.Language(), "English");
+    before = first.Play(
+        R"([{"frames": 3}, {"tap": "CrystalShopButton"}, {"wait": 0.5},
+            {"tap": "CrystalShopItem_MultiplierBoost"}, {"tap": "MessageBoxCrystalShop/Close"},
+            {"wait": 1}, {"tap": "OptionsButton"}, {"wait": 0.5},
+            {"tap": "MessageBoxOptions/ShowLanguages"}, {"wait": 0.5}, {"dump": "before"}])");
+    ASSERT_TRUE(Shows(before, "MessageBoxLanguage")) << before["dialogs"].dump();
+    ASSERT_EQ(before["multiplier"]["temporary"], 3);
+    EXPECT_EQ(before["labels"]["MessageBoxLanguage/Choose_GermanLabel"], "Deutsch");
+    first.Play(R"([{"tap": "MessageBoxLanguage/Choose_German"}])");
+    killedAt = first.Now();
+    device = first.Kill();  // before the scene it asked for is built
+  }
+  ASSERT_TRUE(device->count("language"));
+  EXPECT_EQ(std::get<std::string>(device->at("language")), "German");
+  for (const char* key : {"elements", "field_rows", "Life", "coins", "max_unlocked"}) {
+    EXPECT_EQ(Json(std::get<std::string>(device->at(key))), before["store"][key]) << key;
+  }
+  GameRun second(device, killedAt + 5s);
+  const Json again = second.Play(R"([{"frames": 2}, {"tap": "OptionsButton"}, {"wait": 0.5},
+                                      {"dump": "again"}])");
+  EXPECT_EQ(second.Language(), "German");
+  EXPECT_EQ(again["labels"]["MessageBoxOptions/Title"], "Einstellungen");
+  EXPECT_EQ(again["labels"]["MessageBoxOptions/ShowLanguagesLabel"], "Sprache: Deutsch");
+  EXPECT_EQ(again["field"], before["field"]);
+  EXPECT_EQ(again["multiplier"]["temporary"], 3) << "the boost was lost with the reload";
+  EXPECT_NEAR(again["multiplier"]["timer"].get<double>(),
+              before["multiplier"]["timer"].get<double>(), 2.0);
+}
+
 // A reward on offer when the game ends (killed, or quit) is offered again at the next start, with
-// the same amounts, and once taken it is never offered again.
+// the same amounts, and once taken it is never offered again. So it is when the language changes
+// while it is on screen (the scene reloads at once, then the game is killed).
 struct OfferCase {
   std::string name;
-  std::string store;   // the progress of the first run
-  const char* reach;   // steps that put the offer on screen
-  const char* dialog;  // the dialog that offers it
-  const char* take;    // the control that takes it in the next run
-  bool quit;           // ended by a quit instead of a kill
+  std::string store;               // the progress of the first run
+  const char* reach;               // steps that put the offer on screen
+  const char* dialog;              // the dialog that offers it
+  const char* take;                // the control that takes it in the next run
+  bool quit;                       // ended by a quit instead of a kill
+  const char* language = nullptr;  // chosen while the offer is on screen
 };
 
 void PrintTo(const OfferCase& c, std::ostream* os) {
@@ -221,6 +279,13 @@ TEST_P(OfferSurvivesTest, IsOfferedAgainOnceAndPaidOnce) {
     GameRun first(device, Noon());
     offered = first.Play(c.reach);
     ASSERT_TRUE(Shows(offered, c.dialog)) << offered["dialogs"].dump();
+    if (c.language != nullptr) {
+      first.ChooseLanguage(c.language);
+      const Json reloaded = first.Play(R"([{"frames": 3}, {"wait": 0.5}, {"dump": "reloaded"}])");
+      EXPECT_EQ(first.Language(), c.language);
+      EXPECT_TRUE(Shows(reloaded, c.dialog))
+          << "the reload lost the offer: " << reloaded["dialogs"].dump();
+    }
     endedAt = first.Now();
     if (c.quit) {
       first.Play(R"([{"quit": true}])");
@@ -233,6 +298,7 @@ TEST_P(OfferSurvivesTest, IsOfferedAgainOnceAndPaidOnce) {
     GameRun second(device, endedAt + 20s);
     const Json again = second.Play(R"([{"frames": 3}, {"wait": 0.5}, {"dump": "again"}])");
     ASSERT_TRUE(Shows(again, c.dialog)) << "the offer was lost: " << again["dialogs"].dump();
+    EXPECT_EQ(second.Language(), c.language != nullptr ? c.language : "English");
     // The same amounts (a time warp counts them up again, so its labels are not compared).
     const std::string prefix = std::string(c.dialog) + "/";
     for (const auto& [label, text] : offered["labels"].items()) {
@@ -295,6 +361,12 @@ std::vector<OfferCase> Offers() {
        "MessageBoxTimeWarp/Close", false},
       {"time_warp_quit", kTimeWarpStore, kTimeWarpReach, "MessageBoxTimeWarp",
        "MessageBoxTimeWarp/Close", true},
+      {"offline_language", offline, offered, "MessageBoxOfflineEarnings",
+       "MessageBoxOfflineEarnings/Give", false, "Russian"},
+      {"level_up_language", kLevelUpStore, kLevelUpReach, "MessageBoxLevelUp",
+       "MessageBoxLevelUp/ShowInterstitial", false, "Japanese"},
+      {"time_warp_language", kTimeWarpStore, kTimeWarpReach, "MessageBoxTimeWarp",
+       "MessageBoxTimeWarp/Close", false, "SimplifiedChinese"},
   };
 }
 

@@ -152,6 +152,32 @@ TEST_F(ProcessFixture, AScriptPrintsOnlyItsDumpsAndKeepsWhatThePlayerDid) {
   EXPECT_NE(Run(Store() + " --dump-store").out.find("\"last_play_time\""), std::string::npos);
 }
 
+TEST_F(ProcessFixture, TheGameSpeaksTheLanguageTheEnvironmentNames) {
+  const std::string script = Write("s.json", R"([{"frames": 2}, {"dump": "game"}])");
+  struct Case {
+    const char* environment;  // what the desktop session sets
+    const char* options;      // besides the script
+    const char* perSecond;    // the income label's unit in that language
+  };
+  const Case cases[] = {
+      {"LANG=ja_JP.UTF-8", "", "/\u79d2"},
+      {"LANG=en_US.UTF-8 LANGUAGE=ru:en", "", "/\u0441"},
+      {"LANG=de_DE.UTF-8 LC_MESSAGES=ko_KR.UTF-8", "", "/\ucd08"},
+      // The C locale: English, whatever LANGUAGE says.
+      {"LANG=C.UTF-8 LANGUAGE=ru", "", "/s"},
+      {"LANG=ja_JP.UTF-8", "--locales ko-KR", "/\ucd08"},
+      {"LANG=ja_JP.UTF-8", "--language Russian", "/\u0441"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Run(Store() + " --headless --scene 1 " + c.options + " --script " + script,
+                         std::string("env -u LC_ALL -u LC_MESSAGES -u LANGUAGE ") + c.environment);
+    ASSERT_EQ(r.status, 0) << c.environment << ": " << r.err;
+    EXPECT_NE(r.out.find(std::string(R"("ProfitRateIndicatorLife":"0)") + c.perSecond + "\""),
+              std::string::npos)
+        << c.environment << " " << c.options << ": " << r.out.substr(r.out.find("\"labels\""));
+  }
+}
+
 TEST_F(ProcessFixture, AHeadlessScreenshotIsAPng) {
   const std::string png = (dir / "field.png").string();
   const Result r = Run(Store() + " --headless --scene 1 --window 360x640 --script " +

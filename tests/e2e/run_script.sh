@@ -69,6 +69,9 @@ while read -r store; do
 done <<<"$(directive import)"
 
 status=0
+# The device speaks English to every script, whatever the machine running it is set to; a script
+# on another language says so with --locales or --language.
+export LC_ALL=C.UTF-8 LANGUAGE=
 (cd "$work" && "$binary" --headless --data-dir "$data" --seed 42 \
   --clock 2026-01-01T12:00:00Z "${extra[@]}" --script "$script") \
   >"$work/dumps.jsonl" 2>"$work/stderr.txt" || status=$?

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/services/Clock.h"
+#include "game/services/Languages.h"
 
 namespace app {
 
@@ -218,6 +219,33 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       if (!value(c.out)) {
         return false;
       }
+    } else if (arg == "--language") {
+      if (!value(text)) {
+        return false;
+      }
+      if (!game::FindLanguage(text)) {
+        std::string names;
+        for (const game::Language& l : game::Languages()) {
+          names += (names.empty() ? "" : ", ") + std::string(l.table);
+        }
+        error = "unknown language \"" + text + "\" (" + names + ")";
+        return false;
+      }
+      c.language = text;
+    } else if (arg == "--locales") {
+      if (i + 1 >= args.size()) {
+        error = "option " + arg + " needs a value";
+        return false;
+      }
+      // The page passes navigator.languages as it is, which may be empty: no locale then.
+      text = args[++i];
+      std::vector<std::string> locales;
+      for (std::string& part : Split(text, ',')) {
+        if (!part.empty()) {
+          locales.push_back(std::move(part));
+        }
+      }
+      c.locales = std::move(locales);
     } else if (arg == "--clock") {
       if (!value(text)) {
         return false;
@@ -309,6 +337,13 @@ std::string UsageText() {
          "                              --edition and --seed N (default 1)\n"
          "  --minutes M                 the same for M minutes of game time (the first hour:\n"
          "                              --minutes 60 --player active)\n"
+         "  --language NAME             play in that language (English, German, French, Spanish,\n"
+         "                              BrazilianPortuguese, Italian, Russian, Turkish, Japanese,\n"
+         "                              Korean, SimplifiedChinese) over the one chosen in the\n"
+         "                              options and the system's, until one is chosen\n"
+         "  --locales LIST              the preferred locales, comma-separated (de-AT,en-US), in\n"
+         "                              place of the system's (LANGUAGE, LC_ALL, LC_MESSAGES, "
+         "LANG)\n"
          "  --verbose                   the engine log on the terminal too (it is always in\n"
          "                              mergegame.log in the data folder)\n"
          "  --version                   print the version label and exit\n"

@@ -36,6 +36,10 @@ struct CommandLine {
   // --set KEY=VALUE, in the order given: settings of the edition replaced for this run.
   std::vector<std::pair<std::string, std::string>> settings{};
   std::optional<std::string> exportArt{};  // folder to write the edition's art atlas into
+  // --language NAME: play in that table (a name of assets/i18n) over the choice and the device.
+  std::optional<std::string> language{};
+  // --locales LIST: the device's preferred locales, in place of what the system says.
+  std::optional<std::vector<std::string>> locales{};
   bool version = false;
   bool help = false;
   bool verbose = false;  // the engine log on the terminal too

@@ -29,6 +29,7 @@
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/services/CurlHttp.h"
 #include "platform/services/DesktopUrlOpener.h"
+#include "platform/services/DeviceLocales.h"
 #include "platform/services/JsonLineAnalyticsSink.h"
 #include "platform/services/SdlHaptics.h"
 #include "platform/store/StoreFile.h"
@@ -120,6 +121,8 @@ SessionOptions OptionsFor(const GameRun& run) {
   options.dataDir = run.dataDir;
   options.settings = run.cl->settings;
   options.advertsEndByThemselves = run.cl->headless || run.steps != nullptr;
+  options.locales = run.cl->locales ? *run.cl->locales : platform::DesktopLocales();
+  options.language = run.cl->language;
   return options;
 }
 

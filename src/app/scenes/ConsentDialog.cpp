@@ -17,28 +17,11 @@ namespace app {
 namespace {
 
 constexpr int kTextLines = 5;
-// Each link has a line of its own: side by side, "Terms of Service" wrapped on a small phone and
-// its underline ran through the second line.
+// The two links one above the other, each the window's width: side by side, a half is too
+// narrow for "Политика конфиденциальности" at a size that still reads.
 constexpr float kLinkHeight = 80.0f;
-constexpr int kLinkCount = 2;
+constexpr int kLinks = 2;
 constexpr int kLinkFont = DialogLayout::kTextFont;
-// The underline is as wide as the words: texts are not measured while a scene is built, so the
-// width comes from the font's average advance (DejaVu Sans, about 0.52 of the size).
-constexpr float kAverageAdvance = 0.52f;
-// It runs just under the letters' baseline, clear of the descenders' tails above it.
-constexpr float kUnderlineDrop = 0.62f;
-constexpr float kUnderlineThickness = 4.0f;
-
-int CodePoints(const std::string& text) {
-  int count = 0;
-  for (const char c : text) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-      ++count;
-    }
-  }
-  return count;
-}
-
 engine::RectTransform& Span(engine::GameObject& o, engine::Vector2 min, engine::Vector2 max) {
   auto& rect = o.AddComponent<engine::RectTransform>();
   rect.anchorMin = min;
@@ -68,16 +51,10 @@ void Link(engine::GameObject& row, const char* name, engine::Vector2 min, engine
   hitArea.raycastTarget = true;
   engine::GameObject& words = link.CreateChild(std::string(name) + "Label");
   Span(words, {0.0f, 0.0f}, {1.0f, 1.0f});
-  // Links read as links: the highlight colour of the dialogs, underlined by a thin bar.
-  Label(words, text, kLinkFont, engine::Color::Hex(0x8FD3FF));
-  engine::GameObject& underline = link.CreateChild(std::string(name) + "Underline");
-  const float width = static_cast<float>(CodePoints(text)) * kAverageAdvance * kLinkFont;
-  engine::RectTransform& bar = Span(underline, {0.5f, 0.5f}, {0.5f, 0.5f});
-  bar.sizeDelta = {width, kUnderlineThickness};
-  bar.SetAnchoredPosition({0.0f, -kUnderlineDrop * kLinkFont});
-  auto& line = underline.AddComponent<engine::Image>();
-  line.color = engine::Color::Hex(0x8FD3FF);
-  line.raycastTarget = false;
+  // Links read as links: the highlight colour of the dialogs, underlined, on one line each.
+  engine::Text& label = Label(words, std::move(text), kLinkFont, engine::Color::Hex(0x8FD3FF));
+  label.singleLine = true;
+  label.underline = true;
 }
 
 }  // namespace
@@ -94,7 +71,7 @@ game::MessageBoxGDRP& BuildConsentDialog(engine::Scene& scene, const game::GameC
   d.Title("gdrp_title");
 
   const float textHeight = static_cast<float>(kTextLines) * DialogLayout::kTextFont * 1.3f;
-  const float linksHeight = kLinkCount * kLinkHeight;
+  const float linksHeight = kLinks * kLinkHeight;
   engine::GameObject& area = d.Area("ConsentText", textHeight + linksHeight);
   // The whole text takes clicks; the links inside tell themselves apart by name.
   auto& catcher = area.AddComponent<engine::Image>();

@@ -4,6 +4,7 @@
 
 #include "app/scenes/DialogView.h"
 #include "app/scenes/HudView.h"
+#include "app/scenes/LanguageDialog.h"
 #include "app/scenes/ProgressTransferDialog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -17,6 +18,7 @@
 #include "game/ui/CloseButtonActivator.h"
 #include "game/ui/MessageBoxControls.h"
 #include "game/ui/MessageBoxExit.h"
+#include "game/ui/MessageBoxLanguage.h"
 #include "game/ui/MessageBoxOptions.h"
 #include "game/ui/MessageBoxRateMe.h"
 #include "game/ui/OrientationChange.h"
@@ -55,7 +57,8 @@ game::MessageBoxControls& BuildControls(engine::Scene& scene) {
   return dialog;
 }
 
-game::MessageBoxOptions& BuildOptions(engine::Scene& scene, game::MessageBoxControls& controls) {
+game::MessageBoxOptions& BuildOptions(engine::Scene& scene, game::MessageBoxControls& controls,
+                                      game::MessageBoxLanguage& languages) {
   DialogView d(scene, "MessageBoxOptions");
   auto& dialog = d.root().AddComponent<game::MessageBoxOptions>();
   game::MessageBoxOptions* self = &dialog;
@@ -65,6 +68,7 @@ game::MessageBoxOptions& BuildOptions(engine::Scene& scene, game::MessageBoxCont
   engine::Button& vibration =
       d.Button("ToggleVibration", "vibration", [self] { self->ToggleVibration(); });
   dialog.vibrationButtonLabel = d.ButtonLabel(vibration);
+  AddLanguageButton(d, languages);
   d.Button("RateMe", "options_rate_me", [self] { self->RateMe(); });
   game::MessageBoxControls* keys = &controls;
   d.Button("ShowControls", "options_controls", [keys] { keys->Show(); });
@@ -175,7 +179,9 @@ engine::GameObject& BuildOptionsButton(engine::Scene& scene, game::MessageBoxOpt
 
 engine::GameObject* BuildSystemDialogs(engine::Scene& scene, game::GameManager* gameManager,
                                        engine::GameObject* footerRow) {
-  game::MessageBoxOptions& options = BuildOptions(scene, BuildControls(scene));
+  game::MessageBoxLanguage& languages = BuildLanguageDialog(scene);
+  game::MessageBoxOptions& options = BuildOptions(scene, BuildControls(scene), languages);
+  languages.options = &options;
   options.transferResult = &BuildProgressTransferDialog(scene);
   BuildRateMe(scene);
   BuildExit(scene, gameManager);

@@ -54,9 +54,13 @@ TextRaster RasterOf(const DrawItem& item, float outputScaleY) {
   }
   r.size = TextRasterSize(target);
   const float unitsWide = item.pixelScale > 0.0f ? item.size.x / item.pixelScale : item.size.x;
-  r.wrap = static_cast<int>(
-      std::lround(unitsWide * static_cast<float>(r.size) / static_cast<float>(text->fontSize)));
+  const float unitsHigh = item.pixelScale > 0.0f ? item.size.y / item.pixelScale : item.size.y;
+  const float pixelsPerUnit = static_cast<float>(r.size) / static_cast<float>(text->fontSize);
+  r.wrap = static_cast<int>(std::lround(unitsWide * pixelsPerUnit));
+  r.boxHeight = static_cast<int>(std::lround(unitsHigh * pixelsPerUnit));
   r.align = HorizontalOf(text->alignment);
+  r.singleLine = text->singleLine;
+  r.underline = text->underline;
   return r;
 }
 

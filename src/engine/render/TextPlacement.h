@@ -21,12 +21,17 @@ TextVAlign VerticalOf(TextAlignment alignment);
 int TextRasterSize(float pixels);
 
 // How a text item is rasterised on an output with outputScaleY output pixels per screen pixel:
-// its size in whole pixels (0: too small to draw, or not a text) and its wrap width in those
-// pixels. The wrap width in canvas units stays put while a label scales, so its picture does.
+// its size in whole pixels (0: too small to draw, or not a text) and its box in those pixels:
+// the width it wraps at and the height its lines must fit in (engine/render/TextLayout shrinks
+// the text when they do not). The box in canvas units stays put while a label scales, so its
+// picture does.
 struct TextRaster {
   int size = 0;
   int wrap = 0;
+  int boxHeight = 0;
   TextHAlign align = TextHAlign::Left;
+  bool singleLine = false;  // Text::singleLine
+  bool underline = false;   // Text::underline
 };
 TextRaster RasterOf(const DrawItem& item, float outputScaleY);
 

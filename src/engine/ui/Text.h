@@ -36,6 +36,11 @@ class Text : public Component {
   Color color = Color::Hex(0x323232);
   TextAlignment alignment = TextAlignment::MiddleCenter;
   TextRole role = TextRole::Plain;
+  // Stays on one line (a link, a name on a button): too wide, it is drawn smaller instead of
+  // wrapping. Other texts wrap at their rectangle's width first (engine/render/TextLayout.h).
+  bool singleLine = false;
+  // A line under the words of each line, as wide as they are (a link).
+  bool underline = false;
 
   const std::string& text() const { return text_; }
   void SetText(std::string text);

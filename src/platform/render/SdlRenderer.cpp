@@ -665,7 +665,7 @@ const TextCache::Entry* SdlRenderer::TextPicture(const DrawItem& item) {
     return nullptr;
   }
   const auto* text = static_cast<const engine::Text*>(item.source);
-  return texts_.Get(text->text(), raster.size, raster.wrap, raster.align);
+  return texts_.Get(text->text(), raster);
 }
 
 void SdlRenderer::DrawText(const DrawItem& item) {

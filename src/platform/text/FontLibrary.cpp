@@ -29,9 +29,27 @@ const std::string& FontLibrary::PathOf(FontFace face) const {
       return paths_.bold;
     case FontFace::Emoji:
       return paths_.emoji;
+    case FontFace::Japanese:
+    case FontFace::Korean:
+    case FontFace::Chinese:
+      return paths_.cjk;
   }
   assert(false && "unknown font face");
   return paths_.regular;
+}
+
+TTF_Font* FontLibrary::OpenFace(FontFace face, int size) const {
+  const char* path = PathOf(face).c_str();
+  switch (face) {
+    case FontFace::Japanese:
+      return TTF_OpenFontIndex(path, size, kJapaneseIndex);
+    case FontFace::Korean:
+      return TTF_OpenFontIndex(path, size, kKoreanIndex);
+    case FontFace::Chinese:
+      return TTF_OpenFontIndex(path, size, kChineseIndex);
+    default:
+      return TTF_OpenFont(path, size);
+  }
 }
 
 bool FontLibrary::Open(std::string& error) {
@@ -46,10 +64,11 @@ bool FontLibrary::Open(std::string& error) {
     }
     ttfInit_ = true;
   }
-  for (FontFace face : {FontFace::Regular, FontFace::Bold, FontFace::Emoji}) {
+  for (FontFace face : {FontFace::Regular, FontFace::Bold, FontFace::Emoji, FontFace::Japanese,
+                        FontFace::Korean, FontFace::Chinese}) {
     const std::string& path = PathOf(face);
     const int size = face == FontFace::Emoji ? kEmojiStrike : 16;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    TTF_Font* font = OpenFace(face, size);
     if (!font) {
       error = "fonts: cannot open " + path + " (" + TTF_GetError() + ")";
       engine::Log::Error(error);
@@ -72,7 +91,7 @@ TTF_Font* FontLibrary::Get(FontFace face, int pixelSize) {
       return e.font;
     }
   }
-  TTF_Font* font = TTF_OpenFont(PathOf(face).c_str(), size);
+  TTF_Font* font = OpenFace(face, size);
   if (!font) {
     bool& reported = reported_[static_cast<int>(face)];
     if (!reported) {
@@ -131,6 +150,62 @@ bool FontLibrary::HasEmojiGlyph(std::string_view utf8) {
   const uint32_t cp = FirstCodePoint(utf8);
   TTF_Font* font = Get(FontFace::Emoji, kEmojiStrike);
   return cp != 0 && font && TTF_GlyphIsProvided32(font, cp) != 0;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+namespace {
+
+bool IsHangul(uint32_t c) {
+  return (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) ||
+         (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F) ||
+         (c >= 0xD7B0 && c <= 0xD7FF);
+}
+
+bool IsKana(uint32_t c) {
+  return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) ||
+         (c >= 0xFF66 && c <= 0xFF9F);
+}
+
+// Characters DejaVu lacks that every CJK face has: ideographs, CJK punctuation and symbols,
+// bopomofo, full-width forms.
+bool IsOtherCjk(uint32_t c) {
+  return (c >= 0x2E80 && c <= 0x2FFF) || (c >= 0x3000 && c <= 0x303F) ||
+         (c >= 0x3100 && c <= 0x312F) || (c >= 0x31A0 && c <= 0x31EF) ||
+         (c >= 0x3200 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+}  // namespace
+
+FontFace FontLibrary::TextFace(std::string_view utf8) const {
+  bool kana = false;
+  bool other = false;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    const size_t n = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
+    if (n > 1) {
+      const uint32_t c = FirstCodePoint(utf8.substr(i, n));
+      if (IsHangul(c)) {
+        return FontFace::Korean;
+      }
+      kana = kana || IsKana(c);
+      other = other || IsOtherCjk(c);
+    }
+    i += n;
+  }
+  return kana ? FontFace::Japanese : other ? hanFace_ : FontFace::Regular;
+}
+
+void FontLibrary::SetHanFace(FontFace face) {
+  if (face != hanFace_) {
+    hanFace_ = face;
+    ++generation_;
+  }
 }
 
 }  // namespace platform

@@ -292,7 +292,7 @@ void WebGlBatch::DrawText(const DrawItem& item) {
   if (text == nullptr || item.color.a <= 0.0f || raster.size <= 0 || text->text().empty()) {
     return;
   }
-  const WebTextEntry* e = texts_->Text(text->text(), raster.size, raster.wrap, raster.align);
+  const WebTextEntry* e = texts_->Text(text->text(), raster);
   if (e == nullptr || e->width <= 0 || e->height <= 0) {
     return;
   }

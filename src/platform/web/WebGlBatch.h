@@ -59,10 +59,9 @@ struct WebTextEntry {
 class WebTextSource {
  public:
   virtual ~WebTextSource() = default;
-  // The texture of the text at `rasterSize` pixels in the regular face, wrapped at `wrapWidth`
-  // pixels when wider (or at its line breaks), lines aligned as asked. Null when it cannot be made.
-  virtual const WebTextEntry* Text(std::string_view text, int rasterSize, int wrapWidth,
-                                   WebTextAlign align) = 0;
+  // The texture of the text at the raster's size, laid into its box (engine::FitText), lines
+  // aligned as asked. Null when it cannot be made.
+  virtual const WebTextEntry* Text(std::string_view text, const engine::TextRaster& raster) = 0;
 };
 
 // The textures a frame draws from besides the texts.

@@ -42,6 +42,11 @@ TEST(CommandLineTest, RefusesBadInputWithOneReason) {
       {{"--set"}, "needs a value"},
       {{"--set", "crossPromoEnable"}, "--set needs KEY=VALUE"},
       {{"--set", "=true"}, "--set needs KEY=VALUE"},
+      {{"--language"}, "needs a value"},
+      {{"--language", "german"}, "unknown language \"german\" (English, German, French"},
+      {{"--language", "Deutsch"}, "unknown language"},
+      {{"--locales"}, "needs a value"},
+      {{"--language", "German", "--language", "Russian"}, "twice"},
   };
   for (const BadCase& c : cases) {
     CommandLine cl;
@@ -120,4 +125,22 @@ TEST(CommandLineTest, SetIsRepeatableAndKeepsItsOrder) {
   EXPECT_EQ(cl.settings,
             (std::vector<Pair>{
                 {"crossPromoEnable", "true"}, {"serverURL", "http://a/b=c"}, {"serverURL", ""}}));
+}
+
+TEST(CommandLineTest, LanguageAndLocalesAreReadAsGiven) {
+  CommandLine cl;
+  std::string error;
+  ASSERT_TRUE(ParseCommandLine(
+      {"--language", "SimplifiedChinese", "--locales", "de-AT,,en_US.UTF-8"}, cl, error))
+      << error;
+  EXPECT_EQ(cl.language, "SimplifiedChinese");
+  EXPECT_EQ(cl.locales, (std::vector<std::string>{"de-AT", "en_US.UTF-8"}));
+  // An empty list is a device without a preference (navigator.languages may be empty).
+  ASSERT_TRUE(ParseCommandLine({"--locales", ""}, cl, error)) << error;
+  ASSERT_TRUE(cl.locales.has_value());
+  EXPECT_TRUE(cl.locales->empty());
+  EXPECT_FALSE(cl.language.has_value());
+  CommandLine defaults;
+  ASSERT_TRUE(ParseCommandLine({}, defaults, error));
+  EXPECT_FALSE(defaults.language || defaults.locales);
 }

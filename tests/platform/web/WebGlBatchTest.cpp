@@ -134,10 +134,9 @@ class BoxTexts final : public platform::WebTextSource {
     int wrap;
     WebTextAlign align;
   };
-  const WebTextEntry* Text(std::string_view text, int rasterSize, int wrapWidth,
-                           WebTextAlign align) override {
-    asked.push_back({std::string(text), rasterSize, wrapWidth, align});
-    entry = {kText, 10 * static_cast<int>(text.size()), rasterSize};
+  const WebTextEntry* Text(std::string_view text, const engine::TextRaster& raster) override {
+    asked.push_back({std::string(text), raster.size, raster.wrap, raster.align});
+    entry = {kText, 10 * static_cast<int>(text.size()), raster.size};
     return &entry;
   }
   std::vector<Asked> asked;

@@ -109,6 +109,9 @@ bool WebGame::Start(const std::vector<std::string>& args, AppError& error) {
   options.dataDir = kDataDir;
   // A page cannot close itself: the menu offers no Exit.
   options.canQuit = false;
+  // The page passes navigator.languages (--locales) and ?language= (--language).
+  options.locales = cl.locales.value_or(std::vector<std::string>{});
+  options.language = cl.language;
   // The options export and import progress over the same browser storage as the store.
   platform::WebProgress progress = platform::OpenWebProgress(cl.edition);
   session_.SetProgressTransfer(std::move(progress.transfer));
@@ -143,6 +146,12 @@ bool WebGame::Start(const std::vector<std::string>& args, AppError& error) {
   lastFrameMs_ = emscripten_get_now();
   running_ = true;
   return true;
+}
+
+void WebGame::FontsArrived() {
+  if (renderer_) {
+    renderer_->RedrawTexts();
+  }
 }
 
 void WebGame::SetViewport(int width, int height, double pixelRatio, const SafeAreaInsets& insets) {

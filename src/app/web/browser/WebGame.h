@@ -78,6 +78,8 @@ class WebGame {
   void PageShow();
   // The window's focus (blur, focus); a focus gained while suspended waits for the resume.
   void Focus(bool focused);
+  // A face the page fetched for the language has arrived: the texts are drawn again with it.
+  void FontsArrived();
 
   GameSession& session() { return session_; }
   bool running() const { return running_; }

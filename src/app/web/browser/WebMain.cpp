@@ -62,6 +62,10 @@ EMSCRIPTEN_KEEPALIVE void mergegame_page_frozen(app::WebGame* game, int frozen) 
   game->SetFrozen(frozen != 0);
 }
 
+EMSCRIPTEN_KEEPALIVE void mergegame_fonts_arrived(app::WebGame* game) {
+  game->FontsArrived();
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {

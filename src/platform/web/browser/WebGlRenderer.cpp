@@ -260,6 +260,14 @@ WebGlRenderer::~WebGlRenderer() {
   // The context goes with the page.
 }
 
+void WebGlRenderer::RedrawTexts() {
+  if (context_ != 0 && !lost_) {
+    emscripten_webgl_make_context_current(context_);
+    texts_.Clear();
+  }
+  Invalidate();
+}
+
 void WebGlRenderer::DeleteResources() {
   emscripten_webgl_make_context_current(context_);
   texts_.Clear();

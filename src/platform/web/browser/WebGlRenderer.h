@@ -59,6 +59,8 @@ class WebGlRenderer final : public engine::Renderer {
   // The next RenderIfChanged draws whatever happened (the page was shown again, the canvas
   // resized).
   void Invalidate() { hasPresented_ = false; }
+  // The page has a new face (a language's): every text is drawn again with it, at the next frame.
+  void RedrawTexts();
   // The highest frame rate of the animated tiles in the last frame built (0: none).
   float tileFramesPerSecond() const { return list_.tileFramesPerSecond; }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/TextLayout.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ namespace {
 // metrics (units per em 2048, ascender 1901, line height 2384), rounded up as SDL_ttf rounds
 // them, so a label is as tall and its baseline where the desktop puts them.
 // clang-format off
-EM_JS(int, mergegame_text_texture, (const char* utf8, int size, int wrap, int align, int* out), {
+EM_JS(int, mergegame_text_texture, (const char* utf8, int size, int align, int underline, int* out), {
   var text = UTF8ToString(utf8);
   var canvas = Module.mergegameTextCanvas;
   if (!canvas) {
@@ -25,7 +26,10 @@ EM_JS(int, mergegame_text_texture, (const char* utf8, int size, int wrap, int al
   if (!ctx || typeof GLctx == "undefined" || !GLctx) {
     return 0;
   }
-  var font = size + "px \"MergeGame Sans\"";
+  // The page's faces, DejaVu first and then the language's (web/mergegame.js); a text with
+  // Chinese, Japanese or Korean characters tells the page, which may fetch a face for them.
+  if (Module.mergegameSawText) Module.mergegameSawText(text);
+  var font = size + "px " + (Module.mergegameFontFamilies || "\"MergeGame Sans\"");
   ctx.font = font;
   // Glyphs advance by whole pixels, as the desktop's hinted glyphs do: each character's width
   // rounded, without kerning (kept per size, measured once).
@@ -46,39 +50,8 @@ EM_JS(int, mergegame_text_texture, (const char* utf8, int size, int wrap, int al
     }
     return w;
   };
-  // The desktop wraps at spaces, and inside a word only when the word alone is too long.
-  var lines = [];
-  var paragraphs = text.split("\n");
-  var wraps = paragraphs.length > 1 || (wrap > 0 && widthOf(text) > wrap);
-  if (!wraps) {
-    lines.push(text);
-  } else {
-    for (var p = 0; p < paragraphs.length; ++p) {
-      var words = paragraphs[p].split(" ");
-      var line = "";
-      for (var w = 0; w < words.length; ++w) {
-        var word = words[w];
-        var tried = line.length ? line + " " + word : word;
-        if (wrap <= 0 || widthOf(tried) <= wrap) {
-          line = tried;
-          continue;
-        }
-        if (line.length) {
-          lines.push(line);
-        }
-        line = word;
-        while (wrap > 0 && line.length > 1 && widthOf(line) > wrap) {
-          var cut = line.length - 1;
-          while (cut > 1 && widthOf(line.substring(0, cut)) > wrap) {
-            --cut;
-          }
-          lines.push(line.substring(0, cut));
-          line = line.substring(cut);
-        }
-      }
-      lines.push(line);
-    }
-  }
+  // The lines are laid out already (engine::FitText): they break only where they end.
+  var lines = text.split("\n");
   var ascent = Math.ceil(size * 1901 / 2048);
   var lineHeight = Math.ceil(size * 2384 / 2048);
   var widths = [];
@@ -99,9 +72,15 @@ EM_JS(int, mergegame_text_texture, (const char* utf8, int size, int wrap, int al
   for (var j = 0; j < lines.length; ++j) {
     var x = align == 0 ? 0 : align == 1 ? Math.floor((width - widths[j]) / 2) : width - widths[j];
     var glyphs = Array.from(lines[j]);
+    var left = x;
     for (var g = 0; g < glyphs.length; ++g) {
       ctx.fillText(glyphs[g], x, j * lineHeight + ascent);
       x += advance(glyphs[g]);
+    }
+    if (underline) {
+      // Under the baseline, inside the line's descent: DejaVu's underline position and thickness.
+      ctx.fillRect(left, j * lineHeight + ascent + Math.round(size * 0.085),
+                   widths[j], Math.max(1, Math.round(size * 0.07)));
     }
   }
   var gl = GLctx;
@@ -121,7 +100,44 @@ EM_JS(int, mergegame_text_texture, (const char* utf8, int size, int wrap, int al
   HEAP32[(out >> 2) + 1] = height;
   return id;
 });
+// The width of one line as the texture above sets it: each character's advance rounded, in the
+// page's faces, measured once per size and character.
+EM_JS(int, mergegame_text_width, (const char* utf8, int size), {
+  var canvas = Module.mergegameTextCanvas;
+  if (!canvas) {
+    canvas = Module.mergegameTextCanvas = document.createElement("canvas");
+  }
+  var ctx = canvas.getContext("2d");
+  if (!ctx) {
+    return 0;
+  }
+  var font = size + "px " + (Module.mergegameFontFamilies || "\"MergeGame Sans\"");
+  var tables = Module.mergegameAdvances || (Module.mergegameAdvances = {});
+  var table = tables[font] || (tables[font] = {});
+  var chars = Array.from(UTF8ToString(utf8));
+  var w = 0;
+  for (var c = 0; c < chars.length; ++c) {
+    var a = table[chars[c]];
+    if (a == undefined) {
+      ctx.font = font;
+      a = table[chars[c]] = Math.round(ctx.measureText(chars[c]).width);
+    }
+    w += a;
+  }
+  return w;
+});
 // clang-format on
+
+// Lines as the page's canvas sets them: DejaVu Sans's line height, rounded up, a line.
+class PageMeasure final : public engine::TextMeasure {
+ public:
+  int LineWidth(std::string_view line, int pixelSize) override {
+    return mergegame_text_width(std::string(line).c_str(), pixelSize);
+  }
+  int BlockHeight(int lines, int pixelSize) override {
+    return lines * ((pixelSize * 2384 + 2047) / 2048);
+  }
+};
 
 }  // namespace
 
@@ -148,8 +164,11 @@ WebTextEntry WebTextCache::Render(const engine::TextPictureKey& key) {
   const int alignment = key.align == WebTextAlign::Left     ? 0
                         : key.align == WebTextAlign::Center ? 1
                                                             : 2;
-  const int texture =
-      mergegame_text_texture(key.text.c_str(), key.rasterSize, key.wrapWidth, alignment, size);
+  PageMeasure measure;
+  const engine::FittedText fitted = engine::FitText(key.text, key.rasterSize, key.wrapWidth,
+                                                    key.boxHeight, measure, key.singleLine);
+  const int texture = mergegame_text_texture(fitted.text.c_str(), fitted.size, alignment,
+                                             key.underline ? 1 : 0, size);
   if (texture <= 0) {
     engine::Log::Error("render: cannot draw the text '" + key.text + "' with the page's canvas");
     return {};
@@ -157,13 +176,12 @@ WebTextEntry WebTextCache::Render(const engine::TextPictureKey& key) {
   return {static_cast<uint32_t>(texture), size[0], size[1]};
 }
 
-const WebTextEntry* WebTextCache::Text(std::string_view text, int rasterSize, int wrapWidth,
-                                       WebTextAlign align) {
+const WebTextEntry* WebTextCache::Text(std::string_view text, const engine::TextRaster& raster) {
   if (text.empty()) {
     return nullptr;
   }
   const WebTextEntry& entry =
-      cache_.Get(engine::TextPictureView{text, rasterSize, wrapWidth, align},
+      cache_.Get(engine::TextPictureView::Of(text, raster),
                  [this](const engine::TextPictureKey& key) { return Render(key); });
   return entry.texture != 0 ? &entry : nullptr;
 }

@@ -9,16 +9,16 @@
 
 namespace platform {
 
-// Textures of labels drawn by the browser's canvas text in the family "MergeGame Sans" (the page
-// loads DejaVu Sans under that name, the desktop's face), kept while recently used (a bounded
-// LRU): a label is rasterised and uploaded once, when it first shows or changes, and a steady
-// frame draws its labels without any work. Texts are white and tinted when drawn, so a fading
-// label keeps its texture.
+// Textures of labels drawn by the browser's canvas text in the page's faces ("MergeGame Sans",
+// DejaVu Sans, the desktop's face, then the face the page loaded for the language's Chinese,
+// Japanese or Korean characters), kept while recently used (a bounded LRU): a label is rasterised
+// and uploaded once, when it first shows or changes, and a steady frame draws its labels without
+// any work. Texts are white and tinted when drawn, so a fading label keeps its texture.
 //
-// The layout follows the desktop's SDL_ttf: the line's height is the face's height and the
-// baseline its ascent, each rounded up; a text wider than its wrap width (or with line breaks)
-// wraps at spaces, a word longer than the line at its characters, and the lines are aligned left,
-// centre or right.
+// The lines are laid into the label's box as on the desktop (engine::FitText: wrapped where
+// their script allows, smaller when they do not fit), measured with the page's advances; a line
+// is DejaVu's height and the baseline its ascent, each rounded up, and the lines are aligned
+// left, centre or right.
 //
 // Needs the WebGL context current on the calling thread.
 class WebTextCache final : public WebTextSource {
@@ -28,8 +28,7 @@ class WebTextCache final : public WebTextSource {
   WebTextCache& operator=(const WebTextCache&) = delete;
   ~WebTextCache() override;
 
-  const WebTextEntry* Text(std::string_view text, int rasterSize, int wrapWidth,
-                           WebTextAlign align) override;
+  const WebTextEntry* Text(std::string_view text, const engine::TextRaster& raster) override;
 
   // Deletes every entry and its texture. Called when the WebGL context is lost, deleting is only
   // giving the names back (the textures went with the context), and the page's GL table keeps
