@@ -18,6 +18,8 @@ packages=(
   clang libclang-rt-dev
   # the browser edition: its compiler, and the browser its test drives
   emscripten chromium
+  # the browser edition's files: WebP atlas (cwebp), font subsets (woff2), app icons
+  webp python3-fonttools python3-brotli python3-pil
 )
 # Node and npm (emcc's optimiser, the browser test): Debian's, unless a node with npm is there.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
