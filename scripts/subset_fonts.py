@@ -178,6 +178,10 @@ def main(argv):
     p.add_argument("--no-hinting", action="store_true")
     p.add_argument("--report")
     args = p.parse_args(argv)
+    flavors = {".woff2": "woff2", ".woff": "woff", ".ttf": None, ".otf": None}
+    for out in args.out:
+        if os.path.splitext(out)[1].lower() not in flavors:
+            fail("unknown output format %s (.woff2, .woff, .ttf or .otf)" % out)
 
     try:
         font = ttLib.TTFont(args.font, fontNumber=args.font_number, lazy=False)
@@ -224,12 +228,8 @@ def main(argv):
     # FontForge's timestamp table: nothing reads it, and fontTools cannot cut it.
     options.drop_tables += ["FFTM"]
     for out in args.out:
-        ext = os.path.splitext(out)[1].lower()
-        flavor = {".woff2": "woff2", ".woff": "woff", ".ttf": None, ".otf": None}
-        if ext not in flavor:
-            fail("unknown output format %s (.woff2, .woff, .ttf or .otf)" % out)
         face = ttLib.TTFont(args.font, fontNumber=args.font_number)
-        face.flavor = flavor[ext]
+        face.flavor = flavors[os.path.splitext(out)[1].lower()]
         subsetter = subset.Subsetter(options)
         subsetter.populate(unicodes=[ord(c) for c in kept])
         subsetter.subset(face)

@@ -259,6 +259,9 @@
     const url = folder + "sw.js?atlas=" + (hook.atlasFormat || "webp");
     return navigator.serviceWorker.register(url, { scope: folder }).then(function (registration) {
       hook.worker = "registered";
+      // A page the worker already serves asks for a new build at each launch (a navigation
+      // alone may not): found, it installs beside this one and plays from the next launch.
+      if (navigator.serviceWorker.controller) registration.update().catch(function () { /* offline */ });
       navigator.serviceWorker.ready.then(function () { hook.worker = "ready"; });
       return registration;
     }, function (e) {
