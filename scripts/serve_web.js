@@ -1,6 +1,7 @@
 // Serves a folder on 127.0.0.1 for the browser edition: only files inside it, GET and HEAD only,
 // with the types a browser needs for WebAssembly. Usage: node serve_web.js DIR [PORT]
-// (PORT 0 or missing: a free port). Prints "http://127.0.0.1:PORT/" once it listens.
+// (PORT 0 or missing: a free port). Prints "http://127.0.0.1:PORT/" once it listens, and on
+// standard error each edition's own page (the installable one).
 //
 // A file with a precompressed copy beside it (FILE.br, FILE.gz, made by scripts/pack_web.js) is
 // sent as that copy when the request's Accept-Encoding takes it, brotli first, with
@@ -200,7 +201,14 @@ if (require.main === module) {
     process.exit(2);
   }
   serve(dir, port, "127.0.0.1").then(function (server) {
-    console.log("http://127.0.0.1:" + server.address().port + "/");
+    const address = "http://127.0.0.1:" + server.address().port + "/";
+    console.log(address);
+    // Each edition's own page, the one that installs and plays offline.
+    for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+      if (e.isDirectory() && fs.existsSync(path.join(dir, e.name, "manifest.webmanifest"))) {
+        console.error("serve_web: " + e.name + " as an app: " + address + e.name + "/");
+      }
+    }
   }, function (e) {
     console.error("serve_web: " + e.message);
     process.exit(2);

@@ -228,7 +228,7 @@ def main(argv):
     # FontForge's timestamp table: nothing reads it, and fontTools cannot cut it.
     options.drop_tables += ["FFTM"]
     for out in args.out:
-        face = ttLib.TTFont(args.font, fontNumber=args.font_number)
+        face = ttLib.TTFont(args.font, fontNumber=args.font_number, recalcTimestamp=False)
         face.flavor = flavors[os.path.splitext(out)[1].lower()]
         subsetter = subset.Subsetter(options)
         subsetter.populate(unicodes=[ord(c) for c in kept])
