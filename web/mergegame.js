@@ -88,11 +88,20 @@
   function decode(blob) {
     return createImageBitmap(blob, { premultiplyAlpha: "none", colorSpaceConversion: "none" });
   }
-  const atlasIndex = fetchOk(art + "atlas.json").then(function (r) { return r.text(); });
+  // Nothing is asked for before the loading line is on the screen: the first paint then never
+  // waits behind a megabyte of downloads, in a browser or in a page-load model (Lighthouse's
+  // counts every request started before the first paint as holding it up). An animation frame
+  // and a task after it, or a tenth of a second where frames do not run (a hidden tab).
+  const painted = new Promise(function (resolve) {
+    requestAnimationFrame(function () { setTimeout(resolve, 0); });
+    setTimeout(resolve, 100);
+  });
+  const atlasIndex = painted.then(function () { return fetchOk(art + "atlas.json"); })
+    .then(function (r) { return r.text(); });
   // The atlas as WebP (near-lossless, half the PNG's bytes) where the browser decodes it, which
   // a one-pixel lossless WebP tells; the PNG otherwise, or when the WebP copy fails.
   const WEBP_PIXEL = "data:image/webp;base64,UklGRhoAAABXRUJQVlA4TA0AAAAvAAAAEAcQERGIiP4HAA==";
-  const webp = fetch(WEBP_PIXEL).then(function (r) { return r.blob(); }).then(decode)
+  const webp = painted.then(function () { return fetch(WEBP_PIXEL); }).then(function (r) { return r.blob(); }).then(decode)
     .then(function () { return true; }, function () { return false; });
   const atlasImage = webp.then(function (ok) {
     if (!ok) return null;
@@ -113,9 +122,11 @@
     return new FontFace(FONT_FAMILY, "url(\"" + url + ".woff2\") format(\"woff2\"), url(\"" + url +
       ".ttf\") format(\"truetype\")", { weight: weight });
   }
-  const fonts = Promise.all([face("DejaVuSans", "400"), face("DejaVuSans-Bold", "700")].map(function (f) {
-    return f.load().then(function (loaded) { document.fonts.add(loaded); });
-  })).then(function () { return document.fonts.ready; });
+  const fonts = painted.then(function () {
+    return Promise.all([face("DejaVuSans", "400"), face("DejaVuSans-Bold", "700")].map(function (f) {
+      return f.load().then(function (loaded) { document.fonts.add(loaded); });
+    }));
+  }).then(function () { return document.fonts.ready; });
   const assets = Promise.all([atlasIndex, atlasImage, fonts]);
   assets.catch(function (e) { fail("mergegame: " + e.message); });
 
@@ -165,7 +176,11 @@
     locateFile: function (file) { return base + file; },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
-    setStatus: function (text) { if (!hook.error && hook.firstFrameMs === null && text) showStatus(text); },
+    // Emscripten's own lines ("Downloading data... (x/y)", "Running...") speak of game.data's
+    // few kilobytes alone: the loading line stays as it is until the first frame. (A longer
+    // line painted late is also what a browser takes for the page's largest paint.) Defined all
+    // the same: with it Emscripten starts main in a task of its own.
+    setStatus: function () {},
     onAbort: function (what) { fail("mergegame: the game stopped: " + what); },
     preRun: [function () {
       Module.addRunDependency("mergegame-assets");
@@ -226,10 +241,12 @@
   });
 
   showStatus("Loading…");
-  const gameScript = document.createElement("script");
-  gameScript.src = base + "game.js";
-  gameScript.onerror = function () { fail("mergegame: cannot load game.js"); };
-  document.body.appendChild(gameScript);
+  painted.then(function () {
+    const gameScript = document.createElement("script");
+    gameScript.src = base + "game.js";
+    gameScript.onerror = function () { fail("mergegame: cannot load game.js"); };
+    document.body.appendChild(gameScript);
+  });
 
   // ---- offline: the edition's worker, and storage the browser keeps ----
   // hook.storagePersisted: null until the browser has answered (or where it cannot be asked),
@@ -257,7 +274,7 @@
     if (!fixedEdition || !("serviceWorker" in navigator)) return Promise.resolve(null);
     const folder = base + fixedEdition + "/";
     const url = folder + "sw.js?atlas=" + (hook.atlasFormat || "webp");
-    return navigator.serviceWorker.register(url, { scope: folder }).then(function (registration) {
+    return navigator.serviceWorker.register(url, { scope: folder, updateViaCache: "none" }).then(function (registration) {
       hook.worker = "registered";
       // A page the worker already serves asks for a new build at each launch (a navigation
       // alone may not): found, it installs beside this one and plays from the next launch.

@@ -174,6 +174,7 @@ async function main() {
       kept[edition.name].progress = progressOf(d);
       kept[edition.name].precache = s2.build && s2.build.bytes;
       kept[edition.name].files = s2.build && s2.build.files;
+      kept[edition.name].usage = await again.evaluate(async () => (await navigator.storage.estimate()).usage);
       await again.close({ runBeforeUnload: true });
     }
 
@@ -201,17 +202,21 @@ async function main() {
       check(fromNetwork.length === 0, edition.name + ": offline, every file came from the worker" + (fromNetwork.length ? " (not: " + fromNetwork.join(", ") + ")" : ""));
       console.log("measure: " + edition.name + " offline: first frame " + Math.round(firstFrame) + " ms after navigation, " +
         Math.round(reloadFrame) + " ms on a reload; precache " + kept[edition.name].files + " files, " +
-        (kept[edition.name].precache / 1048576).toFixed(2) + " MiB (" + kept[edition.name].precache + " B)");
+        (kept[edition.name].precache / 1048576).toFixed(2) + " MiB (" + kept[edition.name].precache + " B); the site's storage then " +
+        (kept[edition.name].usage / 1048576).toFixed(2) + " MiB by navigator.storage.estimate()");
       kept[edition.name].progress = progressOf(d);
       await page.close({ runBeforeUnload: true });
     }
     await site.start();
 
     // ---- a second build: a new hash, installed beside, switched at the next launch ----
-    // Only the first edition's page changes, so only its hash does: the other edition's worker
-    // stays byte for byte the same, and so must its cache.
+    // The game is open when the new build lands (so an update the browser looks for by itself
+    // finds a page to wait for); a second tab's launch then asks for it.
     const edition = EDITIONS[0];
     const other = EDITIONS[1];
+    const first = await open(browser, site.base + edition.name + "/?scene=1&seed=4");
+    // Only the first edition's page changes, so only its hash does: the other edition's worker
+    // stays byte for byte the same, and so must its cache.
     const pageFile = path.join(dir, edition.name, "index.html");
     const html = fs.readFileSync(pageFile, "utf8");
     fs.writeFileSync(pageFile, html.replace("</body>", "<script>window.mergegameSecondBuild = true;</script>\n</body>"));
@@ -220,16 +225,27 @@ async function main() {
     check(fs.readFileSync(path.join(dir, other.name, "sw.js")).equals(otherWorker) &&
       !fs.readFileSync(path.join(dir, edition.name, "sw.js"), "utf8").includes(kept[edition.name].cache),
     "sealing again gives the changed edition a new cache name and leaves the other's worker as it was");
-    let page = await open(browser, site.base + edition.name + "/?scene=1&seed=4");
-    const running = await page.evaluate(() => !!window.mergegameSecondBuild);
-    await waitFor("the new worker installed beside the old", async () => (await workerState(page)).waiting, 20000);
+    let page = await open(browser, site.base + edition.name + "/?scene=1&seed=5");
+    // The page asks for a new build at its launch; Chromium may hold that check (and any other
+    // for the registration) for tens of seconds after the worker started serving, so the wait
+    // is long. How long it took is printed.
+    const asked = Date.now();
+    try {
+      await waitFor("the new worker installed beside the old", async () => (await workerState(page)).waiting, 120000);
+    } catch (e) {
+      console.log("the worker's state: " + JSON.stringify(await workerState(page)));
+      throw e;
+    }
+    console.log("measure: the new build was found and installed " + ((Date.now() - asked) / 1000).toFixed(1) + " s after the launch");
     let state = await workerState(page);
+    const running = await page.evaluate(() => !!window.mergegameSecondBuild) || await first.evaluate(() => !!window.mergegameSecondBuild);
     check(!running && state.keys.length === 2 && state.build.cache === kept[edition.name].cache,
-      "a new build installs in the background while the old one keeps serving the open game (" + state.keys.join(", ") + ")");
+      "a new build installs in the background while the old one keeps serving the open games (" + state.keys.join(", ") + ")");
     const before = progressOf(await dump(page, "before switch"));
+    await first.close({ runBeforeUnload: true });
     await page.close({ runBeforeUnload: true });
     // The next launch: no page of the old worker is left.
-    page = await open(browser, site.base + edition.name + "/?scene=1&seed=5");
+    page = await open(browser, site.base + edition.name + "/?scene=1&seed=6");
     await waitFor("the old cache to go", async () => (await workerState(page)).keys.length === 1, 20000);
     state = await workerState(page);
     const mark = await page.evaluate(() => !!window.mergegameSecondBuild);
