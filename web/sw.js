@@ -4,8 +4,9 @@
 // page loads, each with the SHA-256 of its bytes, and the name of the cache they go in, made from
 // a hash of them all. So a new build is a new worker (its bytes differ) with a new cache:
 //
-// - install fills that cache while the old worker goes on serving the old one; the worker then
-//   waits, so a running game never mixes two builds;
+// - install fills that cache while the old worker goes on serving the old one, copying each
+//   file whose bytes have not changed from the old cache and downloading only the others; the
+//   worker then waits, so a running game never mixes two builds;
 // - once no page of the old worker is left (the app was closed), the next launch activates this
 //   one, which deletes the edition's other caches;
 // - every request for a listed file is answered from the cache first, the network only for a
@@ -31,12 +32,38 @@ const urlOf = (f) => new URL(f.url, self.location.href).href;
 const listed = new Set(wanted.map(urlOf));
 const page = urlOf({ url: BUILD.page });
 
+function base64(buffer) {
+  let text = "";
+  const bytes = new Uint8Array(buffer);
+  for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  return btoa(text);
+}
+
+// The file as an earlier build of this edition keeps it, if its bytes are the ones listed: an
+// update then downloads only what changed, whatever the server's validators say.
+async function fromEarlierBuild(url, integrity) {
+  for (const key of await caches.keys()) {
+    if (!key.startsWith(PREFIX) || key === BUILD.cache) continue;
+    const hit = await (await caches.open(key)).match(url, { ignoreVary: true });
+    if (!hit) continue;
+    const body = await hit.arrayBuffer();
+    if ("sha256-" + base64(await crypto.subtle.digest("SHA-256", body)) !== integrity) continue;
+    return new Response(body, { status: hit.status, statusText: hit.statusText, headers: hit.headers });
+  }
+  return null;
+}
+
 async function fill() {
   const cache = await caches.open(BUILD.cache);
   // An install that stopped half-way left checked files here: they are kept.
   await Promise.all(wanted.map(async (f) => {
     const url = urlOf(f);
     if (await cache.match(url, { ignoreVary: true })) return;
+    const earlier = await fromEarlierBuild(url, f.integrity);
+    if (earlier) {
+      await cache.put(url, earlier);
+      return;
+    }
     const response = await fetch(new Request(url, {
       cache: "no-cache", integrity: f.integrity, credentials: "same-origin",
     }));

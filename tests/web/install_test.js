@@ -53,10 +53,13 @@ async function waitFor(what, test, ms) {
 async function siteServer(dir) {
   let server = await serve(dir, 0, "127.0.0.1");
   const port = server.address().port;
+  let before = 0; // bytes sent by the servers stopped so far
   return {
     port,
+    sent: () => before + (server ? server.bytesSent() : 0),
     base: "http://127.0.0.1:" + port + "/",
     stop: async () => {
+      before += server.bytesSent();
       server.closeAllConnections();
       await new Promise((done) => server.close(done));
       server = null;
@@ -225,6 +228,7 @@ async function main() {
     check(fs.readFileSync(path.join(dir, other.name, "sw.js")).equals(otherWorker) &&
       !fs.readFileSync(path.join(dir, edition.name, "sw.js"), "utf8").includes(kept[edition.name].cache),
     "sealing again gives the changed edition a new cache name and leaves the other's worker as it was");
+    const sentBefore = site.sent();
     let page = await open(browser, site.base + edition.name + "/?scene=1&seed=5");
     // The page asks for a new build at its launch; Chromium may hold that check (and any other
     // for the registration) for tens of seconds after the worker started serving, so the wait
@@ -237,6 +241,9 @@ async function main() {
       throw e;
     }
     console.log("measure: the new build was found and installed " + ((Date.now() - asked) / 1000).toFixed(1) + " s after the launch");
+    // Only the changed page and the new worker cross the wire; the rest comes from the old cache.
+    const updateBytes = site.sent() - sentBefore;
+    check(updateBytes < 64 * 1024, "the update downloads only what changed: " + updateBytes + " B on the wire for the launch and the new build");
     let state = await workerState(page);
     const running = await page.evaluate(() => !!window.mergegameSecondBuild) || await first.evaluate(() => !!window.mergegameSecondBuild);
     check(!running && state.keys.length === 2 && state.build.cache === kept[edition.name].cache,
