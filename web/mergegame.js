@@ -1,8 +1,9 @@
 // The page around the game's module: what must be there before main() runs (the edition's art
 // atlas in the module's file system and as an ImageBitmap, the game's font, the arguments), the
 // canvas sized to the viewport in device pixels with the safe area measured, the loading and
-// error lines, the ?stats overlay, and window.mergegame, the hook a test plays through. On an
-// edition's own page it also registers the edition's worker and asks to keep the storage.
+// error lines, the ?stats overlay, and window.mergegame, the hook a test plays through. Once the
+// game runs it asks the browser to keep the storage, and on an edition's own page it registers
+// the edition's worker.
 //
 // The build's files sit beside this script: the root page loads "mergegame.js", an edition's own
 // page (/lumenta/, /brimvale/) "../mergegame.js" with data-edition set, which fixes the edition.
