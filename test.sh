@@ -28,6 +28,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 fuzz/replay.sh
 echo "== web =="
+/usr/bin/python3 tests/web/subset_fonts_test.py
 # The browser edition in headless Chromium: the page build, then every browser test.
 MERGEGAME_JOBS="$jobs" ./scripts/build_web.sh
 for test in tests/web/*_test.js; do

@@ -28,6 +28,8 @@ packages=(
   # (dpkg-shlibdeps), the checks of the desktop entries, the AppStream files and the man page,
   # xvfb-run's xauth, and mount, which hides the source tree from the installed game
   python3-pil dpkg-dev file desktop-file-utils appstream groff-base xauth mount
+  # the browser edition's files: WebP atlas (cwebp), font subsets (woff2), app icons
+  webp python3-fonttools python3-brotli python3-pil
 )
 # Node and npm (emcc's optimiser, the browser test): Debian's, unless a node with npm is there.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then

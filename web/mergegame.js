@@ -1,9 +1,18 @@
 // The page around the game's module: what must be there before main() runs (the edition's art
 // atlas in the module's file system and as an ImageBitmap, the game's font, the arguments), the
 // canvas sized to the viewport in device pixels with the safe area measured, the loading and
-// error lines, the ?stats overlay, and window.mergegame, the hook a test plays through.
+// error lines, the ?stats overlay, and window.mergegame, the hook a test plays through. Once the
+// game runs it asks the browser to keep the storage, and on an edition's own page it registers
+// the edition's worker.
+//
+// The build's files sit beside this script: the root page loads "mergegame.js", an edition's own
+// page (/lumenta/, /brimvale/) "../mergegame.js" with data-edition set, which fixes the edition.
 (function () {
   "use strict";
+
+  const script = document.currentScript;
+  const base = new URL(".", script.src).href;
+  const fixedEdition = script.dataset.edition || null;
 
   const EDITIONS = ["lumenta", "brimvale"];
   const FONT_FAMILY = "MergeGame Sans";
@@ -14,6 +23,7 @@
 
   const hook = {
     edition: null,
+    atlasFormat: null, // "webp" or "png", once the atlas is decoded
     firstFrameMs: null, // performance.now() when the first game frame was drawn
     error: null,
     run: function () { throw new Error("mergegame: the game is not running yet"); },
@@ -41,7 +51,10 @@
 
   // ---- the query ----
   const query = new URLSearchParams(window.location.search);
-  const edition = query.get("edition") || "lumenta";
+  const edition = fixedEdition || query.get("edition") || "lumenta";
+  if (fixedEdition && query.has("edition") && query.get("edition") !== fixedEdition) {
+    console.warn("mergegame: this is the " + fixedEdition + " page; ?edition= is ignored here");
+  }
   if (EDITIONS.indexOf(edition) < 0) {
     fail("mergegame: unknown edition \"" + edition + "\" (lumenta or brimvale)");
     return;
@@ -70,25 +83,55 @@
   if (language !== null) args.push("--language", language);
 
   // ---- what the module needs before main ----
-  const art = "art/" + edition + "/";
+  const art = base + "art/" + edition + "/";
   function fetchOk(url) {
     return fetch(url).then(function (r) {
       if (!r.ok) throw new Error("cannot load " + url + " (" + r.status + ")");
       return r;
     });
   }
-  const atlasIndex = fetchOk(art + "atlas.json").then(function (r) { return r.text(); });
-  const atlasImage = fetchOk(art + "atlas.png")
-    .then(function (r) { return r.blob(); })
-    .then(function (blob) {
-      return createImageBitmap(blob, { premultiplyAlpha: "none", colorSpaceConversion: "none" });
-    });
-  const fonts = Promise.all([
-    new FontFace(FONT_FAMILY, "url(fonts/DejaVuSans.ttf)", { weight: "400" }),
-    new FontFace(FONT_FAMILY, "url(fonts/DejaVuSans-Bold.ttf)", { weight: "700" }),
-  ].map(function (face) {
-    return face.load().then(function (loaded) { document.fonts.add(loaded); });
-  })).then(function () { return document.fonts.ready; });
+  function decode(blob) {
+    return createImageBitmap(blob, { premultiplyAlpha: "none", colorSpaceConversion: "none" });
+  }
+  // Nothing is asked for before the loading line is on the screen: the first paint then never
+  // waits behind a megabyte of downloads, in a browser or in a page-load model (Lighthouse's
+  // counts every request started before the first paint as holding it up). An animation frame
+  // and a task after it, or a tenth of a second where frames do not run (a hidden tab).
+  const painted = new Promise(function (resolve) {
+    requestAnimationFrame(function () { setTimeout(resolve, 0); });
+    setTimeout(resolve, 100);
+  });
+  const atlasIndex = painted.then(function () { return fetchOk(art + "atlas.json"); })
+    .then(function (r) { return r.text(); });
+  // The atlas as WebP (near-lossless, half the PNG's bytes) where the browser decodes it, which
+  // a one-pixel lossless WebP tells; the PNG otherwise, or when the WebP copy fails.
+  const WEBP_PIXEL = "data:image/webp;base64,UklGRhoAAABXRUJQVlA4TA0AAAAvAAAAEAcQERGIiP4HAA==";
+  const webp = painted.then(function () { return fetch(WEBP_PIXEL); }).then(function (r) { return r.blob(); }).then(decode)
+    .then(function () { return true; }, function () { return false; });
+  const atlasImage = webp.then(function (ok) {
+    if (!ok) return null;
+    return fetchOk(art + "atlas.webp").then(function (r) { return r.blob(); }).then(decode)
+      .then(function (bitmap) { hook.atlasFormat = "webp"; return bitmap; }, function (e) {
+        console.warn("mergegame: the WebP atlas failed (" + e.message + "); loading the PNG");
+        return null;
+      });
+  }).then(function (bitmap) {
+    if (bitmap) return bitmap;
+    return fetchOk(art + "atlas.png").then(function (r) { return r.blob(); }).then(decode)
+      .then(function (png) { hook.atlasFormat = "png"; return png; });
+  });
+  // Subsets of DejaVu Sans to the characters the game's texts use (scripts/subset_fonts.py);
+  // the TrueType copies only for a browser without WOFF2.
+  function face(file, weight) {
+    const url = base + "fonts/" + file;
+    return new FontFace(FONT_FAMILY, "url(\"" + url + ".woff2\") format(\"woff2\"), url(\"" + url +
+      ".ttf\") format(\"truetype\")", { weight: weight });
+  }
+  const fonts = painted.then(function () {
+    return Promise.all([face("DejaVuSans", "400"), face("DejaVuSans-Bold", "700")].map(function (f) {
+      return f.load().then(function (loaded) { document.fonts.add(loaded); });
+    }));
+  }).then(function () { return document.fonts.ready; });
   const assets = Promise.all([atlasIndex, atlasImage, fonts]);
   assets.catch(function (e) { fail("mergegame: " + e.message); });
 
@@ -116,7 +159,7 @@
     if (faces[family]) return;
     faces[family] = new FontFace(family, "url(" + url + ")").load().then(function (face) {
       document.fonts.add(face);
-      hook.fontsLoaded.push(url);
+      hook.fontsLoaded.push(url.startsWith(base) ? url.slice(base.length) : url);
       Module.mergegameAdvances = {}; // measured in the faces there were
       if (game) Module.ccall("mergegame_fonts_arrived", null, ["number"], [game]);
     }, function (e) {
@@ -127,11 +170,11 @@
   function useLanguage(table) {
     hook.language = table;
     languageFamily = LANGUAGE_FACES[table] ? "MergeGame " + table : null;
-    if (languageFamily) loadFace(languageFamily, "fonts/" + table + ".woff2");
+    if (languageFamily) loadFace(languageFamily, base + "fonts/" + table + ".woff2");
     setFamilies();
   }
   function sawText(text) {
-    if (!languageFamily && CJK_CHARACTER.test(text)) loadFace(NAMES_FAMILY, "fonts/LanguageNames.woff2");
+    if (!languageFamily && CJK_CHARACTER.test(text)) loadFace(NAMES_FAMILY, base + "fonts/LanguageNames.woff2");
   }
 
   // ---- the viewport ----
@@ -176,9 +219,15 @@
   window.Module = {
     canvas: canvas,
     arguments: args,
+    // game.wasm and game.data beside this script, whichever folder the page is in.
+    locateFile: function (file) { return base + file; },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
-    setStatus: function (text) { if (!hook.error && hook.firstFrameMs === null && text) showStatus(text); },
+    // Emscripten's own lines ("Downloading data... (x/y)", "Running...") speak of game.data's
+    // few kilobytes alone: the loading line stays as it is until the first frame. (A longer
+    // line painted late is also what a browser takes for the page's largest paint.) Defined all
+    // the same: with it Emscripten starts main in a task of its own.
+    setStatus: function () {},
     onAbort: function (what) { fail("mergegame: the game stopped: " + what); },
     preRun: [function () {
       Module.addRunDependency("mergegame-assets");
@@ -252,8 +301,54 @@
   });
 
   showStatus("Loading…");
-  const script = document.createElement("script");
-  script.src = "game.js";
-  script.onerror = function () { fail("mergegame: cannot load game.js"); };
-  document.body.appendChild(script);
+  painted.then(function () {
+    const gameScript = document.createElement("script");
+    gameScript.src = base + "game.js";
+    gameScript.onerror = function () { fail("mergegame: cannot load game.js"); };
+    document.body.appendChild(gameScript);
+  });
+
+  // ---- offline: the edition's worker, and storage the browser keeps ----
+  // hook.storagePersisted: null until the browser has answered (or where it cannot be asked),
+  // then true when it agreed to keep this site's storage (the progress) under storage pressure,
+  // false when it did not. Module.mergegameStoragePersisted() gives the same as 1, 0 or -1 for
+  // the game's side (an EM_JS function can call it, e.g. for a line in the options dialog).
+  // hook.worker: null, then "registered" once the edition's worker is registered, "ready" once it
+  // is active, or "failed: reason".
+  hook.storagePersisted = null;
+  hook.worker = null;
+  Module.mergegameStoragePersisted = function () {
+    return hook.storagePersisted === null ? -1 : (hook.storagePersisted ? 1 : 0);
+  };
+  function keepStorage() {
+    const storage = navigator.storage;
+    if (!storage || !storage.persist || !storage.persisted) return Promise.resolve(null);
+    return storage.persisted().then(function (already) { return already || storage.persist(); })
+      .then(function (kept) { hook.storagePersisted = !!kept; return hook.storagePersisted; },
+        function (e) { console.warn("mergegame: cannot ask to keep the storage: " + e.message); return null; });
+  }
+  // Only an edition's own page has a worker (its folder is the worker's scope, and the app's).
+  // Registered after the first frame: the worker's install then revalidates the files the page
+  // has just loaded instead of racing it for the network.
+  function registerWorker() {
+    if (!fixedEdition || !("serviceWorker" in navigator)) return Promise.resolve(null);
+    const folder = base + fixedEdition + "/";
+    const url = folder + "sw.js?atlas=" + (hook.atlasFormat || "webp");
+    return navigator.serviceWorker.register(url, { scope: folder, updateViaCache: "none" }).then(function (registration) {
+      hook.worker = "registered";
+      // A page the worker already serves asks for a new build at each launch (a navigation
+      // alone may not): found, it installs beside this one and plays from the next launch.
+      if (navigator.serviceWorker.controller) registration.update().catch(function () { /* offline */ });
+      navigator.serviceWorker.ready.then(function () { hook.worker = "ready"; });
+      return registration;
+    }, function (e) {
+      hook.worker = "failed: " + e.message;
+      console.warn("mergegame: no offline play: " + e.message);
+      return null;
+    });
+  }
+  hook.offline = hook.ready.then(function () {
+    return Promise.all([registerWorker(), keepStorage()]);
+  });
+  hook.offline.catch(function () {});
 })();

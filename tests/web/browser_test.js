@@ -99,17 +99,20 @@ async function transferSizes() {
   });
   walk(page_dir);
   let raw = 0, gz = 0, oneRaw = 0, oneGz = 0;
-  const rows = files.map((f) => {
+  // The precompressed copies are the files' other forms, not files of their own.
+  const rows = files.filter((f) => !/\.(br|gz)$/.test(f)).map((f) => {
     const data = fs.readFileSync(f);
     const z = zlib.gzipSync(data, { level: 9 }).length;
+    const br = fs.existsSync(f + ".br") ? fs.statSync(f + ".br").size : null;
     raw += data.length;
     gz += z;
-    // What one edition's page loads: everything but the other edition's atlas.
-    if (!/art[\\/]brimvale/.test(f)) {
+    // What one edition's page loads: everything but the other edition's files (its art and
+    // its folder). scripts/measure_web.js counts what a visit really takes off the wire.
+    if (!/(^|[\\/])brimvale[\\/]/.test(path.relative(page_dir, f))) {
       oneRaw += data.length;
       oneGz += z;
     }
-    return path.relative(page_dir, f) + "  " + data.length + " B, gzip " + z + " B";
+    return path.relative(page_dir, f) + "  " + data.length + " B, gzip " + z + " B" + (br !== null ? ", brotli copy " + br + " B" : "");
   });
   return { rows, raw, gz, oneRaw, oneGz };
 }
