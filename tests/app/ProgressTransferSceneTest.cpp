@@ -2,15 +2,19 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "HeadlessSessionFixture.h"
 #include "app/cli/DataFolderTransfer.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/services/ProgressTransfer.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreJson.h"
 #include "engine/ui/Text.h"
@@ -96,6 +100,61 @@ TEST_F(ProgressTransferSceneTest, TheButtonsShowOnlyWhereTheFrontEndOffersTheTra
   const auto dump = nlohmann::json::parse(s.Dumps().back());
   EXPECT_EQ(dump["labels"]["MessageBoxOptions/ExportProgressLabel"], "Export progress");
   EXPECT_EQ(dump["labels"]["MessageBoxOptions/ImportProgressLabel"], "Import progress");
+}
+
+// A transfer whose device answers the request to keep its storage as the test says (a
+// browser's, which may answer later than the game starts).
+class AnsweringTransfer final : public engine::ProgressTransfer {
+ public:
+  explicit AnsweringTransfer(const std::optional<bool>& answer) : answer_(answer) {}
+  bool Export(std::string_view, std::string&, std::string&) override { return true; }
+  void RequestImport(std::function<void(engine::ImportedProgress)>) override {}
+  bool ReplaceProgress(std::string_view, std::string&) override { return false; }
+  std::optional<bool> ProgressKept() const override { return answer_; }
+
+ private:
+  const std::optional<bool>& answer_;
+};
+
+TEST_F(ProgressTransferSceneTest, TheOptionsSayWhetherTheDeviceKeepsTheProgressOnlyWhereItSays) {
+  // Without a transfer (the desktop's plain run) the line never shows.
+  s.Frames(2);
+  Options().Show();
+  s.Frames(1);
+  ASSERT_NE(Options().progressKeptLabel, nullptr);
+  EXPECT_FALSE(Options().progressKeptLabel->gameObject().activeSelf());
+  Options().Close();
+  s.Frames(40);
+
+  std::optional<bool> answer;
+  s.session.SetProgressTransfer(std::make_unique<AnsweringTransfer>(answer));
+  s.session.app().scenes().LoadScene(1);
+  s.Frames(3);
+  struct Case {
+    const char* name;
+    std::optional<bool> kept;
+    const char* shown;  // null: the line takes no room
+  };
+  const Case cases[] = {
+      {"no answer yet", std::nullopt, nullptr},
+      {"kept", true, "This browser keeps your progress."},
+      {"may be cleared", false,
+       "This browser may clear your progress when it runs short of space: export it to keep it "
+       "safe."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    answer = c.kept;
+    Options().Show();
+    s.Frames(1);
+    engine::Text* line = Options().progressKeptLabel;
+    EXPECT_EQ(line->gameObject().activeSelf(), c.shown != nullptr);
+    if (c.shown != nullptr) {
+      EXPECT_EQ(line->text(), c.shown);
+    }
+    Options().Close();
+    s.Frames(40);
+  }
 }
 
 TEST_F(ProgressTransferSceneTest, AnExportedFileImportedOnAnotherGameRestartsItOnThatProgress) {

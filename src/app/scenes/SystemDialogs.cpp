@@ -79,6 +79,10 @@ game::MessageBoxOptions& BuildOptions(engine::Scene& scene, game::MessageBoxCont
   dialog.importButton = &d.Button("ImportProgress", "options_import", [self] {
                             self->ImportProgress();
                           }).gameObject();
+  // Whether the browser keeps the progress; hidden (taking no room) where nobody says.
+  dialog.progressKeptLabel =
+      &d.Text("ProgressKept", "options_progress_kept", 2, DialogLayout::kTextFont - 8);
+  dialog.progressKeptLabel->gameObject().SetActive(false);
   // The way back to the menu for a player with neither Back nor Escape (a mouse only), beside
   // Close: the dialog grows no taller for it.
   const int ways = d.Row();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,11 @@ class ProgressTransfer {
   // reaches the saved progress. False with one line in error when the progress could not be
   // written: nothing has changed then and the game plays on.
   virtual bool ReplaceProgress(std::string_view json, std::string& error) = 0;
+
+  // Whether the device has agreed to keep the stored progress when it runs short of room (a
+  // browser's persistent storage): true kept, false it may be cleared; nullopt where the device
+  // does not say or has not answered yet (a desktop keeps its files as any other file).
+  virtual std::optional<bool> ProgressKept() const { return std::nullopt; }
 
   // Called by the front end before it builds each scene, when no scene runs: a transfer that
   // restarts the game inside the same process writes the new progress there.

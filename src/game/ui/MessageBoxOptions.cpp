@@ -1,5 +1,7 @@
 #include "game/ui/MessageBoxOptions.h"
 
+#include <optional>
+
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/Container.h"
@@ -65,6 +67,15 @@ void MessageBoxOptions::Show() {
   for (engine::GameObject* button : {exportButton, importButton}) {
     if (button != nullptr) {
       button->SetActive(progressTransfer != nullptr);
+    }
+  }
+  if (progressKeptLabel != nullptr) {
+    const std::optional<bool> kept =
+        progressTransfer != nullptr ? progressTransfer->ProgressKept() : std::nullopt;
+    progressKeptLabel->gameObject().SetActive(kept.has_value());
+    if (kept) {
+      progressKeptLabel->SetText(
+          app().localization().Get(*kept ? "options_progress_kept" : "options_progress_not_kept"));
     }
   }
   tutorialManager->DisablePointer();

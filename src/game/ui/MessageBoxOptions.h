@@ -44,6 +44,9 @@ class MessageBoxOptions : public engine::Component {
   // the dialog that tells what became of them.
   engine::GameObject* exportButton = nullptr;
   engine::GameObject* importButton = nullptr;
+  // Set in the scene; optional: says whether the device keeps the progress (shown only where
+  // the transfer knows, a browser that answered the request to keep its storage).
+  engine::Text* progressKeptLabel = nullptr;
   MessageBoxProgressTransfer* transferResult = nullptr;
 
   // Injected, required but for progressTransfer: never null once injected.

@@ -37,6 +37,10 @@ void WebProgressTransfer::RequestImport(std::function<void(engine::ImportedProgr
   });
 }
 
+std::optional<bool> WebProgressTransfer::ProgressKept() const {
+  return page_ != nullptr ? page_->StoragePersisted() : std::nullopt;
+}
+
 bool WebProgressTransfer::ReplaceProgress(std::string_view json, std::string& error) {
   // Read through the store's own import, so exactly what --import-store takes is taken.
   auto parsed = engine::KeyValueStore::InMemory();

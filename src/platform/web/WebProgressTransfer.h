@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,9 @@ class TransferPage {
   virtual void ChooseFile(size_t maxBytes, std::function<void(engine::ImportedProgress)> done) = 0;
   // Reloads the page soon (after the current call has returned).
   virtual void Reload() = 0;
+  // The browser's answer to the page's request to keep its storage (navigator.storage.persist),
+  // nullopt until it has answered.
+  virtual std::optional<bool> StoragePersisted() const { return std::nullopt; }
 };
 
 // Export and import of progress in the browser: the export is a download of the store's JSON
@@ -37,6 +41,7 @@ class WebProgressTransfer final : public engine::ProgressTransfer {
   bool Export(std::string_view json, std::string& where, std::string& error) override;
   void RequestImport(std::function<void(engine::ImportedProgress)> done) override;
   bool ReplaceProgress(std::string_view json, std::string& error) override;
+  std::optional<bool> ProgressKept() const override;
 
   // An import without the options dialog (the page's hook for tests and tools): the same checks
   // as the dialog's (size, then CheckStoreJson), then ReplaceProgress. False with the reason and

@@ -10,6 +10,11 @@
 
 // The page code below is JavaScript, which the C++ formatter would break (=== into == =).
 // clang-format off
+// The page's answer to navigator.storage.persist(): 1 kept, 0 not, -1 not known (yet).
+EM_JS(int, mergegame_storage_persisted, (), {
+  return Module.mergegameStoragePersisted ? Module.mergegameStoragePersisted() : -1;
+});
+
 EM_JS(void, mergegame_transfer_attach, (void* page), {
   Module.mergegameTransferPage = page;
   window.mergegame = window.mergegame || {};
@@ -182,6 +187,14 @@ void BrowserTransferPage::ImportFromHook() {
 
 void BrowserTransferPage::Reload() {
   mergegame_transfer_reload();
+}
+
+std::optional<bool> BrowserTransferPage::StoragePersisted() const {
+  const int answer = mergegame_storage_persisted();
+  if (answer < 0) {
+    return std::nullopt;
+  }
+  return answer == 1;
 }
 
 }  // namespace platform

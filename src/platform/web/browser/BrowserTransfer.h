@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,7 @@ class BrowserTransferPage final : public TransferPage {
   bool Download(std::string_view fileName, std::string_view text, std::string& error) override;
   void ChooseFile(size_t maxBytes, std::function<void(engine::ImportedProgress)> done) override;
   void Reload() override;
+  std::optional<bool> StoragePersisted() const override;
 
   void SetImportHook(ImportHook hook) { hook_ = std::move(hook); }
 
