@@ -66,7 +66,9 @@ async function open(browser, url, languages, store) {
   return { page, context, net };
 }
 
-const fontsFetched = (net) => net.urls.filter((u) => /\/fonts\/.*\.woff2$/.test(u)).map((u) => u.replace(/.*\/fonts\//, ""));
+// The language faces fetched (DejaVu, the faces every language draws in, comes as woff2 too).
+const fontsFetched = (net) => net.urls.filter((u) => /\/fonts\/.*\.woff2$/.test(u))
+  .map((u) => u.replace(/.*\/fonts\//, "")).filter((f) => !f.startsWith("DejaVu"));
 const language = (page) => page.evaluate(() => window.mergegame.language);
 
 async function waitForFont(page, url) {
