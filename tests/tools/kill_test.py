@@ -34,7 +34,8 @@ with --dump-store and checks it against the last dump line it saw:
 and, from the first dump of the next run on the same folder:
 
   offline    the offline-earnings dialog is open exactly when the time since the stored play time
-             is above 60 s or an offer was pending at the kill
+             is above 60 s on a field that earns (one with an unpacked element) or an offer was
+             pending at the kill
   reward     a level-up, offline-earnings or time-warp offer that was open at the kill (also with
              its rewarded video on screen) and that the step after the dump cannot have settled
              is offered again; none is offered that cannot have been pending
@@ -231,6 +232,12 @@ def stored_elements(store):
     except ValueError:
         return None
     return [tuple(numbers[i:i + 5]) for i in range(0, len(numbers), 5)]
+
+
+def earns(store):
+    """Whether the stored field earns while the game is away: only an unpacked element does, so a
+    field of boxes and chests alone (a new player's) is owed no offline offer."""
+    return any(b == 0 for _, _, _, _, b in stored_elements(store) or [])
 
 
 def stored_cells(store):
@@ -893,7 +900,7 @@ class Worker:
                       dumps[-1] if dumps else None, script, out)
             self.fresh()
             return
-        self.check_store(store, dumps, seen, script, killed, start_ms, away)
+        self.check_store(store, dumps, seen, script, killed, start_ms, away, before)
         if self.args.trace:
             last = dumps[-1]["tag"] if dumps else None
             after = next((json.dumps(script.steps[i + 1]) for i, st in enumerate(script.steps)
@@ -914,11 +921,10 @@ class Worker:
         expect = self.expect
         first = dumps[0]
         on = set(first.get("dialogs", []))
-        # Nothing earns on a field without an unpacked element (a new player's): no time away
-        # is owed for it, though an offer left pending still is.
-        earns = any(b == 0 for _, _, _, _, b in stored_elements(store_before) or [])
+        # No time away is owed for a field that earns nothing, though an offer left pending
+        # still is.
         pending = expect is not None and OFFLINE in expect.required
-        if away is not None and not earns and not pending:
+        if away is not None and not earns(store_before) and not pending:
             self.report.skip("offline: nothing stored earns")
         elif away is not None:
             maybe = expect is not None and OFFLINE in expect.possible
@@ -984,7 +990,8 @@ class Worker:
             self.fail("lessons", "a complete tutorial is stored as under way again", last,
                       script, store)
 
-    def check_store(self, store, dumps, seen, script, killed, start_ms, away):
+    def check_store(self, store, dumps, seen, script, killed, start_ms, away, before):
+        """before is the store the run started on."""
         last = dumps[-1] if dumps else None
         # Which step followed the last dump: the one that ran when the kill came.
         step_index = None
@@ -1033,7 +1040,9 @@ class Worker:
             nxt_expect = Expectation(script.steps, None)
             if self.expect is not None:
                 nxt_expect.carry(self.expect)
-            if away is not None and away > OFFLINE_THRESHOLD:
+            # The start counted an offer only if its field earned: with boxes and chests alone
+            # it counted nothing, and the next start owes nothing for the time away either.
+            if away is not None and away > OFFLINE_THRESHOLD and earns(before):
                 nxt_expect.required[OFFLINE] = "the run before was killed while starting, " \
                     "%.1f s after the stored play time" % away
             nxt_expect.possible.add(OFFLINE)
