@@ -184,7 +184,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # open in the desktop's browser through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-noto-color-emoji")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# Noto CJK draws Japanese, Korean and Chinese; without it those languages show empty boxes.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 # The package's version carries the build number, which exists only once the game is built.
