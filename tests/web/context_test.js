@@ -28,7 +28,7 @@ const tally = kit.tally();
 const { check, consoleLines } = tally;
 const { ready, run, dump, frames, elements } = kit;
 
-// The canvas's own context: the game asks for WebGL 1 (WebGlRenderer::Init), and a canvas hands
+// The canvas's own context: the game asks for WebGL 1 (WebGlSurface::Init), and a canvas hands
 // back the context it already has for the same kind.
 async function loseContext(page) {
   return page.evaluate(() => {

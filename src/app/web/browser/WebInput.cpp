@@ -101,6 +101,7 @@ EM_BOOL WebInput::OnTouch(int type, const EmscriptenTouchEvent* event, void* sel
         break;
     }
   }
+  me->game_->Wake();
   // Kept from the browser: no scrolling, zooming, pull-to-refresh or emulated mouse clicks.
   return EM_TRUE;
 }
@@ -115,23 +116,28 @@ EM_BOOL WebInput::OnMouse(int type, const EmscriptenMouseEvent* event, void* sel
       if (event->button == 0 && !me->mouseDown_) {
         me->mouseDown_ = true;
         input.PointerDown(kMousePointer, at);
+        me->game_->Wake();
       }
       return EM_TRUE;
     case EMSCRIPTEN_EVENT_MOUSEMOVE:
+      // A mouse passing over the game without a button held changes nothing: no wake.
       if (me->mouseDown_) {
         input.PointerMove(kMousePointer, at);
+        me->game_->Wake();
       }
       return EM_FALSE;
     case EMSCRIPTEN_EVENT_MOUSEUP:
       if (event->button == 0 && me->mouseDown_) {
         me->mouseDown_ = false;
         input.PointerUp(kMousePointer, at);
+        me->game_->Wake();
       }
       return EM_TRUE;
     default:  // left the canvas: a held button lets go where it left
       if (me->mouseDown_) {
         me->mouseDown_ = false;
         input.PointerUp(kMousePointer, at);
+        me->game_->Wake();
       }
       return EM_FALSE;
   }
@@ -145,6 +151,7 @@ EM_BOOL WebInput::OnWheel(int, const EmscriptenWheelEvent* event, void* self) {
                                                           : 1.0;
   me->session_->input().Scroll(me->mouse_, {static_cast<float>(-event->deltaX / per),
                                             static_cast<float>(-event->deltaY / per)});
+  me->game_->Wake();
   return EM_TRUE;
 }
 
@@ -172,6 +179,7 @@ EM_BOOL WebInput::OnKey(int, const EmscriptenKeyboardEvent* event, void* self) {
     // Anything else is the browser's (reload, developer tools, ...).
     return EM_FALSE;
   }
+  me->game_->Wake();
   return EM_TRUE;
 }
 
@@ -181,6 +189,7 @@ EM_BOOL WebInput::OnFocus(int type, const EmscriptenFocusEvent*, void* self) {
   const bool focused = type == EMSCRIPTEN_EVENT_FOCUS;
   if (app.hasFocus() != focused && !app.quitRequested()) {
     app.SetFocus(focused);
+    me->game_->Wake();
   }
   return EM_FALSE;
 }
