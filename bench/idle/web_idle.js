@@ -2,9 +2,11 @@
 // served on 127.0.0.1 and opened in a fresh headless Chromium (WebGL through SwiftShader) at
 // 390 x 844 CSS pixels, device pixel ratio 2, on a stored full field (make_store.py, as the
 // desktop's rows); after the warm-up the CPU time of the whole browser process tree is summed
-// over the window. Counted in the page, without adding any work of its own (no animation frame of
-// its own, no timer): the frames that drew (a task that called a draw), the draw calls, and the
-// animation frames the page asked for.
+// over the window. Counted without adding any work to the page (no animation frame of its own,
+// no timer): the frames presented and their draw calls (WebGL draw calls, or the 2D surface's
+// pictures) and the game's steps as the game counts them (mergegame_loop_counts); for a build
+// that counts none of it, the frames that drew (a task that called a WebGL draw) and its draw
+// calls; and the animation frames the page asked for.
 //
 //   node bench/idle/web_idle.js --page DIR[?QUERY] [--page DIR[?QUERY]]...
 //                               [--scene 3x3|30x30|all] [--seconds S] [--warmup S] [--rounds N]
@@ -179,13 +181,18 @@ async function measureOne(pageSpec, scene) {
     const w1 = process.hrtime.bigint();
     const c1 = await loop();
     const wall = Number(w1 - w0) / 1e9;
-    const frames = c1.frames - c0.frames;
+    // Frames and their draw calls as the game counts them (WebGL draw calls, or the 2D
+    // surface's pictures); a build that counts nothing by those in the page.
+    const own = c0.own && c1.own;
+    const frames = own ? c1.own.presented - c0.own.presented : c1.frames - c0.frames;
+    const calls = own ? c1.own.drawCallsTotal - c0.own.drawCallsTotal : c1.draws - c0.draws;
     const r = {
       cpu: (100 * ticksBetween(t0, t1)) / TICKS / wall,
       fps: frames / wall,
-      drawsPerFrame: frames ? (c1.draws - c0.draws) / frames : 0,
+      drawsPerFrame: frames ? calls / frames : 0,
       rafs: (c1.rafs - c0.rafs) / wall,
-      steps: c0.own && c1.own ? (c1.own.steps - c0.own.steps) / wall : NaN,
+      steps: own ? (c1.own.steps - c0.own.steps) / wall : NaN,
+      surface: own ? c1.own.surface : "webgl",
       kinds: byProcess ? Object.entries(ticksByKind(t0, t1)).map(([k, v]) => k + " " + ((100 * v) / TICKS / wall).toFixed(1)).join(", ") : "",
     };
     await page.close();
@@ -199,12 +206,12 @@ async function measureOne(pageSpec, scene) {
 
 async function main() {
   const row = (cols) => console.log(cols.map((c, i) => (i < 3 ? String(c).padEnd(9) : String(c).padStart(9))).join(" ").trimEnd());
-  if (header) row(["scene", "front", "build", "cpu_%", "fps", "draws/f", "rAF/s", "steps/s", "  page"]);
+  if (header) row(["scene", "surface", "build", "cpu_%", "fps", "calls/f", "rAF/s", "steps/s", "  page"]);
   for (let round = 0; round < rounds; round++) {
     for (const scene of sceneList) {
       for (let b = 0; b < pages.length; b++) {
         const r = await measureOne(pages[b], scene);
-        row([scene, "browser", b, r.cpu.toFixed(1), r.fps.toFixed(1), r.drawsPerFrame.toFixed(1), r.rafs.toFixed(1),
+        row([scene, r.surface, b, r.cpu.toFixed(1), r.fps.toFixed(1), r.drawsPerFrame.toFixed(1), r.rafs.toFixed(1),
           Number.isNaN(r.steps) ? "-" : r.steps.toFixed(1), "  " + pages[b]]);
         if (r.kinds) console.log("          by process: " + r.kinds);
       }

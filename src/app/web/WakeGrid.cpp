@@ -10,8 +10,12 @@ bool WakeGrid::OnFrame(double nowMs) {
     return false;
   }
   // Not before it is due: a step that comes early finds nothing changed yet and only costs
-  // another step right after it.
-  if (!woken_ && !everyFrame_ && nowMs < dueMs_ - kSlackMs) {
+  // another step right after it. A frame asked for once the step was due is its frame, whatever
+  // the time the display gives it (a frame's time is when it began, which may be before the
+  // timer that asked for it fired).
+  const bool due = askedWhenDue_ || nowMs >= dueMs_ - kSlackMs;
+  askedWhenDue_ = false;
+  if (!woken_ && !everyFrame_ && !due) {
     ++counts_.idle;
     return false;
   }
@@ -45,6 +49,7 @@ WakeGrid::Ask WakeGrid::Schedule(double nowMs) {
   // display's frames.
   if (woken_ || everyFrame_ || wait <= 1.5 * frameMs_) {
     framePending_ = true;
+    askedWhenDue_ = wait <= kSlackMs;
     timerSet_ = false;  // a wake overtakes a sleeping timer: the caller drops it
     ++counts_.requests;
     return {Ask::Kind::Frame, 0.0};
@@ -54,8 +59,9 @@ WakeGrid::Ask WakeGrid::Schedule(double nowMs) {
   }
   timerSet_ = true;
   ++counts_.timers;
-  // Woken when it is due, to ask for the animation frame it lands on.
-  return {Ask::Kind::Timer, wait - kSlackMs};
+  // Woken when it is due (a timer may fire a little early), to ask for the animation frame it
+  // lands on.
+  return {Ask::Kind::Timer, wait};
 }
 
 }  // namespace app

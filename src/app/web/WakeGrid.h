@@ -39,7 +39,8 @@ class WakeGrid {
   // everyFrame: a step on every animation frame (the page's ?wake=every-frame, for comparison).
   explicit WakeGrid(bool everyFrame = false) : everyFrame_(everyFrame) {}
 
-  // An animation frame came at `nowMs`: true when the game steps in it.
+  // An animation frame came, with the display's time for it (`nowMs`): true when the game steps
+  // in it.
   bool OnFrame(double nowMs);
   // The step that started at `startMs` is done; the next is due `secondsToNext` after its start
   // (engine::FramePacing::SecondsToNextFrame), the frame interval being `frameSeconds`.
@@ -68,6 +69,7 @@ class WakeGrid {
   bool stopped_ = false;
   bool woken_ = true;  // the first frame steps
   bool framePending_ = false;
+  bool askedWhenDue_ = false;  // the frame pending was asked for once the step was due
   bool timerSet_ = false;
   double dueMs_ = 0.0;
   double frameMs_ = 1000.0 / 60.0;

@@ -101,7 +101,7 @@ TEST(WakeGridTest, AFrameThatComesBeforeAnythingIsDueReturnsAtOnce) {
   grid.Stepped(0.0, 0.25, kFrame);
   const WakeGrid::Ask sleep = grid.Schedule(1.0);
   EXPECT_EQ(sleep.kind, Kind::Timer);
-  EXPECT_NEAR(sleep.delayMs, 250.0 - 1.0 - WakeGrid::kSlackMs, 1e-9);
+  EXPECT_NEAR(sleep.delayMs, 250.0 - 1.0, 1e-9);
   EXPECT_EQ(grid.Schedule(2.0).kind, Kind::Nothing) << "the timer is set already";
   // A frame asked for by someone else, long before the step is due.
   EXPECT_FALSE(grid.OnFrame(100.0));
@@ -110,9 +110,26 @@ TEST(WakeGridTest, AFrameThatComesBeforeAnythingIsDueReturnsAtOnce) {
   // The timer fires when the step is due; the frame after it steps.
   grid.OnTimer();
   EXPECT_EQ(grid.Schedule(248.0).kind, Kind::Frame);
-  EXPECT_FALSE(grid.OnFrame(247.0)) << "not before it is due";
-  EXPECT_EQ(grid.Schedule(247.0).kind, Kind::Frame);
   EXPECT_TRUE(grid.OnFrame(250.5));
+  EXPECT_EQ(grid.counts().idle, 1u);
+}
+
+TEST(WakeGridTest, AFrameAskedForOnceTheStepIsDueStepsWhateverItsTime) {
+  WakeGrid grid;
+  grid.Schedule(0.0);
+  grid.OnFrame(0.0);
+  grid.Stepped(0.0, 0.25, kFrame);
+  grid.Schedule(1.0);
+  grid.OnTimer();
+  EXPECT_EQ(grid.Schedule(249.0).kind, Kind::Frame);
+  // The display's frame began before the timer fired.
+  EXPECT_TRUE(grid.OnFrame(240.0));
+  // One asked for a frame ahead (the display's next frame is due then) waits for its time.
+  grid.Stepped(240.0, kFrame, kFrame);
+  EXPECT_EQ(grid.Schedule(245.0).kind, Kind::Frame);
+  EXPECT_FALSE(grid.OnFrame(250.0));
+  EXPECT_EQ(grid.Schedule(251.0).kind, Kind::Frame);
+  EXPECT_TRUE(grid.OnFrame(256.7));
 }
 
 TEST(WakeGridTest, InputWakesTheNextFrameOverASleepingTimer) {

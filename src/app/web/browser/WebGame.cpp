@@ -210,8 +210,8 @@ void WebGame::StartLoop() {
   Schedule();
 }
 
-EM_BOOL WebGame::OnAnimationFrame(double, void* self) {
-  static_cast<WebGame*>(self)->AnimationFrame();
+EM_BOOL WebGame::OnAnimationFrame(double time, void* self) {
+  static_cast<WebGame*>(self)->AnimationFrame(time);
   return EM_FALSE;
 }
 
@@ -248,8 +248,10 @@ void WebGame::CancelTimer() {
   }
 }
 
-void WebGame::AnimationFrame() {
-  const double start = emscripten_get_now();
+void WebGame::AnimationFrame(double frameMs) {
+  // The frame's own time, the display's: a step due one frame after the last lands on the next
+  // frame whatever the delay of this callback.
+  const double start = frameMs;
   if (!running_ || !grid_.OnFrame(start)) {
     Schedule();
     return;
@@ -414,6 +416,9 @@ const std::string& WebGame::LoopCountsJson() {
                       {"callbacks", c.callbacks},   {"idle", c.idle},
                       {"steps", c.steps},           {"hiddenRequests", hiddenRequests_},
                       {"hiddenSteps", hiddenSteps_}};
+  // The game's time and the real time its steps carried, since the start.
+  j["gameTime"] = session_.app().time().time;
+  j["realTime"] = session_.app().time().unscaledTime;
   if (renderer_) {
     const platform::WebRenderer::Stats& r = renderer_->stats();
     j["presented"] = r.presented;

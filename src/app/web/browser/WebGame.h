@@ -72,8 +72,9 @@ class WebGame {
   const std::string& StatsJson();
   // What the loop and the renderer did so far, as JSON (until the next call): animation frames
   // asked for and come, those that returned at once, timers, game steps, requests and steps made
-  // while the page was hidden, frames presented (in part or whole) and skipped, the last
-  // frame's draw calls, regions and redrawn pixels, and the surface drawn on.
+  // while the page was hidden, the game's time and real time, frames presented (in part or
+  // whole) and skipped, the last frame's draw calls, regions and redrawn pixels, and the surface
+  // drawn on.
   const std::string& LoopCountsJson();
   // The kept picture brought up to the game's present state (drawn whole first when `whole`),
   // read back: JSON with the pixels' place in the module's memory (RGBA rows from the top,
@@ -99,7 +100,8 @@ class WebGame {
   static std::string PageOption(const char* name);
   static EM_BOOL OnAnimationFrame(double time, void* self);
   static void OnTimer(void* self);
-  void AnimationFrame();
+  // An animation frame of the display at frameMs (the page's clock).
+  void AnimationFrame(double frameMs);
   // Asks the browser for what the wake grid wants next.
   void Schedule();
   void CancelTimer();

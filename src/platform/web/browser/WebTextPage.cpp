@@ -254,8 +254,8 @@ WebTextEntry WebTextPage::Render(const engine::TextPictureKey& key) {
   const int alignment = key.align == WebTextAlign::Left     ? 0
                         : key.align == WebTextAlign::Center ? 1
                                                             : 2;
-  if (!made_ ||
-      mergegame_text_raster(key.text.c_str(), key.rasterSize, key.wrapWidth, alignment, size) == 0) {
+  if (!made_ || mergegame_text_raster(key.text.c_str(), key.rasterSize, key.wrapWidth, alignment,
+                                      size) == 0) {
     engine::Log::Error("render: cannot draw the text '" + key.text + "' with the page's canvas");
     return {};
   }
