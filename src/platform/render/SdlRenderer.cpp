@@ -120,6 +120,7 @@ void SdlRenderer::Draw(const engine::Scene& scene, const engine::Camera* camera,
   BeginFrame(screen);
   Clear(camera ? camera->backgroundColor : Color::Hex(0x1E2A38));
   engine::BuildDrawList(scene, list_);
+  engine::DropCoveredItems(list_, screen.width(), screen.height());
   stats_.drawn = 0;
   stats_.culled = 0;
   engine::Rect view{};
@@ -136,6 +137,7 @@ void SdlRenderer::Draw(const engine::Scene& scene, const engine::Camera* camera,
 bool SdlRenderer::RenderIfChanged(const engine::Scene& scene, const engine::Camera* camera,
                                   const engine::Screen& screen) {
   engine::BuildDrawList(scene, list_);
+  engine::DropCoveredItems(list_, screen.width(), screen.height());
   const Color clear = camera ? camera->backgroundColor : Color::Hex(0x1E2A38);
   engine::Rect view{};
   float ppu = 1.0f;

@@ -143,6 +143,7 @@ void WebRenderer::Render(const engine::Scene& scene, const engine::Camera* camer
     return;
   }
   engine::BuildDrawList(scene, list_);
+  engine::DropCoveredItems(list_, screen.width(), screen.height());
   // Over whatever is in the canvas: the kept picture is no longer known.
   hasPresented_ = false;
   damage_.Forget();
@@ -152,6 +153,7 @@ void WebRenderer::Render(const engine::Scene& scene, const engine::Camera* camer
 bool WebRenderer::RenderIfChanged(const engine::Scene& scene, const engine::Camera* camera,
                                   const engine::Screen& screen) {
   engine::BuildDrawList(scene, list_);
+  engine::DropCoveredItems(list_, screen.width(), screen.height());
   const engine::Color clear = camera ? camera->backgroundColor : engine::Color::Hex(0x1E2A38);
   engine::Rect view{};
   float ppu = 1.0f;
