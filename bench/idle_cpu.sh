@@ -5,6 +5,16 @@
 #   bench/idle_cpu.sh [--binary PATH]... [--scene menu|3x3|30x30|all] [--seconds S]
 #                     [--warmup S] [--window WxH]
 #                     [--renderer software|default|opengl|both|all]
+#                     [--web [--page DIR[?QUERY]]... [--rounds N]]
+#
+# --web adds the browser edition's figures below the desktop's (which it measures at the
+# browser's size, 390 x 844, with the game's own renderer, unless told otherwise): each page
+# folder (default build/web; a QUERY such as ?draw=webgl is added to the page's address) served
+# and opened in a fresh headless Chromium with SwiftShader at 390 x 844 CSS pixels, device pixel
+# ratio 2, on the same full fields (3 x 3 and 30 x 30 unless --scene says), 30 s windows: the CPU
+# of the whole browser process tree, frames presented a second, draw calls a frame, animation
+# frames asked for and game steps a second (bench/idle/web_idle.js). Several --page options
+# measure several builds side by side in one run, as several --binary options do.
 #
 # Several --binary options measure several builds in the same run, one after the other for
 # every scene and renderer, so their figures sit side by side (default: this tree's release).
@@ -25,18 +35,36 @@ seconds=20
 warmup=14
 window="540x960"
 renderers="both"
+web=0
+pages=()
+rounds=1
+window_given=0
+scene_given=0
+seconds_given=0
+renderer_given=0
 while [ $# -gt 0 ]; do
   case "$1" in
+    --web) web=1; shift ;;
+    --page) pages+=("$2"); shift 2 ;;
+    --rounds) rounds="$2"; shift 2 ;;
     --binary) binaries+=("$2"); shift 2 ;;
-    --scene) scenes="$2"; shift 2 ;;
-    --seconds) seconds="$2"; shift 2 ;;
+    --scene) scenes="$2"; scene_given=1; shift 2 ;;
+    --seconds) seconds="$2"; seconds_given=1; shift 2 ;;
     --warmup) warmup="$2"; shift 2 ;;
-    --window) window="$2"; shift 2 ;;
-    --renderer) renderers="$2"; shift 2 ;;
-    -h|--help) sed -n '2,21p' "$0"; exit 0 ;;
+    --window) window="$2"; window_given=1; shift 2 ;;
+    --renderer) renderers="$2"; renderer_given=1; shift 2 ;;
+    -h|--help) sed -n '2,/^set -euo/{/^set -euo/!p}' "$0"; exit 0 ;;
     *) echo "idle_cpu: unknown option $1" >&2; exit 2 ;;
   esac
 done
+if [ "$web" = 1 ]; then
+  [ "$scene_given" = 0 ] && scenes="3x3 30x30"
+  [ "$window_given" = 0 ] && window="390x844"
+  [ "$seconds_given" = 0 ] && seconds=30
+  [ "$renderer_given" = 0 ] && renderers="default"
+  [ ${#pages[@]} -eq 0 ] && pages=("$here/../build/web")
+  command -v node >/dev/null || { echo "idle_cpu: node is missing (scripts/deps.sh installs it)" >&2; exit 2; }
+fi
 [ "$scenes" = "all" ] && scenes="menu 3x3 30x30"
 [ "$renderers" = "both" ] && renderers="software default"
 [ "$renderers" = "all" ] && renderers="software default opengl"
@@ -131,3 +159,21 @@ for scene in $scenes; do
    done
   done
 done
+
+if [ "$web" = 1 ]; then
+  web_scenes=""
+  for scene in $scenes; do
+    case "$scene" in
+      3x3|30x30) web_scenes="${web_scenes:+$web_scenes,}$scene" ;;
+    esac
+  done
+  if [ -n "$web_scenes" ]; then
+    echo
+    page_args=()
+    for page in "${pages[@]}"; do
+      page_args+=(--page "$page")
+    done
+    node "$here/idle/web_idle.js" "${page_args[@]}" --scene "$web_scenes" --seconds "$seconds" \
+      --warmup "$warmup" --rounds "$rounds" --header
+  fi
+fi

@@ -4,7 +4,7 @@
 // first_frame_ms.
 //
 // BM_WebGlBatch: the browser's work for the same frame on the CPU (the draw list and the batch of
-// vertices and draw calls WebGlRenderer uploads), over the exported atlas; labels come from a
+// vertices and draw calls WebRenderer submits), over the exported atlas; labels come from a
 // cache that already holds them, as in a steady frame.
 //
 // Set RENDER_FRAME_PNG=prefix to also save the frames as prefix_30x30.png and prefix_7x9.png.
@@ -204,7 +204,7 @@ class CachedTexts final : public platform::WebTextSource {
  public:
   const platform::WebTextEntry* Text(std::string_view text,
                                      const engine::TextRaster& raster) override {
-    entry_ = {7, 12 * static_cast<int>(text.size()), raster.size};
+    entry_ = {8, 8, 12 * static_cast<int>(text.size()), raster.size};
     return &entry_;
   }
 
@@ -241,7 +241,8 @@ void BM_WebGlBatch(benchmark::State& state) {
     return;
   }
   FrameScene frame(*art, columns, rows);
-  const platform::WebGlTextures textures{1, art->width(), art->height(), 2};
+  // The browser's texts' page is 2048 texels square, with the plain picture at its corner.
+  const platform::WebGlTextures textures{art->width(), art->height(), 2048, 2048, 1, 1};
   CachedTexts texts;
   engine::DrawList list;
   platform::WebGlBatch batch;

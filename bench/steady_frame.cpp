@@ -1,11 +1,14 @@
-// The game scene as it runs: a 30 x 30 field with an unpacked element on every cell, the HUD,
+// The game scene as it runs: a 30 x 30 field (and a 60 x 60 one, the largest the game is played
+// on, to show how a frame grows with the field) with an unpacked element on every cell, the HUD,
 // the game's own income clock and the real on-disk store (progress.db in a fresh folder), so a
 // frame pays for the commits the game makes. Every heap allocation is counted.
 //
 // BM_FrameOnDiskStore: App::Step as the game runs it, frame after frame over several income
 //   periods; reports the median and the 99th percentile of a frame, and the allocations of
-//   steady frames (frames in which nothing is paid) and of paying frames. Goals: median under
-//   0.3 ms, p99 under 1 ms, 0 allocations in a steady frame.
+//   steady frames (frames in which nothing is paid) and of paying frames, and the median and 99th
+//   percentile of the paying frames alone. Goals: median under 0.3 ms, p99 under 1 ms, 0
+//   allocations in a steady frame; a paying frame that grows with the field no faster than its
+//   payouts and allocates nothing.
 // BM_IncomeTickPayouts: one income tick's payouts in that scene, all at once: every column of
 //   the field pays (900 payouts, counted: each element's GiveProfit with its balance change, bus
 //   event, pop-up start and wobble start), then the frame-end work they ask for (the HUD's
@@ -92,11 +95,12 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
 
 namespace {
 
-constexpr int kSide = 30;
 constexpr float kFrame = 1.0f / 60.0f;
 
 struct OnDiskGame {
-  std::string dir = MakeFullFieldFolder("bench-steady", kSide);
+  explicit OnDiskGame(int side) : side(side), dir(MakeFullFieldFolder("bench-steady", side)) {}
+  int side = 30;
+  std::string dir;
   std::unique_ptr<GameSession> session = std::make_unique<GameSession>();
   const ResourceManager* resources = nullptr;
   std::string error;
@@ -121,8 +125,9 @@ struct OnDiskGame {
     engine::Container& c = session->app().scenes().active()->container();
     resources = c.Resolve<ResourceManager>();
     const FieldData* field = c.Resolve<FieldData>();
-    if (resources == nullptr || field == nullptr || field->GetNumberOfCells() != kSide * kSide) {
-      error = "the 30 x 30 field was not loaded";
+    if (resources == nullptr || field == nullptr || field->GetNumberOfCells() != side * side) {
+      error =
+          "the " + std::to_string(side) + " x " + std::to_string(side) + " field was not loaded";
       return false;
     }
     return true;
@@ -148,7 +153,7 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 void BM_FrameOnDiskStore(benchmark::State& state) {
-  OnDiskGame game;
+  OnDiskGame game(static_cast<int>(state.range(0)));
   if (!game.Open()) {
     state.SkipWithError(game.error.c_str());
     return;
@@ -156,6 +161,8 @@ void BM_FrameOnDiskStore(benchmark::State& state) {
   engine::App& app = game.session->app();
   std::vector<double> micros;
   micros.reserve(1 << 20);
+  std::vector<double> payingMicros;
+  payingMicros.reserve(1 << 16);
   uint64_t steadyFrames = 0, steadyAllocs = 0, steadyMostAllocs = 0;
   uint64_t payingFrames = 0, payingAllocs = 0;
   for (auto _ : state) {
@@ -173,10 +180,13 @@ void BM_FrameOnDiskStore(benchmark::State& state) {
     } else {
       ++payingFrames;
       payingAllocs += allocs;
+      payingMicros.push_back(micros.back());
     }
   }
   state.counters["p50_us"] = Percentile(micros, 0.50);
   state.counters["p99_us"] = Percentile(micros, 0.99);
+  state.counters["paying_p50_us"] = Percentile(payingMicros, 0.50);
+  state.counters["paying_p99_us"] = Percentile(payingMicros, 0.99);
   state.counters["steady_frames"] = static_cast<double>(steadyFrames);
   state.counters["paying_frames"] = static_cast<double>(payingFrames);
   state.counters["allocs_per_steady_frame"] =
@@ -186,7 +196,11 @@ void BM_FrameOnDiskStore(benchmark::State& state) {
       payingFrames ? static_cast<double>(payingAllocs) / static_cast<double>(payingFrames) : 0.0;
 }
 // Enough frames for several income periods (5 s each at 60 frames a second).
-BENCHMARK(BM_FrameOnDiskStore)->Iterations(60 * 40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOnDiskStore)
+    ->Arg(30)
+    ->Arg(60)
+    ->Iterations(60 * 40)
+    ->Unit(benchmark::kMicrosecond);
 
 // Counts the balance changes the bus reports: one per payout.
 struct PayoutCounter {
@@ -195,7 +209,7 @@ struct PayoutCounter {
 };
 
 void BM_IncomeTickPayouts(benchmark::State& state) {
-  OnDiskGame game;
+  OnDiskGame game(static_cast<int>(state.range(0)));
   if (!game.Open()) {
     state.SkipWithError(game.error.c_str());
     return;
@@ -213,6 +227,8 @@ void BM_IncomeTickPayouts(benchmark::State& state) {
   uint64_t allocs = 0;
   std::vector<double> micros;
   micros.reserve(64);
+  std::vector<double> tickAllocations;
+  tickAllocations.reserve(64);
   for (auto _ : state) {
     // The game's own clock restarts, so its tick is a period away; the last tick's pop-ups and
     // wobbles end first.
@@ -230,7 +246,9 @@ void BM_IncomeTickPayouts(benchmark::State& state) {
     }
     app.frameEnd().Run();
     const auto t1 = std::chrono::steady_clock::now();
-    allocs += allocations.load(std::memory_order_relaxed) - allocsBefore;
+    const uint64_t tickAllocs = allocations.load(std::memory_order_relaxed) - allocsBefore;
+    allocs += tickAllocs;
+    tickAllocations.push_back(static_cast<double>(tickAllocs));
     paid += payouts.count - payoutsBefore;
     if (game.Balance() == balance) {
       state.SkipWithError("the tick paid nothing");
@@ -245,13 +263,22 @@ void BM_IncomeTickPayouts(benchmark::State& state) {
   }
   state.counters["payouts_per_tick"] = ticks ? static_cast<double>(paid) / ticks : 0.0;
   state.counters["allocs_per_tick"] = ticks ? static_cast<double>(allocs) / ticks : 0.0;
+  // The first ticks make every pop-up's label and grow the pools; the ticks after them are the
+  // game's steady income.
+  state.counters["allocs_p50_tick"] = Percentile(tickAllocations, 0.50);
+  state.counters["allocs_last_tick"] = tickAllocations.empty() ? 0.0 : tickAllocations.back();
   // The mean carries the first ticks, which grow the tween pool to the field's size.
   state.counters["p50_us"] = Percentile(micros, 0.50);
 }
-BENCHMARK(BM_IncomeTickPayouts)->UseManualTime()->Iterations(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IncomeTickPayouts)
+    ->Arg(30)
+    ->Arg(60)
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_IncomeTickInGameScene(benchmark::State& state) {
-  OnDiskGame game;
+  OnDiskGame game(static_cast<int>(state.range(0)));
   if (!game.Open()) {
     state.SkipWithError(game.error.c_str());
     return;
@@ -301,6 +328,11 @@ void BM_IncomeTickInGameScene(benchmark::State& state) {
   // A difference of two timings of 60 frames each: the median is steadier than the mean.
   state.counters["p50_us"] = Percentile(micros, 0.50);
 }
-BENCHMARK(BM_IncomeTickInGameScene)->UseManualTime()->Iterations(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IncomeTickInGameScene)
+    ->Arg(30)
+    ->Arg(60)
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/PointerRaycast.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/FrameDigest.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -127,6 +130,67 @@ TEST(AdOverlayTest, LeavingTheSceneClosesTheAdvertWithoutAReward) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->state(), MaxAdProvider::State::Serving);
   EXPECT_TRUE(again->isRewardedVideoLoaded());
+}
+
+}  // namespace
+
+namespace {
+
+// The rewarded card moves while its bar fills, and asks for frames to show it; once the reward
+// is earned and the bar is full nothing on it moves: the frame it shows stays the same (the game
+// under the opaque card is not drawn, its water and payouts included) and the card asks for no
+// frame, so a window or a page showing it sleeps.
+TEST(AdOverlayTest, TheRewardedCardRedrawsOnlyWhileItsBarFills) {
+  // A full field: the chest button fills once and then holds still, as the card does.
+  const char* const kFull =
+      R"({"field_rows": "3,3,3,", "field_types": "0,1,0,1,0,1,0,1,0,",
+          "elements": "0,0,0,1,0,1,0,1,1,0,2,0,0,2,0,0,1,1,3,0,1,1,0,4,0,2,1,1,5,0,0,2,0,6,0,1,2,1,7,0,2,2,0,8,0,",
+          "max_unlocked": "[19,19]", "tutorial_complete": 1, "GDRP": 1})";
+  HeadlessSession s(1, "lumenta", kFull);
+  ASSERT_TRUE(s.opened) << s.error.line;
+  ASSERT_TRUE(s.Run(R"([{"wait": 2}])")) << s.error.line;
+  engine::App& app = s.session.app();
+  engine::Scene& scene = Active(s);
+  auto* provider = scene.FindObjectOfType<MaxAdProvider>();
+  ASSERT_NE(provider, nullptr);
+  provider->ShowRewardedVideo(Placements::LEVEL_UP);
+  ASSERT_TRUE(s.Run(R"([{"frames": 2}])"));
+  ASSERT_EQ(s.session.adNetwork().onScreen().kind, platform::LocalAdKind::Rewarded);
+
+  const engine::Screen& screen = s.session.screen();
+  auto digest = [&] {
+    engine::DrawList list;
+    engine::BuildDrawList(scene, list);
+    engine::DropCoveredItems(list, screen.width(), screen.height());
+    return engine::FrameDigest::OfFrame(list, {}, screen.width(), screen.height(), {});
+  };
+  // What the frame just run asked of the next (tweens and timers aside: a payout's pop-ups
+  // under the card still step, and draw nothing).
+  auto frameWait = [&] { return app.requestedWait(); };
+  // Filling: every twentieth of a second the bar has moved.
+  uint64_t last = digest();
+  int changes = 0;
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(s.Run(R"([{"frames": 3}])"));
+    EXPECT_LE(frameWait(), 0.05 + 1e-9) << "frame " << i;
+    const uint64_t now = digest();
+    changes += now != last;
+    last = now;
+  }
+  EXPECT_GE(changes, 15);
+
+  ASSERT_TRUE(s.Run(R"([{"wait": 15}])"));
+  ASSERT_TRUE(s.session.adNetwork().onScreen().rewardEarned);
+  ASSERT_EQ(s.session.adNetwork().onScreen().kind, platform::LocalAdKind::Rewarded);
+  ASSERT_TRUE(s.Run(R"([{"frames": 2}])"));
+  // Earned: five seconds of frames (payouts and water under the card among them) show one
+  // picture, and none of them asks for another frame.
+  const uint64_t still = digest();
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_TRUE(s.Run(R"([{"frames": 3}])"));
+    ASSERT_EQ(digest(), still) << "frame " << i;
+    ASSERT_EQ(frameWait(), std::numeric_limits<double>::infinity()) << "frame " << i;
+  }
 }
 
 }  // namespace

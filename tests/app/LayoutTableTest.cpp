@@ -587,15 +587,19 @@ TEST(ProfitPopUpLayoutTest, APopUpIsSmallerThanAnElementAndShowsItsAmountBesideT
   EXPECT_GT(letterPixels, 0.0f);
   EXPECT_LT(letterPixels, 0.5f * elementPixels);
 
-  // Faded out, the label goes with the pop-up; an element back in the pool takes its label out.
+  // Faded out, the label goes with the pop-up, off the layer (nothing lays it out or lists it
+  // until the next payout); an element back in the pool takes its label out.
   game.Run(2.0f);
   EXPECT_EQ(label->color.a, 0.0f);
+  EXPECT_FALSE(label->gameObject().activeInHierarchy());
   popUp.Show(ElementType::Life, 3);
+  EXPECT_TRUE(label->gameObject().activeInHierarchy());
   game.Run(0.1f);
   EXPECT_EQ(label->text(), "3");
   EXPECT_GT(label->color.a, 0.0f);
   popUp.gameObject().SetActive(false);
   EXPECT_EQ(label->color.a, 0.0f);
+  EXPECT_FALSE(label->gameObject().activeInHierarchy());
 }
 
 // ---- Every language ----

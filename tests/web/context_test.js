@@ -1,5 +1,6 @@
-// The browser edition when the browser takes its WebGL context away and gives it back (a phone's
-// tab in the background, a GPU reset), in Debian's headless Chromium (puppeteer-core): while the
+// The browser edition drawing with WebGL (?draw=webgl) when the browser takes its WebGL context
+// away and gives it back (a phone's tab in the background, a GPU reset), in Debian's headless
+// Chromium (puppeteer-core): while the
 // context is lost the game goes on without drawing and without an error line; once it is back
 // the page is drawn as before, from textures made again, and it still answers touches. Two
 // losses in a row leave no more of the page's GL names alive than one.
@@ -28,7 +29,7 @@ const tally = kit.tally();
 const { check, consoleLines } = tally;
 const { ready, run, dump, frames, elements } = kit;
 
-// The canvas's own context: the game asks for WebGL 1 (WebGlRenderer::Init), and a canvas hands
+// The canvas's own context: the game asks for WebGL 1 (WebGlSurface::Init), and a canvas hands
 // back the context it already has for the same kind.
 async function loseContext(page) {
   return page.evaluate(() => {
@@ -125,7 +126,9 @@ async function main() {
     const page = await browser.newPage();
     await page.setViewport(VIEWPORT);
     tally.listen(page);
-    await page.goto(base + "?scene=1&seed=1", { waitUntil: "load" });
+    // On WebGL, which a page here would not pick by itself (SwiftShader is a CPU rasteriser: the
+    // page draws with the canvas's 2D context then).
+    await page.goto(base + "?scene=1&seed=1&draw=webgl", { waitUntil: "load" });
     await ready(page);
     await run(page, [{ tap: "MessageBoxGDRP/Close" }, { wait: 1 }]);
     await frames(page, 20);

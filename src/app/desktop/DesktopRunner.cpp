@@ -24,10 +24,8 @@ constexpr int kDefaultFrameRate = 60;
 constexpr Uint32 kMinimisedWaitMs = 250;
 constexpr float kMinDpi = 72.0f;
 constexpr float kMaxDpi = 640.0f;
-// Longest sleep of an unchanged screen: per-frame logic sees the time at least this often.
-constexpr double kIdleWait = 0.25;
 // A frame never advances the game by more than this, so a stall does not make it leap ahead;
-// above the idle wait, so sleeping loses no game time.
+// above the idle wait (engine::FramePacing::kIdleCap), so sleeping loses no game time.
 constexpr float kMaxStep = 0.5f;
 // How much of the window must lie on a display for a remembered place to be used.
 constexpr int kVisibleMargin = 48;
@@ -261,24 +259,8 @@ void DesktopWindow::Pace() {
 
 void DesktopWindow::WaitForNextFrame() {
   using Clock = std::chrono::steady_clock;
-  engine::App& app = session_->app();
-  const int rate = app.time().targetFrameRate > 0 ? app.time().targetFrameRate : kDefaultFrameRate;
-  engine::FramePacing pacing;
-  pacing.presented = presented_;
-  pacing.requestedWait = app.requestedWait();
-  // A step of a rate-limited tween or a new tile frame explains the change just drawn.
-  const float tileRate = drawer_ ? drawer_->tileFramesPerSecond() : 0.0f;
-  const double now = app.time().time;
-  const bool tileStepped =
-      tileRate > 0.0f &&
-      std::floor(now * tileRate) != std::floor((now - app.time().deltaTime) * tileRate);
-  pacing.steppedOnly = app.tweens().steppedAtRate() || tileStepped;
-  pacing.frameInterval = 1.0 / rate;
-  pacing.tweenWait = app.tweens().SecondsToNextChange(app.time().timeScale);
-  pacing.tileFramesPerSecond = drawer_ ? drawer_->tileFramesPerSecond() : 0.0f;
-  pacing.gameTime = app.time().time;
-  pacing.timeScale = app.time().timeScale;
-  pacing.idleCap = kIdleWait;
+  const engine::FramePacing pacing = engine::FramePacing::After(
+      session_->app(), presented_, drawer_ ? drawer_->tileFramesPerSecond() : 0.0f);
   const Clock::time_point due =
       frameStart_ + std::chrono::duration_cast<Clock::duration>(
                         std::chrono::duration<double>(pacing.SecondsToNextFrame()));

@@ -90,8 +90,10 @@ bool BuildGameScene(engine::Scene& scene, const GameSceneOptions& options, std::
       const platform::Palette& palette = options.art->palette();
       style.accent = palette.gold;
       style.bar = palette.backgroundBottom;
+      // Opaque, as a phone's video advert is: the game under it is not drawn, so its water and
+      // payouts do not redraw the screen while the card holds still (DropCoveredItems).
       style.backdrop = palette.backgroundTop;
-      style.backdrop.a = 0.92f;
+      style.backdrop.a = 1.0f;
     }
     platform::AdOverlay::Build(scene, *options.adNetwork,
                                scene.container().Resolve<engine::SpriteLibrary>(), style);

@@ -87,44 +87,56 @@ WebPadState WebPadStateOf(const ScriptStep::Pad& pad, bool down) {
   return state;
 }
 
-void WebPads::Update(int index, const WebPadState& state, engine::Input& input) {
+bool WebPads::Update(int index, const WebPadState& state, engine::Input& input) {
   Pad& pad = pads_[index];
+  bool sent = false;
   auto pressed = [&](int button) {
     const auto b = static_cast<size_t>(button);
     return state.pressed[b] && !pad.pressed[b];
   };
   if (pressed(WebPadState::kUp)) {
     input.Navigate(engine::MoveDirection::Up);
+    sent = true;
   }
   if (pressed(WebPadState::kDown)) {
     input.Navigate(engine::MoveDirection::Down);
+    sent = true;
   }
   if (pressed(WebPadState::kLeft)) {
     input.Navigate(engine::MoveDirection::Left);
+    sent = true;
   }
   if (pressed(WebPadState::kRight)) {
     input.Navigate(engine::MoveDirection::Right);
+    sent = true;
   }
   if (pressed(WebPadState::kA)) {
     input.Submit();
+    sent = true;
   }
   if (pressed(WebPadState::kB)) {
     input.PressBack();
+    sent = true;
   }
   if (pressed(WebPadState::kX)) {
     input.Delete();
+    sent = true;
   }
   if (pressed(WebPadState::kLeftShoulder)) {
     input.Tab(/*backwards=*/true);
+    sent = true;
   }
   if (pressed(WebPadState::kRightShoulder)) {
     input.Tab(/*backwards=*/false);
+    sent = true;
   }
   pad.pressed = state.pressed;
   // The Gamepad API's y grows downwards; the stick reads upwards.
   if (const auto direction = pad.stick.Update(state.leftX, -state.leftY)) {
     input.Navigate(*direction);
+    sent = true;
   }
+  return sent;
 }
 
 }  // namespace app

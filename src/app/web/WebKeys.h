@@ -56,7 +56,9 @@ WebPadState WebPadStateOf(const ScriptStep::Pad& pad, bool down);
 // stick: moves.
 class WebPads {
  public:
-  void Update(int index, const WebPadState& state, engine::Input& input);
+  // Passes what the pad's new state pressed to the input: true when it passed anything (the
+  // page's loop then wakes for it; a release or a still pad needs no step).
+  bool Update(int index, const WebPadState& state, engine::Input& input);
   // The pad went away: its buttons count as released.
   void Forget(int index) { pads_.erase(index); }
 

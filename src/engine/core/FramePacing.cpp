@@ -3,7 +3,28 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/App.h"
+
 namespace engine {
+
+FramePacing FramePacing::After(App& app, bool presented, float tileFramesPerSecond) {
+  const int rate = app.time().targetFrameRate > 0 ? app.time().targetFrameRate : kDefaultFrameRate;
+  FramePacing pacing;
+  pacing.presented = presented;
+  pacing.requestedWait = app.requestedWait();
+  // A step of a rate-limited tween or a new tile frame explains the change just drawn.
+  const double now = app.time().time;
+  const bool tileStepped = tileFramesPerSecond > 0.0f &&
+                           std::floor(now * tileFramesPerSecond) !=
+                               std::floor((now - app.time().deltaTime) * tileFramesPerSecond);
+  pacing.steppedOnly = app.tweens().steppedAtRate() || tileStepped;
+  pacing.frameInterval = 1.0 / rate;
+  pacing.tweenWait = app.tweens().SecondsToNextChange(app.time().timeScale);
+  pacing.tileFramesPerSecond = tileFramesPerSecond;
+  pacing.gameTime = app.time().time;
+  pacing.timeScale = app.time().timeScale;
+  return pacing;
+}
 
 double FramePacing::SecondsToNextFrame() const {
   if (presented && !steppedOnly) {

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class App;
+
 // When a front end that draws only changed frames runs its next frame. The loop sleeps until the
 // first thing that can change the picture: a tween step or a delayed call, the next frame of an
 // animated tile, or at the latest idleCap, which bounds how late per-frame logic (a countdown
@@ -25,7 +27,17 @@ struct FramePacing {
   float tileFramesPerSecond = 0.0f;  // fastest animated tile on screen (0: none)
   double gameTime = 0.0;             // the app's game time now
   float timeScale = 1.0f;
-  double idleCap = 0.25;
+  double idleCap = kIdleCap;
+
+  // The longest sleep of an unchanged screen: per-frame logic sees the time at least this often.
+  static constexpr double kIdleCap = 0.25;
+  // The frame rate of an app that sets none.
+  static constexpr int kDefaultFrameRate = 60;
+
+  // The pacing after a frame of `app` just run (presented or not; the fastest animated tile on
+  // screen), at the app's target frame rate: what the desktop's window and the browser's page
+  // both wake by.
+  static FramePacing After(App& app, bool presented, float tileFramesPerSecond);
 
   // Real seconds from the start of the frame just run to the start of the next one.
   double SecondsToNextFrame() const;

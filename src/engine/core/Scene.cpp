@@ -97,18 +97,17 @@ void Scene::Inject(Component& component) {
 void Scene::Activate(GameObject& object) {
   startsPending_ = true;
   // Inject the whole subtree first, inactive parts included, so that no Awake sees a
-  // neighbour without its collaborators.
-  std::vector<GameObject*> stack{&object};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    for (const auto& c : o->components_) {
+  // neighbour without its collaborators. Recursive, so showing an object again (a pop-up's label
+  // every payout) allocates nothing.
+  auto inject = [this](auto& self, GameObject& o) -> void {
+    for (const auto& c : o.components_) {
       Inject(*c);
     }
-    for (const auto& child : o->children_) {
-      stack.push_back(child.get());
+    for (const auto& child : o.children_) {
+      self(self, *child);
     }
-  }
+  };
+  inject(inject, object);
   // Then wake in hierarchy order. Awake may add components or children; index loops see them.
   auto wake = [](auto& self, GameObject& o) -> void {
     if (!o.activeInHierarchy() || o.destroyed_) {

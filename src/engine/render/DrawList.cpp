@@ -9,6 +9,7 @@
 #include "engine/render/Bounds.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextPlacement.h"
 #include "engine/render/Tilemap.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -224,6 +225,32 @@ void BuildDrawList(const Scene& scene, DrawList& out) {
     const Canvas* canvas = canvases[index];
     canvas->Layout();
     builder.Ui(canvas->gameObject(), *canvas, false, {});
+  }
+}
+
+void DropCoveredItems(DrawList& list, int screenWidth, int screenHeight) {
+  const auto w = static_cast<float>(screenWidth);
+  const auto h = static_cast<float>(screenHeight);
+  for (size_t i = list.items.size(); i-- > list.uiBegin;) {
+    const DrawItem& item = list.items[i];
+    if (item.kind != DrawKind::Image || item.sprite != nullptr || item.clipped ||
+        item.rotation != 0.0f || item.color.a < 1.0f) {
+      continue;
+    }
+    const auto* image = static_cast<const Image*>(item.source);
+    if (image != nullptr && image->type == ImageType::Filled && image->fillAmount() < 1.0f) {
+      continue;
+    }
+    const Rect r = UnturnedRect(item);
+    if (r.x > 0.0f || r.y > 0.0f || r.x + r.width < w || r.y + r.height < h) {
+      continue;
+    }
+    // A plain image over the whole screen is square and solid (ItemGeometry's CornerRadius).
+    list.items.erase(list.items.begin(), list.items.begin() + static_cast<std::ptrdiff_t>(i));
+    list.uiBegin = 0;
+    // The hidden tiles' frames are no reason to wake.
+    list.tileFramesPerSecond = 0.0f;
+    return;
   }
 }
 

@@ -75,4 +75,10 @@ struct DrawList {
 void BuildDrawList(const Scene& scene, DrawList& out);
 DrawList BuildDrawList(const Scene& scene);
 
+// Drops from the list what an opaque plain image covering the whole screen (width × height
+// engine pixels) hides: every item drawn before the last such image, the world included. A
+// renderer that drops them neither draws them nor redraws when only they change (the game under a
+// full-screen advert). Keeps the list's storage.
+void DropCoveredItems(DrawList& list, int screenWidth, int screenHeight);
+
 }  // namespace engine

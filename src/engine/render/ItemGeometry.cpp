@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/TextPlacement.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -167,6 +168,61 @@ RadialFan RadialFanOf(float amount) {
   }
   fan.count = count;
   return fan;
+}
+
+PixelRect ItemOutputBox(const DrawItem& item, bool world, const Rect& view, float pixelsPerUnit,
+                        const OutputMap& map, const Vector2* textSize) {
+  OutputRect box{};
+  Vector2 pivot{};
+  if (world) {
+    const WorldQuad quad = WorldQuadOf(item, view, pixelsPerUnit, map);
+    box = quad.rect;
+    pivot = quad.pivot;
+  } else {
+    box = map.ToOutput(UnturnedRect(item));
+    pivot = map.ToOutput(item.position.x, item.position.y);
+    if (textSize != nullptr && item.kind == DrawKind::Text) {
+      const auto* text = static_cast<const Text*>(item.source);
+      const Vector2 at =
+          TextCorner(text->alignment, box.x, box.y, box.w, box.h, textSize->x, textSize->y);
+      const float x0 = std::min(box.x, at.x);
+      const float y0 = std::min(box.y, at.y);
+      box = {x0, y0, std::max(box.x + box.w, at.x + textSize->x) - x0,
+             std::max(box.y + box.h, at.y + textSize->y) - y0};
+    }
+  }
+  float x0 = box.x, y0 = box.y, x1 = box.x + box.w, y1 = box.y + box.h;
+  if (item.rotation != 0.0f) {
+    // The turned rectangle's corners, about the pivot (clockwise on screen, as drawn).
+    const float a = -item.rotation * 3.14159265f / 180.0f;
+    const float c = std::cos(a);
+    const float s = std::sin(a);
+    x0 = y0 = 1e30f;
+    x1 = y1 = -1e30f;
+    for (float cx : {box.x, box.x + box.w}) {
+      for (float cy : {box.y, box.y + box.h}) {
+        const float dx = cx - pivot.x;
+        const float dy = cy - pivot.y;
+        const float rx = pivot.x + dx * c - dy * s;
+        const float ry = pivot.y + dx * s + dy * c;
+        x0 = std::min(x0, rx), y0 = std::min(y0, ry), x1 = std::max(x1, rx), y1 = std::max(y1, ry);
+      }
+    }
+  }
+  constexpr float kMargin = 2.0f;
+  const float limit = 1e8f;
+  x0 = std::clamp(std::floor(x0 - kMargin), -limit, limit);
+  y0 = std::clamp(std::floor(y0 - kMargin), -limit, limit);
+  x1 = std::clamp(std::ceil(x1 + kMargin), -limit, limit);
+  y1 = std::clamp(std::ceil(y1 + kMargin), -limit, limit);
+  if (!(x1 > x0) || !(y1 > y0)) {  // also catches NaN
+    return {};
+  }
+  const int ix0 = static_cast<int>(std::max(x0, -1.0f));
+  const int iy0 = static_cast<int>(std::max(y0, -1.0f));
+  const int ix1 = static_cast<int>(std::min(x1, map.outputWidth + 1.0f));
+  const int iy1 = static_cast<int>(std::min(y1, map.outputHeight + 1.0f));
+  return {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
 }
 
 }  // namespace engine

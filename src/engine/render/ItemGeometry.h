@@ -130,4 +130,12 @@ struct RadialFan {
 };
 RadialFan RadialFanOf(float amount);
 
+// The whole output pixels an item of a draw list may touch, for a renderer that draws again only
+// what changed: a world item (`world`) through the camera, a UI item by its rectangle, each turned
+// about its pivot, widened by a margin for the rounding of sized copies and nine-slice edges, and
+// kept within a pixel of the output. A text's picture (`textSize` output pixels, null: no picture)
+// is as wide as its string and may spill out of its rectangle. Empty when the item has no area.
+PixelRect ItemOutputBox(const DrawItem& item, bool world, const Rect& view, float pixelsPerUnit,
+                        const OutputMap& map, const Vector2* textSize);
+
 }  // namespace engine

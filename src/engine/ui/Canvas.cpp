@@ -70,6 +70,16 @@ Vector2 Canvas::screenPixels() const {
   return s ? s->size() : rootCanvas()->scaler.referenceResolution;
 }
 
+float Canvas::scaleFactor(const Screen& screen) const {
+  const ScaleKey key{screen.width(), screen.height(), scaler.referenceResolution, scaler.match,
+                     scaler.matchShorterSide};
+  if (!(key == ownScaleKey_)) {
+    ownScale_ = scaler.ScaleFactor(screen);
+    ownScaleKey_ = key;
+  }
+  return ownScale_;
+}
+
 Vector2 Canvas::rootSize() const {
   const float factor = scaleFactor();
   const Vector2 px = screenPixels();
@@ -99,19 +109,49 @@ void Canvas::ApplyRootTransform() const {
 }
 
 void Canvas::Layout() const {
+  if (!isRootCanvas()) {
+    // A nested canvas (rare): each rectangle of its tree asks up its own chain.
+    auto walk = [](auto& self, const GameObject& o) -> void {
+      if (!o.activeSelf()) {
+        return;
+      }
+      if (const auto* rt = o.GetComponent<RectTransform>()) {
+        rt->Sync();
+      }
+      for (const auto& child : o.children()) {
+        self(self, *child);
+      }
+    };
+    walk(walk, gameObject());
+    return;
+  }
   ApplyRootTransform();
-  auto walk = [](auto& self, const GameObject& o) -> void {
+  if (!gameObject().activeSelf()) {
+    return;
+  }
+  // From the root down, each rectangle laid out against its parent's, handed down: a tree of n
+  // rectangles costs n syncs, however deep. Below a root canvas no rectangle is driven by a
+  // canvas of its own (any canvas there is nested).
+  auto walk = [](auto& self, const GameObject& o, const Rect* parent) -> void {
     if (!o.activeSelf()) {
       return;
     }
+    // An object without a rectangle gives its children none (RectTransform::ParentRect).
+    Rect mine{};
+    const Rect* forChildren = nullptr;
     if (const auto* rt = o.GetComponent<RectTransform>()) {
-      rt->Sync();
+      mine = rt->SyncIn(parent);
+      forChildren = &mine;
     }
     for (const auto& child : o.children()) {
-      self(self, *child);
+      self(self, *child, forChildren);
     }
   };
-  walk(walk, gameObject());
+  // The root's own rectangle is the screen's, in canvas units, whether or not it has one.
+  const Rect root = rootRect();
+  for (const auto& child : gameObject().children()) {
+    walk(walk, *child, &root);
+  }
 }
 
 Canvas* Canvas::Of(const GameObject& object) {

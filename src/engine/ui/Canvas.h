@@ -52,7 +52,8 @@ class Canvas : public Component {
 
   // The root canvas's scale factor on its screen.
   float scaleFactor() const;
-  float scaleFactor(const Screen& screen) const { return scaler.ScaleFactor(screen); }
+  // This canvas's own scaler on the given screen (kept, like the root's, until either changes).
+  float scaleFactor(const Screen& screen) const;
   // The size of the root rectangle in canvas units (the screen divided by the scale factor).
   Vector2 rootSize() const;
   // The root rectangle with its origin at the centre, as the root's children see it.
@@ -85,6 +86,8 @@ class Canvas : public Component {
   };
   mutable ScaleKey scaleKey_{};
   mutable float scale_ = 1.0f;
+  mutable ScaleKey ownScaleKey_{};  // of scaleFactor(screen): a pop-up asks it every frame
+  mutable float ownScale_ = 1.0f;
 };
 
 }  // namespace engine

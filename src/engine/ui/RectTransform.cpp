@@ -42,16 +42,20 @@ Vector2 RectTransform::AnchorReference(const Rect& parent) const {
           parent.y + parent.height * Lerp(anchorMin.y, anchorMax.y, pivot.y)};
 }
 
+Vector2 RectTransform::SizeIn(const Rect* parent) const {
+  if (parent == nullptr) {
+    return sizeDelta;
+  }
+  return {sizeDelta.x + (anchorMax.x - anchorMin.x) * parent->width,
+          sizeDelta.y + (anchorMax.y - anchorMin.y) * parent->height};
+}
+
 Vector2 RectTransform::size() const {
   if (const Canvas* c = DrivingCanvas()) {
     return c->rootSize();
   }
   Rect parent;
-  if (!ParentRect(parent)) {
-    return sizeDelta;
-  }
-  return {sizeDelta.x + (anchorMax.x - anchorMin.x) * parent.width,
-          sizeDelta.y + (anchorMax.y - anchorMin.y) * parent.height};
+  return SizeIn(ParentRect(parent) ? &parent : nullptr);
 }
 
 Rect RectTransform::rect() const {
@@ -76,7 +80,16 @@ void RectTransform::Sync() const {
     return;
   }
   Rect parent{};
-  const Vector2 reference = ParentRect(parent) ? AnchorReference(parent) : Vector2{};
+  Place(ParentRect(parent) ? AnchorReference(parent) : Vector2{});
+}
+
+Rect RectTransform::SyncIn(const Rect* parent) const {
+  Place(parent != nullptr ? AnchorReference(*parent) : Vector2{});
+  const Vector2 s = SizeIn(parent);
+  return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+void RectTransform::Place(const Vector2& reference) const {
   const GameObject* parentObject = gameObject().parent();
   Vector3& local = transform().localPosition;
   const Vector2 found{local.x, local.y};

@@ -64,12 +64,21 @@ class RectTransform : public Component {
   // rectangle. SyncChain does the same for every rectangle above it first.
   void Sync() const;
   void SyncChain() const;
+  // Sync against a parent rectangle the caller already has (null: the parent has none), for a
+  // layout pass that walks a canvas's tree from its root and hands each child its parent's
+  // rectangle instead of having every rectangle ask up its chain again. Not for the rectangle a
+  // root canvas drives. Gives this rectangle's own, for its children.
+  Rect SyncIn(const Rect* parent) const;
 
  private:
   // The root canvas on this object, which sizes and places it instead of a parent.
   const Canvas* DrivingCanvas() const;
   bool ParentRect(Rect& out) const;
   Vector2 AnchorReference(const Rect& parent) const;
+  // size() against a known parent rectangle (null: none), when no canvas drives this one.
+  Vector2 SizeIn(const Rect* parent) const;
+  // Sync's writing of the local position against the parent's anchor reference point.
+  void Place(const Vector2& reference) const;
 
   // What the last Sync wrote, to tell its own writes from someone else's.
   mutable Vector2 anchored_{};

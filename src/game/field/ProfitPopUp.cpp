@@ -54,6 +54,7 @@ void ProfitPopUp::OnDisable() {
   }
   if (!layerLifetime_.expired() && amount_ != nullptr && text != nullptr) {
     ProfitPopUpLayer::Show(*amount_, text->text(), endColor);
+    ProfitPopUpLayer::Hide(*amount_);
   }
 }
 
@@ -178,6 +179,10 @@ void ProfitPopUp::Place(float elapsed) {
     text->color = c;
   }
   PlaceAmount(c);
+  if (rise >= 1.0f && fade >= 1.0f && amount_ != nullptr && !layerLifetime_.expired()) {
+    // Faded out: kept, off the layer, for the next payout.
+    ProfitPopUpLayer::Hide(*amount_);
+  }
 }
 
 float ProfitPopUp::SpriteWidth() const {

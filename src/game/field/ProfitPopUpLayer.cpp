@@ -50,8 +50,20 @@ engine::Text& ProfitPopUpLayer::MakeLabel() {
   return AddLabel(shadow.gameObject(), "Face");
 }
 
+void ProfitPopUpLayer::Hide(engine::Text& label) {
+  engine::Text* shadow = ShadowOf(label);
+  engine::GameObject& top = shadow != nullptr ? shadow->gameObject() : label.gameObject();
+  if (top.activeSelf()) {
+    top.SetActive(false);
+  }
+}
+
 void ProfitPopUpLayer::Show(engine::Text& label, const std::string& text, engine::Color color) {
   engine::Text* shadow = ShadowOf(label);
+  engine::GameObject& top = shadow != nullptr ? shadow->gameObject() : label.gameObject();
+  if (!top.activeSelf()) {
+    top.SetActive(true);
+  }
   if (label.text() != text) {
     label.SetText(text);
     if (shadow != nullptr) {

@@ -47,8 +47,13 @@ class ProfitPopUpLayer : public engine::Component {
   // A new label on the layer, hidden until shown. It has a dark shadow under it, so that light
   // digits read on light elements.
   engine::Text& MakeLabel();
-  // Gives a label of this layer its text and colour, and its shadow the same text.
+  // Gives a label of this layer its text and colour, and its shadow the same text, and shows
+  // them.
   static void Show(engine::Text& label, const std::string& text, engine::Color color);
+  // Takes a label that shows nothing (faded out) off the layer until it is shown again: the
+  // layer's canvas lays out, and the renderers list, only the labels on screen, however many
+  // elements the field has.
+  static void Hide(engine::Text& label);
   // Puts a left-aligned label with its left end at `left` (world) and makes it `height` world
   // units high, `width` wide, as the camera shows them now. False, leaving it as it was, without
   // a camera, a screen or a canvas.

@@ -233,8 +233,11 @@ void AdOverlay::RefreshCard() {
     const float left = network_->RewardSecondsLeft();
     SetCountdown(static_cast<int>(std::ceil(left)), ad.rewardEarned, false);
     progressFill_->SetFillAmount(ad.length > 0.0f ? ad.elapsed / ad.length : 1.0f);
-    // The bar fills in real time; 20 steps a second keep it smooth.
-    app().RequestFrame(0.05);
+    // The bar fills in real time; 20 steps a second keep it smooth while it does. Once it is full
+    // (the reward earned) nothing on the card moves, and the card asks for no frame.
+    if (!ad.rewardEarned && ad.elapsed < ad.length) {
+      app().RequestFrame(0.05);
+    }
   }
 }
 

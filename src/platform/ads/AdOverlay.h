@@ -26,7 +26,8 @@ class LocalAdNetwork;
 // Colours and words of the local network's adverts: the edition's palette and name.
 struct AdOverlayStyle {
   std::string gameTitle = "Merge";
-  engine::Color backdrop{0.02f, 0.03f, 0.08f, 0.9f};
+  // Opaque: what is under the card is neither drawn nor redrawn while it shows.
+  engine::Color backdrop{0.02f, 0.03f, 0.08f, 1.0f};
   engine::Color text = engine::Color::White();
   engine::Color accent = engine::Color::Hex(0xFFC94A);  // the progress bar and highlights
   engine::Color bar = engine::Color::Hex(0x1B2238);     // the empty part of the bar

@@ -120,6 +120,7 @@ void SdlRenderer::Draw(const engine::Scene& scene, const engine::Camera* camera,
   BeginFrame(screen);
   Clear(camera ? camera->backgroundColor : Color::Hex(0x1E2A38));
   engine::BuildDrawList(scene, list_);
+  engine::DropCoveredItems(list_, screen.width(), screen.height());
   stats_.drawn = 0;
   stats_.culled = 0;
   engine::Rect view{};
@@ -136,6 +137,7 @@ void SdlRenderer::Draw(const engine::Scene& scene, const engine::Camera* camera,
 bool SdlRenderer::RenderIfChanged(const engine::Scene& scene, const engine::Camera* camera,
                                   const engine::Screen& screen) {
   engine::BuildDrawList(scene, list_);
+  engine::DropCoveredItems(list_, screen.width(), screen.height());
   const Color clear = camera ? camera->backgroundColor : Color::Hex(0x1E2A38);
   engine::Rect view{};
   float ppu = 1.0f;
@@ -165,51 +167,33 @@ bool SdlRenderer::RenderIfChanged(const engine::Scene& scene, const engine::Came
   BeginFrame(screen);
   stats_.drawn = 0;
   stats_.culled = 0;
-  uint64_t key = engine::FrameDigest::Mix(0, camera != nullptr);
-  for (float f : {view.x, view.y, view.width, view.height, clear.r, clear.g, clear.b,
-                  map_.outputWidth, map_.outputHeight}) {
-    key = engine::FrameDigest::MixFloat(key, f);
-  }
-  key = engine::FrameDigest::Mix(
-      key, (static_cast<uint64_t>(screen.width()) << 32) | static_cast<uint32_t>(screen.height()));
+  const uint64_t key = engine::FrameDamage::KeyOf(camera != nullptr, view, clear, map_,
+                                                  screen.width(), screen.height());
   const engine::Rect* shownView = camera ? &view : nullptr;
-  sorted_.resize(items.size());
-  for (size_t i = 0; i < items.size(); ++i) {
-    sorted_[i] = {digests_[i], static_cast<uint32_t>(i)};
-  }
-  std::sort(sorted_.begin(), sorted_.end());
   if (EnsureFrameTexture()) {
-    const bool partial = hasPresented_ && key == frameKey_ && FindDamage(view, ppu);
+    if (!hasPresented_) {
+      damage_.Forget();
+    }
+    ItemBoxes boxes(*this, view, ppu);
+    const bool partial = damage_.Compare(digests, key, frameWidth_, frameHeight_, boxes);
     if (!partial) {
-      // Every item's box for the next frame's comparison.
-      boxes_.resize(items.size());
-      for (size_t i = 0; i < items.size(); ++i) {
-        boxes_[i] = OutputBox(i, view, ppu);
-      }
-      damage_.clear();
-      damage_.push_back({0, 0, frameWidth_, frameHeight_});
       ++stats_.fullRedraws;
     }
     SDL_SetRenderTarget(renderer_, frameTexture_);
-    stats_.regions = static_cast<int>(damage_.size());
-    stats_.redrawnPixels = 0;
-    for (const SDL_Rect& r : damage_) {
-      DrawRegion(r, shownView, ppu, still.items, partial, clear);
-      stats_.redrawnPixels += static_cast<int64_t>(r.w) * r.h;
+    stats_.regions = static_cast<int>(damage_.regions().size());
+    stats_.redrawnPixels = damage_.area();
+    for (const engine::PixelRect& r : damage_.regions()) {
+      DrawRegion({r.x, r.y, r.w, r.h}, shownView, ppu, still.items, partial, clear);
     }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
-    frameKey_ = key;
-    shownDigests_.swap(digests_);
-    shownBoxes_.swap(boxes_);
-    shownSorted_.swap(sorted_);
+    damage_.Presented();
   } else {
     // No render targets: the whole frame, every time.
     Clear(clear);
     DrawItems(shownView, ppu, 0, list_.uiBegin, true);
-    frameKey_ = 0;
-    shownDigests_.clear();
+    damage_.Forget();
     ++stats_.fullRedraws;
   }
   SDL_RenderPresent(renderer_);
@@ -259,128 +243,16 @@ bool SdlRenderer::EnsureFrameTexture() {
   return true;
 }
 
-SDL_Rect SdlRenderer::OutputBox(size_t i, const engine::Rect& view, float pixelsPerUnit) {
+engine::PixelRect SdlRenderer::OutputBox(size_t i, const engine::Rect& view, float pixelsPerUnit) {
   const DrawItem& item = list_.items[i];
-  SDL_FRect box{};
-  SDL_FPoint pivot{};
-  if (i < list_.uiBegin) {
-    const engine::WorldQuad quad = engine::WorldQuadOf(item, view, pixelsPerUnit, map_);
-    box = Sdl(quad.rect);
-    pivot = Sdl(quad.pivot);
-  } else {
-    box = Sdl(map_.ToOutput(UnturnedRect(item)));
-    pivot = Sdl(map_.ToOutput(item.position.x, item.position.y));
-    if (const TextCache::Entry* e = TextPicture(item)) {
-      // A text's picture is as wide as its string, which may spill out of its rectangle.
-      const auto w = static_cast<float>(e->width);
-      const auto h = static_cast<float>(e->height);
-      const auto* text = static_cast<const engine::Text*>(item.source);
-      const engine::Vector2 at =
-          engine::TextCorner(text->alignment, box.x, box.y, box.w, box.h, w, h);
-      const float x0 = std::min(box.x, at.x);
-      const float y0 = std::min(box.y, at.y);
-      box = {x0, y0, std::max(box.x + box.w, at.x + w) - x0,
-             std::max(box.y + box.h, at.y + h) - y0};
-    }
+  const bool world = i < list_.uiBegin;
+  engine::Vector2 textSize{};
+  const TextCache::Entry* e = !world && item.kind == DrawKind::Text ? TextPicture(item) : nullptr;
+  if (e != nullptr) {
+    textSize = {static_cast<float>(e->width), static_cast<float>(e->height)};
   }
-  float x0 = box.x, y0 = box.y, x1 = box.x + box.w, y1 = box.y + box.h;
-  if (item.rotation != 0.0f) {
-    // The turned rectangle's corners, about the pivot (clockwise on screen, as drawn).
-    const float a = -item.rotation * 3.14159265f / 180.0f;
-    const float c = std::cos(a);
-    const float s = std::sin(a);
-    x0 = y0 = 1e30f;
-    x1 = y1 = -1e30f;
-    for (float cx : {box.x, box.x + box.w}) {
-      for (float cy : {box.y, box.y + box.h}) {
-        const float dx = cx - pivot.x;
-        const float dy = cy - pivot.y;
-        const float rx = pivot.x + dx * c - dy * s;
-        const float ry = pivot.y + dx * s + dy * c;
-        x0 = std::min(x0, rx), y0 = std::min(y0, ry), x1 = std::max(x1, rx), y1 = std::max(y1, ry);
-      }
-    }
-  }
-  // Whole pixels around it, and a margin for the rounding of sized copies and nine-slice edges.
-  constexpr float kMargin = 2.0f;
-  const float limit = 1e8f;
-  x0 = std::clamp(std::floor(x0 - kMargin), -limit, limit);
-  y0 = std::clamp(std::floor(y0 - kMargin), -limit, limit);
-  x1 = std::clamp(std::ceil(x1 + kMargin), -limit, limit);
-  y1 = std::clamp(std::ceil(y1 + kMargin), -limit, limit);
-  if (!(x1 > x0) || !(y1 > y0)) {  // also catches NaN
-    return {0, 0, 0, 0};
-  }
-  const int ix0 = static_cast<int>(std::max(x0, -1.0f));
-  const int iy0 = static_cast<int>(std::max(y0, -1.0f));
-  const int ix1 = static_cast<int>(std::min(x1, map_.outputWidth + 1.0f));
-  const int iy1 = static_cast<int>(std::min(y1, map_.outputHeight + 1.0f));
-  return {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
-}
-
-bool SdlRenderer::FindDamage(const engine::Rect& view, float pixelsPerUnit) {
-  const size_t n = list_.items.size();
-  // Equal digests pair up in list order; what pairs with nothing appeared or vanished.
-  matched_.assign(n, -1);
-  boxes_.resize(n);
-  damage_.clear();
-  size_t a = 0;
-  size_t b = 0;
-  while (a < sorted_.size() || b < shownSorted_.size()) {
-    if (b == shownSorted_.size() ||
-        (a < sorted_.size() && sorted_[a].first < shownSorted_[b].first)) {
-      const uint32_t i = sorted_[a++].second;
-      boxes_[i] = OutputBox(i, view, pixelsPerUnit);
-      AddDamage(boxes_[i]);
-    } else if (a == sorted_.size() || shownSorted_[b].first < sorted_[a].first) {
-      AddDamage(shownBoxes_[shownSorted_[b++].second]);
-    } else {
-      const uint32_t i = sorted_[a++].second;
-      const uint32_t was = shownSorted_[b++].second;
-      matched_[i] = static_cast<int32_t>(was);
-      boxes_[i] = shownBoxes_[was];  // same digest, same geometry
-    }
-    if (damage_.size() > kMostRegions) {
-      return false;
-    }
-  }
-  // Items that stayed must keep their order among themselves, or where two of them overlap the
-  // picture would show the old order.
-  int32_t last = -1;
-  for (size_t i = 0; i < n; ++i) {
-    if (matched_[i] >= 0) {
-      if (matched_[i] < last) {
-        return false;
-      }
-      last = matched_[i];
-    }
-  }
-  int64_t area = 0;
-  for (const SDL_Rect& r : damage_) {
-    area += static_cast<int64_t>(r.w) * r.h;
-  }
-  // Drawing most of the screen region by region costs more than drawing it once.
-  return area * 10 < static_cast<int64_t>(frameWidth_) * frameHeight_ * 6;
-}
-
-void SdlRenderer::AddDamage(SDL_Rect r) {
-  const SDL_Rect screen{0, 0, frameWidth_, frameHeight_};
-  if (!SDL_IntersectRect(&r, &screen, &r)) {
-    return;
-  }
-  // Overlapping rectangles merge, so no pixel is drawn twice and the list stays short.
-  for (size_t i = 0; i < damage_.size();) {
-    const SDL_Rect& d = damage_[i];
-    if (r.x <= d.x + d.w && d.x <= r.x + r.w && r.y <= d.y + d.h && d.y <= r.y + r.h) {
-      SDL_UnionRect(&r, &d, &r);
-      damage_[i] = damage_.back();
-      damage_.pop_back();
-      i = 0;
-    } else {
-      ++i;
-    }
-  }
-  damage_.push_back(r);
+  return engine::ItemOutputBox(item, world, view, pixelsPerUnit, map_,
+                               e != nullptr ? &textSize : nullptr);
 }
 
 void SdlRenderer::DrawRegion(const SDL_Rect& region, const engine::Rect* view, float pixelsPerUnit,
@@ -392,11 +264,8 @@ void SdlRenderer::DrawRegion(const SDL_Rect& region, const engine::Rect* view, f
   SDL_SetRenderDrawColor(renderer_, ColorByte(clear.r), ColorByte(clear.g), ColorByte(clear.b),
                          255);
   SDL_RenderFillRect(renderer_, &region_);
-  auto touches = [&](size_t i) {
-    const SDL_Rect& b = boxes_[i];
-    return b.x < region.x + region.w && region.x < b.x + b.w && b.y < region.y + region.h &&
-           region.y < b.y + b.h;
-  };
+  const engine::PixelRect area{region.x, region.y, region.w, region.h};
+  auto touches = [&](size_t i) { return damage_.Touches(i, area); };
   const std::span<const DrawItem> world = list_.world();
   if (view != nullptr) {
     for (size_t i = 0; i < world.size(); ++i) {
@@ -410,7 +279,7 @@ void SdlRenderer::DrawRegion(const SDL_Rect& region, const engine::Rect* view, f
       // Only pictures that hold still get enlarged copies; what moves is scaled as it is drawn.
       // In a partial frame that is what changed, which lies wholly inside its region: an
       // unchanged picture cut by the region's edge is drawn as before, from its copy.
-      directPass_ = i >= stillItems && (!partial || matched_[i] < 0);
+      directPass_ = i >= stillItems && (!partial || damage_.matched(i) < 0);
       DrawWorldItem(world[i], *view, pixelsPerUnit);
     }
     directPass_ = false;

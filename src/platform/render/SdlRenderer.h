@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/FrameDigest.h"
 #include "engine/render/ItemGeometry.h"
 #include "engine/render/Renderer.h"
@@ -90,12 +91,19 @@ class SdlRenderer final : public engine::Renderer {
   // The kept picture at the output size (made or remade as needed); false where the renderer
   // has no render targets.
   bool EnsureFrameTexture();
-  // The output pixels item i of list_ may touch, widened by a margin for rounding.
-  SDL_Rect OutputBox(size_t i, const engine::Rect& view, float pixelsPerUnit);
-  // Works out the rectangles to draw again from the items of this frame and the last one
-  // presented; false when the frame must be drawn whole.
-  bool FindDamage(const engine::Rect& view, float pixelsPerUnit);
-  void AddDamage(SDL_Rect r);
+  // The output pixels item i of list_ may touch (engine::ItemOutputBox).
+  engine::PixelRect OutputBox(size_t i, const engine::Rect& view, float pixelsPerUnit);
+  class ItemBoxes final : public engine::FrameDamage::Boxes {
+   public:
+    ItemBoxes(SdlRenderer& r, const engine::Rect& view, float ppu)
+        : r_(r), view_(view), ppu_(ppu) {}
+    engine::PixelRect Box(size_t item) override { return r_.OutputBox(item, view_, ppu_); }
+
+   private:
+    SdlRenderer& r_;
+    const engine::Rect& view_;
+    float ppu_;
+  };
   // Draws every item touching `region`, in order, over the clear colour, clipped to it.
   void DrawRegion(const SDL_Rect& region, const engine::Rect* view, float pixelsPerUnit,
                   size_t stillItems, bool partial, engine::Color clear);
@@ -140,25 +148,15 @@ class SdlRenderer final : public engine::Renderer {
   bool software_ = false;
   bool directPass_ = false;  // drawing the moving world items over the cache
   static constexpr int kMostEnlarged = 4096;
-  // More separate rectangles than this and the frame is drawn whole.
-  static constexpr size_t kMostRegions = 96;
   uint64_t presentedDigest_ = 0;
   bool hasPresented_ = false;
   engine::StillLayers still_{};
-  // The last presented picture, and what was on it: each item's digest and output box, the
-  // (digest, index) pairs sorted for matching, and the frame's own key (view, clear, sizes).
+  // The last presented picture, and what was on it.
   SDL_Texture* frameTexture_ = nullptr;
   int frameWidth_ = 0;
   int frameHeight_ = 0;
-  uint64_t frameKey_ = 0;
   std::vector<uint64_t> digests_{};
-  std::vector<uint64_t> shownDigests_{};
-  std::vector<SDL_Rect> boxes_{};
-  std::vector<SDL_Rect> shownBoxes_{};
-  std::vector<std::pair<uint64_t, uint32_t>> sorted_{};
-  std::vector<std::pair<uint64_t, uint32_t>> shownSorted_{};
-  std::vector<int32_t> matched_{};  // per item of this frame: its index in the last one, or -1
-  std::vector<SDL_Rect> damage_{};
+  engine::FrameDamage damage_{};
   // While drawing a region, every clip rectangle is cut to it.
   bool inRegion_ = false;
   SDL_Rect region_{};

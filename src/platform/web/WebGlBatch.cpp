@@ -1,6 +1,7 @@
 #include "platform/web/WebGlBatch.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -29,7 +30,7 @@ using engine::UnturnedRect;
 
 WebGlBatch::WebGlBatch() : missing_(std::make_shared<AtlasRegion>()) {
   vertices_.reserve(6 * 4096);
-  draws_.reserve(256);
+  draws_.reserve(engine::FrameDamage::kMostRegions + 1);
 }
 
 std::vector<uint8_t> WebGlBatch::PlainPixels() {
@@ -53,18 +54,56 @@ std::vector<uint8_t> WebGlBatch::PlainPixels() {
 
 void WebGlBatch::Build(const engine::DrawList& list, const engine::Rect* view, float pixelsPerUnit,
                        const engine::Screen& screen, float outputWidth, float outputHeight,
-                       const AtlasArt* art, const WebGlTextures& textures, WebTextSource& texts) {
-  vertices_.clear();
-  draws_.clear();
-  stats_ = {};
+                       const AtlasArt* art, const WebGlTextures& textures, WebTextSource& texts,
+                       const engine::FrameDamage* damage) {
   art_ = art;
   textures_ = textures;
   texts_ = &texts;
   map_ = engine::OutputMap::Of(screen.width(), screen.height(), outputWidth, outputHeight);
-  scissor_ = false;
+  // Should the texts' page be emptied half-way, the labels placed before it point at pictures no
+  // longer there: the frame is built once more, its labels asked again.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const uint64_t resets = texts.resets();
+    BuildOnce(list, view, pixelsPerUnit, damage);
+    if (texts.resets() == resets) {
+      break;
+    }
+  }
+}
 
+void WebGlBatch::BuildOnce(const engine::DrawList& list, const engine::Rect* view,
+                           float pixelsPerUnit, const engine::FrameDamage* damage) {
+  vertices_.clear();
+  draws_.clear();
+  stats_ = {};
+  if (damage == nullptr) {
+    draws_.push_back({});
+    DrawItems(list, view, pixelsPerUnit, nullptr, nullptr);
+    return;
+  }
+  const auto width = static_cast<int>(map_.outputWidth);
+  const auto height = static_cast<int>(map_.outputHeight);
+  for (const engine::PixelRect& region : damage->regions()) {
+    WebGlDraw draw;
+    draw.scissor = !(region.x <= 0 && region.y <= 0 && region.x + region.w >= width &&
+                     region.y + region.h >= height);
+    draw.rect = region;
+    draw.first = static_cast<uint32_t>(vertices_.size());
+    draws_.push_back(draw);
+    DrawItems(list, view, pixelsPerUnit, damage, draw.scissor ? &region : nullptr);
+  }
+}
+
+void WebGlBatch::DrawItems(const engine::DrawList& list, const engine::Rect* view,
+                           float pixelsPerUnit, const engine::FrameDamage* damage,
+                           const engine::PixelRect* region) {
+  const size_t uiBegin = list.uiBegin;
   if (view != nullptr) {
-    for (const DrawItem& item : list.world()) {
+    for (size_t i = 0; i < uiBegin; ++i) {
+      const DrawItem& item = list.items[i];
+      if (region != nullptr && !damage->Touches(i, *region)) {
+        continue;
+      }
       if (!item.bounds.Overlaps(*view)) {
         ++stats_.culled;
         continue;
@@ -72,7 +111,11 @@ void WebGlBatch::Build(const engine::DrawList& list, const engine::Rect* view, f
       DrawWorldItem(item, *view, pixelsPerUnit);
     }
   }
-  for (const DrawItem& item : list.ui()) {
+  for (size_t i = uiBegin; i < list.items.size(); ++i) {
+    const DrawItem& item = list.items[i];
+    if (region != nullptr && !damage->Touches(i, *region)) {
+      continue;
+    }
     if (item.kind == DrawKind::Image) {
       DrawImage(item);
     } else if (item.kind == DrawKind::Text) {
@@ -97,7 +140,7 @@ bool WebGlBatch::Resolve(const engine::Sprite& sprite, Source& out) {
   if (region->width <= 0 || region->height <= 0) {
     return false;
   }
-  out = {textures_.atlas,
+  out = {WebGlPage::Atlas,
          region->x,
          region->y,
          region->width,
@@ -109,54 +152,100 @@ bool WebGlBatch::Resolve(const engine::Sprite& sprite, Source& out) {
 }
 
 WebGlBatch::Source WebGlBatch::Plain() const {
-  return {textures_.plain, 0, 0, kPlainSize, kPlainSize, kPlainRadius, kPlainSize, kPlainSize};
-}
-
-void WebGlBatch::Use(uint32_t texture) {
-  if (!draws_.empty()) {
-    const WebGlDraw& last = draws_.back();
-    if (last.texture == texture && last.scissor == scissor_ &&
-        (!scissor_ || (last.x == scissorRect_.x && last.y == scissorRect_.y &&
-                       last.width == scissorRect_.w && last.height == scissorRect_.h))) {
-      return;
-    }
-    if (last.count == 0) {
-      draws_.pop_back();  // a run that drew nothing gives way
-    }
-  }
-  WebGlDraw draw;
-  draw.texture = texture;
-  draw.scissor = scissor_;
-  draw.x = scissorRect_.x;
-  draw.y = scissorRect_.y;
-  draw.width = scissorRect_.w;
-  draw.height = scissorRect_.h;
-  draw.first = static_cast<uint32_t>(vertices_.size());
-  draws_.push_back(draw);
+  return {WebGlPage::Texts, textures_.plainX, textures_.plainY,    kPlainSize,
+          kPlainSize,       kPlainRadius,     textures_.textWidth, textures_.textHeight};
 }
 
 bool WebGlBatch::SetClip(bool clipped, const engine::Rect& clip, const OutputRect* cut) {
   const engine::ItemClip c = engine::ClipOf(clipped, clip, cut, map_);
-  scissor_ = c.clipped;
+  clipped_ = c.clipped;
   if (c.clipped) {
-    scissorRect_ = c.rect;
+    clip_ = c.rect;
   }
   return !c.clipped || !c.rect.empty();
 }
 
-void WebGlBatch::Vertex(const Source& s, float x, float y, float tx, float ty,
-                        const uint8_t* rgba) {
+void WebGlBatch::Vertex(const Source& s, const Corner& at, const uint8_t* rgba) {
   WebGlVertex v;
-  v.x = x;
-  v.y = y;
-  v.u = (static_cast<float>(s.x) + tx) / static_cast<float>(s.textureWidth);
-  v.v = (static_cast<float>(s.y) + ty) / static_cast<float>(s.textureHeight);
+  v.x = at.x;
+  v.y = at.y;
+  v.u = (static_cast<float>(s.x) + at.tx) / static_cast<float>(s.pageWidth);
+  v.v = (static_cast<float>(s.y) + at.ty) / static_cast<float>(s.pageHeight);
   v.r = rgba[0];
   v.g = rgba[1];
   v.b = rgba[2];
   v.a = rgba[3];
+  v.page = s.page;
   vertices_.push_back(v);
   ++draws_.back().count;
+}
+
+void WebGlBatch::Triangle(const Source& s, const Corner& a, const Corner& b, const Corner& c,
+                          const uint8_t* rgba) {
+  if (!clipped_) {
+    Vertex(s, a, rgba);
+    Vertex(s, b, rgba);
+    Vertex(s, c, rgba);
+    return;
+  }
+  // The triangle cut by each edge of the clip in turn (at most seven corners remain), then
+  // fanned out again. Texel coordinates follow the corners linearly, as the rasteriser
+  // interpolates them, so the pixels kept are sampled where they were.
+  std::array<Corner, 8> in{a, b, c};
+  std::array<Corner, 8> out{};
+  size_t n = 3;
+  const auto x0 = static_cast<float>(clip_.x);
+  const auto y0 = static_cast<float>(clip_.y);
+  const auto x1 = static_cast<float>(clip_.x + clip_.w);
+  const auto y1 = static_cast<float>(clip_.y + clip_.h);
+  for (int edge = 0; edge < 4 && n > 0; ++edge) {
+    // Signed distance inside the edge: positive (or zero) is kept.
+    auto inside = [&](const Corner& p) {
+      switch (edge) {
+        case 0:
+          return p.x - x0;
+        case 1:
+          return x1 - p.x;
+        case 2:
+          return p.y - y0;
+        default:
+          return y1 - p.y;
+      }
+    };
+    size_t m = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const Corner& p = in[i];
+      const Corner& q = in[(i + 1) % n];
+      const float dp = inside(p);
+      const float dq = inside(q);
+      if (dp >= 0.0f) {
+        out[m++] = p;
+      }
+      if ((dp >= 0.0f) != (dq >= 0.0f)) {
+        const float t = dp / (dp - dq);
+        Corner cut{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.tx + (q.tx - p.tx) * t,
+                   p.ty + (q.ty - p.ty) * t};
+        // Exactly on the edge, whatever the rounding of t.
+        if (edge == 0) {
+          cut.x = x0;
+        } else if (edge == 1) {
+          cut.x = x1;
+        } else if (edge == 2) {
+          cut.y = y0;
+        } else {
+          cut.y = y1;
+        }
+        out[m++] = cut;
+      }
+    }
+    in = out;
+    n = m;
+  }
+  for (size_t i = 1; i + 1 < n; ++i) {
+    Vertex(s, in[0], rgba);
+    Vertex(s, in[i], rgba);
+    Vertex(s, in[i + 1], rgba);
+  }
 }
 
 void WebGlBatch::Blit(const Source& s, float sx, float sy, float sw, float sh, const OutputRect& to,
@@ -165,7 +254,6 @@ void WebGlBatch::Blit(const Source& s, float sx, float sy, float sw, float sh, c
   if (to.w <= 0.0f || to.h <= 0.0f) {
     return;
   }
-  Use(s.texture);
   const uint8_t rgba[4] = {ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
                            ColorByte(color.a)};
   // Texel corners, mirrored as asked.
@@ -195,9 +283,12 @@ void WebGlBatch::Blit(const Source& s, float sx, float sy, float sw, float sh, c
       y[i] = to.y + pivotY + dx * sn + dy * c;
     }
   }
-  for (int i : {0, 1, 2, 0, 2, 3}) {
-    Vertex(s, x[i], y[i], texels[i][0], texels[i][1], rgba);
-  }
+  const Corner c[4] = {{x[0], y[0], texels[0][0], texels[0][1]},
+                       {x[1], y[1], texels[1][0], texels[1][1]},
+                       {x[2], y[2], texels[2][0], texels[2][1]},
+                       {x[3], y[3], texels[3][0], texels[3][1]}};
+  Triangle(s, c[0], c[1], c[2], rgba);
+  Triangle(s, c[0], c[2], c[3], rgba);
 }
 
 void WebGlBatch::NineSlice(const Source& s, const OutputRect& dst, float corner, Color color) {
@@ -217,15 +308,13 @@ void WebGlBatch::RadialFill(const Source& s, const OutputRect& dst, float amount
                            ColorByte(color.a)};
   const auto sw = static_cast<float>(s.width);
   const auto sh = static_cast<float>(s.height);
-  auto vertex = [&](engine::Vector2 n) {
+  auto corner = [&](engine::Vector2 n) {
     const engine::Vector2 at = engine::RadialFan::At(dst, n);
-    Vertex(s, at.x, at.y, (n.x + 1.0f) / 2.0f * sw, (n.y + 1.0f) / 2.0f * sh, rgba);
+    return Corner{at.x, at.y, (n.x + 1.0f) / 2.0f * sw, (n.y + 1.0f) / 2.0f * sh};
   };
-  Use(s.texture);
+  const Corner centre = corner({0.0f, 0.0f});
   for (size_t i = 0; i + 1 < static_cast<size_t>(fan.count); ++i) {
-    vertex({0.0f, 0.0f});
-    vertex(fan.points[i]);
-    vertex(fan.points[i + 1]);
+    Triangle(s, centre, corner(fan.points[i]), corner(fan.points[i + 1]), rgba);
   }
 }
 
@@ -239,7 +328,7 @@ void WebGlBatch::DrawWorldItem(const DrawItem& item, const engine::Rect& view,
     return;
   }
   const engine::WorldQuad quad = engine::WorldQuadOf(item, view, pixelsPerUnit, map_);
-  scissor_ = false;
+  clipped_ = false;
   Blit(s, 0.0f, 0.0f, static_cast<float>(s.width), static_cast<float>(s.height), quad.rect,
        -item.rotation, quad.hang.x, quad.hang.y, item.flipX, item.flipY, item.color);
   ++stats_.drawn;
@@ -305,7 +394,8 @@ void WebGlBatch::DrawText(const DrawItem& item) {
   if (!SetClip(item.clipped, item.clip, nullptr)) {
     return;
   }
-  const Source s{e->texture, 0, 0, e->width, e->height, 0, e->width, e->height};
+  const Source s{WebGlPage::Texts,    e->x, e->y, e->width, e->height, 0, textures_.textWidth,
+                 textures_.textHeight};
   Blit(s, 0.0f, 0.0f, w, ht, dst, -item.rotation, pivot.x - dst.x, pivot.y - dst.y, false, false,
        item.color);
   ++stats_.drawn;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/ItemGeometry.h"
 #include "engine/render/TextPlacement.h"
 
@@ -20,8 +21,13 @@ namespace platform {
 class AtlasArt;
 struct AtlasRegion;
 
-// One corner of a triangle: output pixels (y down from the top-left), texture coordinates, and
-// the straight tint the texel is multiplied by.
+// The two textures a frame draws from, bound together: the edition's art atlas, and the page the
+// texts are packed into (which also holds the plain picture of sprite-less images). A vertex says
+// which one it samples, so the texture never splits a run of triangles.
+enum class WebGlPage : uint8_t { Atlas = 0, Texts = 1 };
+
+// One corner of a triangle: output pixels (y down from the top-left), texture coordinates in its
+// page, the straight tint the texel is multiplied by, and the page.
 struct WebGlVertex {
   float x = 0.0f;
   float y = 0.0f;
@@ -31,45 +37,50 @@ struct WebGlVertex {
   uint8_t g = 255;
   uint8_t b = 255;
   uint8_t a = 255;
+  WebGlPage page = WebGlPage::Atlas;
+  uint8_t unused[3] = {0, 0, 0};  // keeps every vertex on four bytes
 };
 
-// A run of triangles drawn with one texture and one scissor rectangle.
+// A run of triangles drawn in one call: a whole frame (unscissored), or one region of a partial
+// redraw, cleared first and scissored to it.
 struct WebGlDraw {
-  uint32_t texture = 0;
   bool scissor = false;
-  int x = 0;  // scissor in output pixels, y down
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  uint32_t first = 0;  // vertex index
-  uint32_t count = 0;  // vertices
+  engine::PixelRect rect{};  // output pixels, y down: the region, when scissored
+  uint32_t first = 0;        // vertex index
+  uint32_t count = 0;        // vertices
 };
 
 using WebTextAlign = engine::TextHAlign;
 
-// A rasterised text: white glyphs on clear, tinted when drawn.
+// A rasterised text in the texts' page: white glyphs on clear, tinted when drawn.
 struct WebTextEntry {
-  uint32_t texture = 0;
+  int x = 0;  // texels of the page
+  int y = 0;
   int width = 0;  // pixels at the raster size
   int height = 0;
 };
 
-// Where the batch gets a label's texture (the renderer's text cache in the browser, a fake in the
+// Where the batch gets a label's picture (the renderer's text page in the browser, a fake in the
 // desktop's tests).
 class WebTextSource {
  public:
   virtual ~WebTextSource() = default;
-  // The texture of the text at the raster's size, laid into its box (engine::FitText), lines
+  // The picture of the text at the raster's size, laid into its box (engine::FitText), lines
   // aligned as asked. Null when it cannot be made.
   virtual const WebTextEntry* Text(std::string_view text, const engine::TextRaster& raster) = 0;
+  // How many times the page was emptied to make room so far: entries handed out before the last
+  // emptying are stale.
+  virtual uint64_t resets() const { return 0; }
 };
 
-// The textures a frame draws from besides the texts.
+// The pages' sizes, and where the plain picture sits in the texts' page.
 struct WebGlTextures {
-  uint32_t atlas = 0;
   int atlasWidth = 1;
   int atlasHeight = 1;
-  uint32_t plain = 0;  // the white rounded square of plain images (PlainPixels)
+  int textWidth = 1;
+  int textHeight = 1;
+  int plainX = 0;  // top-left texel of the engine::kPlainSize² plain picture
+  int plainY = 0;
 };
 
 // Turns a frame's draw list into one vertex list and the few draw calls that show it, exactly as
@@ -79,6 +90,11 @@ struct WebGlTextures {
 // rectangles, horizontal, vertical and radial fills, RectMask clipping, tiles (their frame is in
 // the list) and texts. Where things land is engine/render/ItemGeometry's, the desktop's too; this
 // class turns it into triangles. Plain C++, so the batch is tested on the desktop.
+//
+// A whole frame is one draw call, however many items it has: every picture comes from the two
+// pages, and a mask or a cut fill clips the item's triangles here rather than with a scissor
+// (the clipped triangles cover the pixels the scissor would have kept, with the same texture
+// coordinates). A partial redraw (engine::FrameDamage) is one draw call per region.
 //
 // The vertex and draw lists keep their storage from frame to frame: a steady frame allocates
 // nothing.
@@ -91,7 +107,7 @@ class WebGlBatch {
 
   WebGlBatch();
 
-  // The plain texture's pixels: engine::kPlainSize² RGBA with corners of engine::kPlainRadius,
+  // The plain picture's pixels: engine::kPlainSize² RGBA with corners of engine::kPlainRadius,
   // premultiplied (white, so the same straight).
   static std::vector<uint8_t> PlainPixels();
 
@@ -99,9 +115,14 @@ class WebGlBatch {
   // `pixelsPerUnit` the screen pixels per world unit; the screen's pixels are mapped onto the
   // output size. Sprites without an atlas rectangle are looked up by name in `art` once and
   // remember the answer (a missing one is reported once and not drawn).
+  //
+  // With `damage` (compared for this very list), only its regions are built: one scissored draw
+  // each, with every item whose box touches it, in order; a region covering the whole output
+  // is drawn unscissored. Without, the whole frame in one draw.
   void Build(const engine::DrawList& list, const engine::Rect* view, float pixelsPerUnit,
              const engine::Screen& screen, float outputWidth, float outputHeight,
-             const AtlasArt* art, const WebGlTextures& textures, WebTextSource& texts);
+             const AtlasArt* art, const WebGlTextures& textures, WebTextSource& texts,
+             const engine::FrameDamage* damage = nullptr);
 
   const std::vector<WebGlVertex>& vertices() const { return vertices_; }
   const std::vector<WebGlDraw>& draws() const { return draws_; }
@@ -109,21 +130,24 @@ class WebGlBatch {
 
  private:
   struct Source {
-    uint32_t texture = 0;
-    int x = 0;  // texels within the texture
+    WebGlPage page = WebGlPage::Atlas;
+    int x = 0;  // texels within the page
     int y = 0;
     int width = 0;
     int height = 0;
     int border = 0;
-    int textureWidth = 1;
-    int textureHeight = 1;
+    int pageWidth = 1;
+    int pageHeight = 1;
   };
 
+  void BuildOnce(const engine::DrawList& list, const engine::Rect* view, float pixelsPerUnit,
+                 const engine::FrameDamage* damage);
+  // The list's items, only those whose box touches `region` when it is given.
+  void DrawItems(const engine::DrawList& list, const engine::Rect* view, float pixelsPerUnit,
+                 const engine::FrameDamage* damage, const engine::PixelRect* region);
   bool Resolve(const engine::Sprite& sprite, Source& out);
   Source Plain() const;
-  // Starts a run with this texture and the current scissor unless the last run has them.
-  void Use(uint32_t texture);
-  // Scissors what follows to the item's mask (when `clipped`) and its cut fill (when not null), or
+  // Clips what follows to the item's mask (when `clipped`) and its cut fill (when not null), or
   // not at all. False when nothing of the item can show: the caller then draws nothing of it and
   // does not count it.
   bool SetClip(bool clipped, const engine::Rect& clip, const engine::OutputRect* cut);
@@ -134,7 +158,14 @@ class WebGlBatch {
   void NineSlice(const Source& s, const engine::OutputRect& dst, float corner, engine::Color color);
   void RadialFill(const Source& s, const engine::OutputRect& dst, float amount,
                   engine::Color color);
-  void Vertex(const Source& s, float x, float y, float tx, float ty, const uint8_t* rgba);
+  // One triangle, its corners in output pixels with texels of the source; cut to the clip when
+  // there is one.
+  struct Corner {
+    float x, y, tx, ty;
+  };
+  void Triangle(const Source& s, const Corner& a, const Corner& b, const Corner& c,
+                const uint8_t* rgba);
+  void Vertex(const Source& s, const Corner& at, const uint8_t* rgba);
   void DrawWorldItem(const engine::DrawItem& item, const engine::Rect& view, float pixelsPerUnit);
   void DrawImage(const engine::DrawItem& item);
   void DrawText(const engine::DrawItem& item);
@@ -143,8 +174,8 @@ class WebGlBatch {
   std::vector<WebGlDraw> draws_{};
   Stats stats_{};
   engine::OutputMap map_{};  // screen pixels onto the output
-  bool scissor_ = false;
-  engine::PixelRect scissorRect_{};
+  bool clipped_ = false;
+  engine::PixelRect clip_{};
   std::shared_ptr<AtlasRegion> missing_{};  // the slot of sprites the atlas lacks
   const AtlasArt* art_ = nullptr;
   WebGlTextures textures_{};

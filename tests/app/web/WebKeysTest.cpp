@@ -119,6 +119,38 @@ TEST(WebPads, APressCountsOnThePollThatFirstShowsIt) {
   EXPECT_EQ(p.Frame(), (Log{"submit"}));
 }
 
+// The page's loop sleeps while idle and wakes for a controller only when a poll passed input on:
+// a held button, a release, an unused button or a stick kept still must not wake it.
+TEST(WebPads, AnUpdateSaysWhetherItPassedAnythingOn) {
+  PageInput p;
+  WebPads pads;
+  WebPadState a;
+  a.pressed[WebPadState::kA] = true;
+  WebPadState unused;
+  unused.pressed[9] = true;  // start: no action of the game's
+  WebPadState up;
+  up.leftY = -0.9f;
+  struct Case {
+    const char* what;
+    WebPadState state;
+    bool sent;
+  };
+  const Case cases[] = {
+      {"nothing held", WebPadState{}, false},
+      {"A pressed", a, true},
+      {"A held", a, false},
+      {"A let go", WebPadState{}, false},
+      {"an unused button", unused, false},
+      {"the stick pushed up", up, true},
+      {"the stick kept up", up, false},
+      {"the stick back", WebPadState{}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pads.Update(0, c.state, p.input), c.sent) << c.what;
+    EXPECT_EQ(p.Frame().size(), c.sent ? 1u : 0u) << c.what;
+  }
+}
+
 TEST(WebPads, TheStandardLayoutsButtonsAndTheLeftStick) {
   PageInput p;
   WebPads pads;

@@ -162,3 +162,83 @@ TEST(DrawList, ItemsUnderARectMaskAreClippedToIt) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// What an opaque plain image over the whole screen hides is dropped; anything that lets the game
+// show through keeps it.
+TEST(DrawList, AnOpaquePlainImageOverTheWholeScreenDropsWhatItHides) {
+  struct Case {
+    const char* name;
+    Vector2 size;  // canvas units (the screen is 1080 × 1920 of them)
+    float alpha;
+    bool sprite;
+    bool masked;
+    float fill;  // < 1: a horizontal fill
+    bool drops;
+  };
+  const Case cases[] = {
+      {"opaque, whole screen", {1200, 2000}, 1.0f, false, false, 1.0f, true},
+      {"see-through", {1200, 2000}, 0.92f, false, false, 1.0f, false},
+      {"a picture (it may have holes)", {1200, 2000}, 1.0f, true, false, 1.0f, false},
+      {"not the whole screen", {1000, 2000}, 1.0f, false, false, 1.0f, false},
+      {"under a mask", {1200, 2000}, 1.0f, false, true, 1.0f, false},
+      {"filled part way", {1200, 2000}, 1.0f, false, false, 0.5f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiScene ui;
+    AddSprite(ui, "element", 0);
+    GameObject& grid = ui.scene.CreateObject("Grid");
+    grid.AddComponent<Grid>();
+    Tilemap& water = grid.CreateChild("Water").AddComponent<Tilemap>();
+    auto tile = std::make_shared<Tile>();
+    tile->frames = {Sprite::Make("wave0", 10, 10), Sprite::Make("wave1", 10, 10)};
+    tile->framesPerSecond = 5;
+    water.SetTile({0, 0, 0}, tile);
+    Canvas& hud = ui.MakeCanvas("Hud", 0);
+    UiScene::MakeRect(hud.gameObject(), "ChestButton", {}, {100, 100})
+        .gameObject()
+        .AddComponent<Image>();
+    Canvas& advert = ui.MakeCanvas("Advert", 100);
+    GameObject* parent = &advert.gameObject();
+    if (c.masked) {
+      RectTransform& mask = UiScene::MakeRect(advert.gameObject(), "Mask", {}, {1200, 2000});
+      mask.gameObject().AddComponent<RectMask>();
+      parent = &mask.gameObject();
+    }
+    Image& backdrop =
+        UiScene::MakeRect(*parent, "Backdrop", {}, c.size).gameObject().AddComponent<Image>();
+    backdrop.color = Color{0.1f, 0.1f, 0.2f, c.alpha};
+    if (c.sprite) {
+      backdrop.sprite = Sprite::Make("panel", 100, 100);
+    }
+    if (c.fill < 1.0f) {
+      backdrop.type = ImageType::Filled;
+      backdrop.fillMethod = FillMethod::Horizontal;
+      backdrop.SetFillAmount(c.fill);
+    }
+    UiScene::MakeRect(advert.gameObject(), "Card", {}, {800, 1200})
+        .gameObject()
+        .AddComponent<Image>();
+    ui.scene.Start();
+
+    DrawList list;
+    BuildDrawList(ui.scene, list);
+    const size_t all = list.items.size();
+    ASSERT_GT(list.tileFramesPerSecond, 0.0f);
+    DropCoveredItems(list, 540, 960);
+    if (c.drops) {
+      EXPECT_TRUE(list.world().empty());
+      EXPECT_EQ(Names(list.ui()), (std::vector<std::string>{"Backdrop", "Card"}));
+      EXPECT_EQ(list.tileFramesPerSecond, 0.0f) << "hidden water wakes nobody";
+    } else {
+      EXPECT_EQ(list.items.size(), all);
+      EXPECT_GT(list.tileFramesPerSecond, 0.0f);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace engine

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 #include "UiFixture.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 namespace {
@@ -230,6 +234,62 @@ TEST(RectTransform, TheRootCanvasRectFollowsTheScreen) {
 
   ExpectRect(stretched.WorldRect(), {0, 0, 960, 540});
   EXPECT_NEAR(stretched.height(), 1920.0f, 1e-2f);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The canvas lays its tree out in one pass from the root, handing each rectangle its parent's:
+// every rectangle lands exactly where asking up its own chain (SyncChain) puts it, through
+// stretched and pinned anchors, pivots, an object without a rectangle in between (its children
+// get no parent rectangle), and a resize of a panel between two frames.
+TEST(RectTransform, TheCanvasLayoutPassPlacesEveryRectangleAsItsOwnChainDoes) {
+  UiScene ui;
+  Canvas& canvas = ui.MakeCanvas("Canvas");
+  RectTransform& panel = UiScene::MakeRect(canvas.gameObject(), "Panel", {30, -40}, {600, 400});
+  panel.pivot = {0.2f, 0.7f};
+  GameObject& header = panel.gameObject().CreateChild("Header");
+  RectTransform& headerRect = header.AddComponent<RectTransform>();
+  headerRect.anchorMin = {0, 1};
+  headerRect.anchorMax = {1, 1};
+  headerRect.pivot = {0.5f, 1};
+  headerRect.sizeDelta = {-20, 60};
+  headerRect.SetAnchoredPosition({5, -8});
+  RectTransform& title = UiScene::MakeRect(header, "Title", {-12, 3}, {200, 40});
+  title.anchorMin = {0.1f, 0.2f};
+  title.anchorMax = {0.6f, 0.9f};
+  GameObject& group = panel.gameObject().CreateChild("Group");  // no rectangle of its own
+  RectTransform& loose = UiScene::MakeRect(group, "Loose", {70, 20}, {80, 30});
+  loose.anchorMin = {0, 0};
+  loose.anchorMax = {1, 1};
+  RectTransform& deep = UiScene::MakeRect(title.gameObject(), "Deep", {1, 2}, {10, 10});
+  deep.pivot = {1, 0};
+  ui.scene.Start();
+
+  const RectTransform* all[] = {&panel, &headerRect, &title, &loose, &deep};
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame == 0 ? "as built" : "after the panel grew");
+    canvas.Layout();
+    std::vector<Vector3> laidOut;
+    for (const RectTransform* rt : all) {
+      laidOut.push_back(rt->transform().localPosition);
+    }
+    for (const RectTransform* rt : all) {
+      rt->SyncChain();
+    }
+    for (size_t i = 0; i < std::size(all); ++i) {
+      const Vector3& own = all[i]->transform().localPosition;
+      EXPECT_FLOAT_EQ(laidOut[i].x, own.x) << all[i]->gameObject().name();
+      EXPECT_FLOAT_EQ(laidOut[i].y, own.y) << all[i]->gameObject().name();
+    }
+    panel.sizeDelta = {800, 500};
+  }
+  // The loose rectangle's parent has none: its stretched anchors give it sizeDelta alone.
+  ExpectVec(loose.size(), {80, 30});
+  ExpectVec({loose.transform().localPosition.x, loose.transform().localPosition.y}, {70, 20});
 }
 
 }  // namespace

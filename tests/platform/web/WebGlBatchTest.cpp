@@ -5,10 +5,15 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "../PlatformFixture.h"
+#include "engine/render/FrameDamage.h"
+#include "engine/render/FrameDigest.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextPlacement.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
@@ -61,9 +66,13 @@ const Picture kPictures[] = {
      }},
 };
 
-constexpr uint32_t kAtlas = 1;
-constexpr uint32_t kPlain = 2;
-constexpr uint32_t kText = 3;
+using platform::WebGlPage;
+
+// The fake texts' page: white everywhere (a text is a white box) but for the plain picture in its
+// top-left corner.
+constexpr int kTextPageWidth = 512;
+constexpr int kTextPageHeight = 128;
+constexpr int kPlainAt = 1;
 
 // The same pictures for both renderers: SDL surfaces for the desktop's, one atlas (pixels and
 // index) for the browser's.
@@ -136,7 +145,7 @@ class BoxTexts final : public platform::WebTextSource {
   };
   const WebTextEntry* Text(std::string_view text, const engine::TextRaster& raster) override {
     asked.push_back({std::string(text), raster.size, raster.wrap, raster.align});
-    entry = {kText, 10 * static_cast<int>(text.size()), raster.size};
+    entry = {100, 8, 10 * static_cast<int>(text.size()), raster.size};
     return &entry;
   }
   std::vector<Asked> asked;
@@ -147,21 +156,42 @@ class BoxTexts final : public platform::WebTextSource {
 // textures sampled at the nearest texel, premultiplied blending, the scissor applied.
 class Raster {
  public:
-  Raster(int w, int h, Color clear) : w_(w), h_(h), rgb_(static_cast<size_t>(w * h), clear) {}
+  Raster(int w, int h, Color clear)
+      : w_(w), h_(h), clear_(clear), rgb_(static_cast<size_t>(w * h), clear) {}
 
+  // Draws the batch as the renderer submits it: each run clears what it draws first (its
+  // region when scissored, else everything).
   void Draw(const WebGlBatch& batch, const Pictures& pictures) {
-    const std::vector<uint8_t> plain = WebGlBatch::PlainPixels();
-    plainData_ = plain.data();
+    const std::vector<uint8_t> texts = TextPage();
     for (const WebGlDraw& d : batch.draws()) {
+      const engine::PixelRect r = d.scissor ? d.rect : engine::PixelRect{0, 0, w_, h_};
+      for (int y = std::max(0, r.y); y < std::min(h_, r.y + r.h); ++y) {
+        for (int x = std::max(0, r.x); x < std::min(w_, r.x + r.w); ++x) {
+          rgb_[static_cast<size_t>(y * w_ + x)] = clear_;
+        }
+      }
       for (uint32_t i = d.first; i + 2 < d.first + d.count; i += 3) {
-        Triangle(&batch.vertices()[i], d,
-                 d.texture == kAtlas   ? pictures.atlas.data()
-                 : d.texture == kPlain ? plain.data()
-                                       : nullptr,
-                 d.texture == kAtlas ? Pictures::kWidth : engine::kPlainSize,
-                 d.texture == kAtlas ? Pictures::kHeight : engine::kPlainSize);
+        const WebGlVertex* v = &batch.vertices()[i];
+        const bool atlas = v[0].page == WebGlPage::Atlas;
+        Triangle(v, d, atlas ? pictures.atlas.data() : texts.data(),
+                 atlas ? Pictures::kWidth : kTextPageWidth,
+                 atlas ? Pictures::kHeight : kTextPageHeight, !atlas);
       }
     }
+  }
+
+  static std::vector<uint8_t> TextPage() {
+    std::vector<uint8_t> page(static_cast<size_t>(kTextPageWidth * kTextPageHeight) * 4, 255);
+    const std::vector<uint8_t> plain = WebGlBatch::PlainPixels();
+    for (int y = 0; y < engine::kPlainSize; ++y) {
+      for (int x = 0; x < engine::kPlainSize; ++x) {
+        for (int c = 0; c < 4; ++c) {
+          page[(static_cast<size_t>(y + kPlainAt) * kTextPageWidth + x + kPlainAt) * 4 + c] =
+              plain[(static_cast<size_t>(y) * engine::kPlainSize + x) * 4 + c];
+        }
+      }
+    }
+    return page;
   }
 
   Rgb At(int x, int y) const {
@@ -171,7 +201,8 @@ class Raster {
   }
 
  private:
-  void Triangle(const WebGlVertex* v, const WebGlDraw& d, const uint8_t* texture, int tw, int th) {
+  void Triangle(const WebGlVertex* v, const WebGlDraw& d, const uint8_t* texture, int tw, int th,
+                bool premultiplied) {
     const float x0 = std::min({v[0].x, v[1].x, v[2].x}), x1 = std::max({v[0].x, v[1].x, v[2].x});
     const float y0 = std::min({v[0].y, v[1].y, v[2].y}), y1 = std::max({v[0].y, v[1].y, v[2].y});
     const float area =
@@ -183,7 +214,8 @@ class Raster {
          ++y) {
       for (int x = std::max(0, static_cast<int>(x0)); x < std::min(w_, static_cast<int>(x1) + 1);
            ++x) {
-        if (d.scissor && (x < d.x || y < d.y || x >= d.x + d.width || y >= d.y + d.height)) {
+        if (d.scissor && (x < d.rect.x || y < d.rect.y || x >= d.rect.x + d.rect.w ||
+                          y >= d.rect.y + d.rect.h)) {
           continue;
         }
         // Pixel centres nudged off the exact middle, so a point on the edge two triangles share
@@ -206,9 +238,9 @@ class Raster {
               texture +
               (static_cast<size_t>(ty) * static_cast<size_t>(tw) + static_cast<size_t>(tx)) * 4;
           const float a = p[3] / 255.0f;
-          // The atlas is straight alpha (the page premultiplies it on upload); the plain one
+          // The atlas is straight alpha (the page premultiplies it on upload); the texts' page
           // is premultiplied already.
-          const float k = texture == plainData_ ? 1.0f : a;
+          const float k = premultiplied ? 1.0f : a;
           texel[0] = p[0] / 255.0f * k;
           texel[1] = p[1] / 255.0f * k;
           texel[2] = p[2] / 255.0f * k;
@@ -227,8 +259,8 @@ class Raster {
 
   int w_ = 0;
   int h_ = 0;
+  Color clear_{};
   std::vector<Color> rgb_;
-  const uint8_t* plainData_ = nullptr;
 };
 
 class WebGlBatchTest : public ::testing::Test {
@@ -264,14 +296,18 @@ class WebGlBatchTest : public ::testing::Test {
     return Sprite::Make(name, 100, 100);
   }
 
-  // The scene's draw list with sprites of the browser's own: the desktop's slots hold SDL pixels.
+  // The scene's draw list with sprites of the browser's own (one per picture, so a frame's items
+  // keep their digests): the desktop's slots hold SDL pixels.
   engine::DrawList BrowserList(RenderScene& s) {
     engine::DrawList list;
     engine::BuildDrawList(s.scene, list);
     for (engine::DrawItem& item : list.items) {
       if (item.sprite != nullptr) {
-        browserSprites_.push_back(SpriteOf(item.sprite->name.c_str()));
-        item.sprite = browserSprites_.back().get();
+        std::shared_ptr<const Sprite>& mine = browserSprites_[item.sprite->name];
+        if (!mine) {
+          mine = SpriteOf(item.sprite->name.c_str());
+        }
+        item.sprite = mine.get();
       }
     }
     return list;
@@ -326,9 +362,10 @@ class WebGlBatchTest : public ::testing::Test {
   std::unique_ptr<platform::FontLibrary> fontHolder_;
   platform::FontLibrary& fonts_;
   Pictures pictures;
-  WebGlTextures textures_{kAtlas, Pictures::kWidth, Pictures::kHeight, kPlain};
+  WebGlTextures textures_{Pictures::kWidth, Pictures::kHeight, kTextPageWidth,
+                          kTextPageHeight,  kPlainAt,          kPlainAt};
   BoxTexts texts_;
-  std::vector<std::shared_ptr<const Sprite>> browserSprites_;
+  std::map<std::string, std::shared_ptr<const Sprite>> browserSprites_;
 };
 
 TEST_F(WebGlBatchTest, WorldSpritesLandAsTheDesktopDrawsThem) {
@@ -373,54 +410,201 @@ TEST_F(WebGlBatchTest, UiImagesLandAsTheDesktopDrawsThem) {
   viewport.AddComponent<engine::RectMask>();
   AddImage(viewport, "row", {120, 30}, {300, 120}, "split");
   AddImage(viewport, "plainRow", {-140, -60}, {200, 100}).color = Color{0.0f, 1.0f, 0.0f, 1.0f};
+  // Turned and cut by the mask: its triangles are clipped, not scissored.
+  AddImage(viewport, "turned", {-100, 80}, {160, 160}, "quarters").transform().localRotation =
+      25.0f;
   // A dimming overlay over everything on a later canvas: square corners.
   GameObject& top = s.MakeCanvas("Top", 5);
   AddImage(top, "dim", {0, 0}, {1200, 2000}).color = Color{0.0f, 0.0f, 0.0f, 0.4f};
   EXPECT_EQ(Differences(s, "ui"), 0);
 }
 
-TEST_F(WebGlBatchTest, OneDrawPerTextureOrClipChange) {
+// A big field's frame: hundreds of sprites, labels between images, plain images, masks and cut
+// fills, and still one draw call, with the clipped items' triangles inside their masks.
+TEST_F(WebGlBatchTest, AWholeFrameIsOneDrawCallHoweverManyPicturesTextsAndMasks) {
   RenderScene s;
-  for (int i = 0; i < 5; ++i) {
-    AddSprite(s, i % 2 ? "split" : "quarters", {static_cast<float>(i) - 2.0f, 0.0f, 0.0f});
+  constexpr int kSide = 30;
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      AddSprite(s, (x + y) % 2 ? "split" : "quarters",
+                {-2.5f + 0.17f * static_cast<float>(x), -4.5f + 0.3f * static_cast<float>(y), 0.0f})
+          .gameObject()
+          .transform()
+          .localScale = {0.15f, 0.15f, 1.0f};
+    }
   }
   GameObject& canvas = s.MakeCanvas("Canvas");
-  AddImage(canvas, "a", {0, 400}, {100, 100}, "white");
-  AddImage(canvas, "b", {0, 200}, {100, 100}, "panel");
-  GameObject& label = RenderScene::MakeRect(canvas, "Label", {0, 0}, {400, 80});
-  label.AddComponent<engine::Text>().SetText("12.5k");
-  AddImage(canvas, "c", {0, -200}, {100, 100}, "white");
+  for (int i = 0; i < 12; ++i) {
+    const auto y = static_cast<float>(800 - 140 * i);
+    AddImage(canvas, "icon", {-300, y}, {100, 100}, i % 2 ? "white" : "panel");
+    GameObject& label = RenderScene::MakeRect(canvas, "Label", {0, y}, {300, 80});
+    label.AddComponent<engine::Text>().SetText(std::to_string(1000 + i) + "k");
+    AddImage(canvas, "plain", {300, y}, {100, 100}).color = Color{0.2f, 0.4f, 0.9f, 1.0f};
+  }
   GameObject& viewport = RenderScene::MakeRect(canvas, "Viewport", {0, -400}, {100, 100});
   viewport.AddComponent<engine::RectMask>();
-  AddImage(viewport, "d", {0, 0}, {100, 100}, "white");
+  AddImage(viewport, "masked", {30, 20}, {100, 100}, "white").transform().localRotation = 20.0f;
+  auto& bar = AddImage(canvas, "bar", {0, -700}, {400, 60}, "white");
+  bar.type = engine::ImageType::Filled;
+  bar.fillMethod = engine::FillMethod::Horizontal;
+  bar.SetFillAmount(0.35f);
   s.scene.Start();
   engine::DrawList list;
   engine::BuildDrawList(s.scene, list);
   const engine::Rect view = s.camera->ViewRect(s.screen);
   WebGlBatch batch;
   batch.Build(list, &view, 100.0f, s.screen, 540.0f, 960.0f, pictures.art.get(), textures_, texts_);
-  // World and the first two images share the atlas; the label its texture; then the atlas again,
-  // unclipped and clipped.
-  std::vector<std::pair<uint32_t, bool>> runs;
-  for (const WebGlDraw& d : batch.draws()) {
-    if (d.count > 0) {
-      runs.emplace_back(d.texture, d.scissor);
-    }
+  ASSERT_EQ(batch.draws().size(), 1u);
+  EXPECT_FALSE(batch.draws()[0].scissor);
+  EXPECT_EQ(batch.draws()[0].count, batch.vertices().size());
+  EXPECT_EQ(batch.stats().drawn, kSide * kSide + 12 * 3 + 2);
+  bool sawText = false;
+  bool sawAtlas = false;
+  for (const WebGlVertex& v : batch.vertices()) {
+    sawText = sawText || v.page == WebGlPage::Texts;
+    sawAtlas = sawAtlas || v.page == WebGlPage::Atlas;
   }
-  const std::vector<std::pair<uint32_t, bool>> expected = {
-      {kAtlas, false}, {kText, false}, {kAtlas, false}, {kAtlas, true}};
-  EXPECT_EQ(runs, expected);
-  EXPECT_EQ(batch.stats().drawn, 10);
-  size_t vertices = 0;
-  for (const WebGlDraw& d : batch.draws()) {
-    vertices += d.count;
+  EXPECT_TRUE(sawText && sawAtlas) << "both pages in the one draw";
+  // The bar's fill (35 % of 200 px from x 170) is cut to its rectangle; masks are drawn as the
+  // desktop draws them (UiImagesLandAsTheDesktopDrawsThem).
+  const size_t n = batch.vertices().size();
+  for (size_t i = n - 6; i < n; ++i) {  // the bar: the last item
+    EXPECT_LE(batch.vertices()[i].x, 170.0f + 70.0f + 0.01f);
   }
-  EXPECT_EQ(vertices, batch.vertices().size());
 
   // A steady frame reuses the lists' storage.
   const WebGlVertex* storage = batch.vertices().data();
   batch.Build(list, &view, 100.0f, s.screen, 540.0f, 960.0f, pictures.art.get(), textures_, texts_);
   EXPECT_EQ(batch.vertices().data(), storage);
+}
+
+// A fixed sequence of the changes a game makes (moves, turns, fades, objects shown and hidden,
+// texts growing and shrinking, a masked picture moving, siblings reordered, orders swapped), each
+// frame built for the regions engine::FrameDamage finds and drawn over the kept picture, then
+// compared, every pixel, with the same frame drawn whole.
+TEST_F(WebGlBatchTest, PartialRedrawsMatchWholeFramesThroughAMixOfChanges) {
+  RenderScene s;
+  AddSprite(s, "white", {0.0f, 0.0f, 0.0f}).transform().localScale = {3.0f, 5.0f, 1.0f};
+  std::vector<engine::SpriteRenderer*> sprites;
+  const char* names[] = {"split", "quarters", "split", "quarters", "split", "quarters"};
+  for (int i = 0; i < 6; ++i) {
+    engine::SpriteRenderer& sr = AddSprite(
+        s, names[i],
+        {-1.5f + 0.6f * static_cast<float>(i), -1.0f + 0.4f * static_cast<float>(i % 3), 0.0f});
+    sr.sortingOrder = 1 + i % 3;
+    sprites.push_back(&sr);
+  }
+  GameObject& canvas = s.MakeCanvas("Canvas");
+  engine::Image& panel = AddImage(canvas, "Panel", {0.0f, -500.0f}, {500.0f, 160.0f}, "panel");
+  panel.color = Color{0.2f, 0.3f, 0.8f, 0.9f};
+  GameObject& masked = RenderScene::MakeRect(canvas, "Masked", {0.0f, 500.0f}, {300.0f, 120.0f});
+  masked.AddComponent<engine::RectMask>();
+  engine::Image& inside = AddImage(masked, "Inside", {60.0f, 0.0f}, {240.0f, 240.0f}, "split");
+  engine::Image& badge = AddImage(canvas, "Badge", {-150.0f, -480.0f}, {90.0f, 90.0f});
+  badge.color = Color{0.9f, 0.1f, 0.1f, 1.0f};
+  GameObject& label = RenderScene::MakeRect(canvas, "Label", {0.0f, -300.0f}, {200.0f, 80.0f});
+  auto& text = label.AddComponent<engine::Text>();
+  text.SetText("12");
+  text.fontSize = 48;
+  s.scene.Start();
+
+  const engine::Rect view = s.camera->ViewRect(s.screen);
+  const float ppu = 960.0f / view.height;
+  const engine::OutputMap map = engine::OutputMap::Of(540, 960, 540.0f, 960.0f);
+  const Color clear = s.camera->backgroundColor;
+  engine::FrameDamage damage;
+  Raster kept(540, 960, clear);
+  WebGlBatch batch;
+  WebGlBatch whole;
+  std::mt19937 random(11);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  int partial = 0;
+  for (int step = 0; step < 80; ++step) {
+    engine::SpriteRenderer& sr = *sprites[static_cast<size_t>(pick(6))];
+    engine::Transform& t = sr.transform();
+    switch (pick(9)) {
+      case 0:
+        t.localPosition.x += 0.05f * static_cast<float>(pick(9) - 4);
+        break;
+      case 1:
+        t.localRotation = static_cast<float>(pick(8)) * 11.25f;
+        break;
+      case 2:
+        t.localScale = {0.6f + 0.2f * static_cast<float>(pick(4)),
+                        0.6f + 0.2f * static_cast<float>(pick(4)), 1.0f};
+        break;
+      case 3:
+        sr.color.a = 0.25f * static_cast<float>(pick(5));
+        break;
+      case 4:
+        sr.gameObject().SetActive(!sr.gameObject().activeSelf());
+        break;
+      case 5:
+        text.SetText(pick(2) ? "12.35k" : std::to_string(pick(1000)) + " coins");
+        break;
+      case 6:
+        inside.gameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition(
+            {static_cast<float>(pick(200) - 100), static_cast<float>(pick(100) - 50)});
+        break;
+      case 7:
+        (pick(2) ? panel : badge).gameObject().SetAsLastSibling();
+        badge.transform().localRotation = static_cast<float>(pick(4)) * 15.0f;
+        break;
+      default:
+        sr.sortingOrder = 1 + pick(3);
+        break;
+    }
+    s.scene.Update();
+    s.scene.LateUpdate();
+    const engine::DrawList list = BrowserList(s);
+    std::vector<uint64_t> digests;
+    for (const engine::DrawItem& item : list.items) {
+      digests.push_back(engine::FrameDigest::OfItem(item));
+    }
+    struct Boxes final : engine::FrameDamage::Boxes {
+      const engine::DrawList* list = nullptr;
+      const engine::Rect* view = nullptr;
+      float ppu = 1.0f;
+      const engine::OutputMap* map = nullptr;
+      BoxTexts* texts = nullptr;
+      engine::PixelRect Box(size_t i) override {
+        const engine::DrawItem& item = list->items[i];
+        const bool world = i < list->uiBegin;
+        engine::Vector2 size{};
+        const platform::WebTextEntry* e = nullptr;
+        if (!world && item.kind == engine::DrawKind::Text) {
+          const engine::TextRaster raster = engine::RasterOf(item, map->scaleY);
+          e = texts->Text(static_cast<const engine::Text*>(item.source)->text(), raster);
+          size = {static_cast<float>(e->width), static_cast<float>(e->height)};
+        }
+        return engine::ItemOutputBox(item, world, *view, ppu, *map, e ? &size : nullptr);
+      }
+    } boxes;
+    boxes.list = &list;
+    boxes.view = &view;
+    boxes.ppu = ppu;
+    boxes.map = &map;
+    boxes.texts = &texts_;
+    const uint64_t key = engine::FrameDamage::KeyOf(true, view, clear, map, 540, 960);
+    partial += damage.Compare(digests, key, 540, 960, boxes);
+    batch.Build(list, &view, ppu, s.screen, 540.0f, 960.0f, pictures.art.get(), textures_, texts_,
+                &damage);
+    kept.Draw(batch, pictures);
+    damage.Presented();
+    EXPECT_LE(batch.draws().size(), damage.regions().size());
+    whole.Build(list, &view, ppu, s.screen, 540.0f, 960.0f, pictures.art.get(), textures_, texts_);
+    Raster reference(540, 960, clear);
+    reference.Draw(whole, pictures);
+    for (int y = 0; y < 960; ++y) {
+      for (int x = 0; x < 540; ++x) {
+        if (!(kept.At(x, y) == reference.At(x, y))) {
+          FAIL() << "step " << step << ": differs at " << x << "," << y << ": " << kept.At(x, y)
+                 << " vs " << reference.At(x, y);
+        }
+      }
+    }
+  }
+  EXPECT_GT(partial, 40) << "most changes redraw only part of the frame";
 }
 
 TEST_F(WebGlBatchTest, ItemsClippedAwayAreNeitherDrawnNorCountedByEitherRenderer) {
@@ -494,7 +678,10 @@ TEST_F(WebGlBatchTest, TextsAreAskedAtTheDesktopsSizesAndPlacedAsAligned) {
     EXPECT_FLOAT_EQ(batch.vertices()[0].y, c.y);
     EXPECT_FLOAT_EQ(batch.vertices()[2].x, c.x + 50.0f);
     EXPECT_FLOAT_EQ(batch.vertices()[2].y, c.y + 20.0f);
-    EXPECT_EQ(batch.draws().back().texture, kText);
+    for (const WebGlVertex& v : batch.vertices()) {
+      EXPECT_EQ(v.page, WebGlPage::Texts);
+      EXPECT_GE(v.u * kTextPageWidth, 100.0f - 0.01f);  // the entry's place in the page
+    }
   }
 }
 

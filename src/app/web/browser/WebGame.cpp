@@ -1,6 +1,8 @@
 #include "app/web/browser/WebGame.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include "app/driver/ScriptRunner.h"
 #include "app/driver/TapTarget.h"
 #include "engine/core/App.h"
+#include "engine/core/FramePacing.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -24,9 +27,9 @@
 #include "game/core/GameManager.h"
 #include "platform/web/WebStore.h"
 #include "platform/web/browser/WebAudioDevice.h"
-#include "platform/web/browser/WebGlRenderer.h"
 #include "platform/web/browser/WebHaptics.h"
 #include "platform/web/browser/WebHttp.h"
+#include "platform/web/browser/WebRenderer.h"
 #include "platform/web/browser/WebUrlOpener.h"
 
 namespace app {
@@ -43,6 +46,17 @@ EM_JS(void, mergegame_page_stats, (double median, double p99, int frames), {
 });
 EM_JS(int, mergegame_page_wants_stats, (), {
   return Module.mergegameStats ? 1 : 0;
+});
+// A measuring switch of the page's address (?picture=, ?wake=) into out (size bytes); 0 when
+// it is not there.
+EM_JS(int, mergegame_page_option, (const char* name, char* out, int size), {
+  var value = new URLSearchParams(window.location.search).get(UTF8ToString(name));
+  if (value === null) return 0;
+  stringToUTF8(value, out, size);
+  return 1;
+});
+EM_JS(int, mergegame_page_hidden, (), {
+  return document.hidden ? 1 : 0;
 });
 // clang-format on
 
@@ -131,11 +145,25 @@ bool WebGame::Start(const std::vector<std::string>& args, AppError& error) {
   // events): the desktop's JSON-line files would land in /data, which lives in memory and is gone
   // with the page, so writing them would only cost memory. The game sends them nowhere else.
 
-  renderer_ = platform::WebGlRenderer::Create(session_.art(), kCanvas, reason);
+  // ?draw=webgl|canvas, ?picture=framebuffer|whole and ?wake=every-frame measure the other
+  // ways against the defaults (the surface the probe picks, a kept picture, the desktop's wake
+  // grid).
+  platform::WebRenderer::Options drawing;
+  const std::string draw = PageOption("draw");
+  drawing.drawing = draw == "webgl"    ? platform::WebRenderer::Drawing::WebGl
+                    : draw == "canvas" ? platform::WebRenderer::Drawing::Canvas
+                                       : platform::WebRenderer::Drawing::Auto;
+  const std::string picture = PageOption("picture");
+  drawing.picture = picture == "framebuffer" ? platform::WebGlSurface::Picture::Framebuffer
+                    : picture == "whole"     ? platform::WebGlSurface::Picture::Whole
+                                             : platform::WebGlSurface::Picture::DrawingBuffer;
+  grid_ = WakeGrid(PageOption("wake") == "every-frame");
+  renderer_ = platform::WebRenderer::Create(session_.art(), kCanvas, drawing, reason);
   if (!renderer_) {
     error = {"mergegame: " + reason, false};
     return false;
   }
+  renderer_->SetOutputSize(viewport_.width, viewport_.height);
   app.SetRenderHook([this] { Render(); });
   input_.Install(session_, *this);
   showStats_ = mergegame_page_wants_stats() != 0;
@@ -152,6 +180,8 @@ void WebGame::FontsArrived() {
   if (renderer_) {
     renderer_->RedrawTexts();
   }
+  // Drawn at the next animation frame, not at the next step the game would have made anyway.
+  Wake();
 }
 
 void WebGame::SetViewport(int width, int height, double pixelRatio, const SafeAreaInsets& insets) {
@@ -175,8 +205,9 @@ void WebGame::ApplyViewport() {
   screen.SetSafeAreaInsets(insets.left, insets.top, insets.right, insets.bottom);
   input_.SetScale(v.width / v.pixelRatio, v.height / v.pixelRatio, v.width, v.height);
   if (renderer_) {
-    renderer_->Invalidate();
+    renderer_->SetOutputSize(v.width, v.height);
   }
+  Wake();
 }
 
 void WebGame::Render() {
@@ -185,13 +216,112 @@ void WebGame::Render() {
   }
   const double start = emscripten_get_now();
   engine::Scene* scene = session_.app().scenes().active();
-  if (scene != nullptr &&
-      renderer_->RenderIfChanged(*scene, engine::Camera::Main(*scene), session_.screen()) &&
-      firstFrames_ == 0) {
+  presented_ = scene != nullptr &&
+               renderer_->RenderIfChanged(*scene, engine::Camera::Main(*scene), session_.screen());
+  if (presented_ && firstFrames_ == 0) {
     firstFrames_ = 1;
     mergegame_page_first_frame();
   }
   renderMs_ += emscripten_get_now() - start;
+}
+
+std::string WebGame::PageOption(const char* name) {
+  char value[64] = {0};
+  return mergegame_page_option(name, value, sizeof value) != 0 ? std::string(value) : std::string();
+}
+
+void WebGame::StartLoop() {
+  Schedule();
+  SchedulePadPoll();
+}
+
+EM_BOOL WebGame::OnAnimationFrame(double time, void* self) {
+  static_cast<WebGame*>(self)->AnimationFrame(time);
+  return EM_FALSE;
+}
+
+void WebGame::OnTimer(void* self) {
+  auto* game = static_cast<WebGame*>(self);
+  game->timer_ = 0;
+  game->grid_.OnTimer();
+  game->Schedule();
+}
+
+void WebGame::Wake() {
+  grid_.Wake();
+  Schedule();
+}
+
+void WebGame::Schedule() {
+  const WakeGrid::Ask ask = grid_.Schedule(emscripten_get_now());
+  if (ask.kind == WakeGrid::Ask::Kind::Frame) {
+    if (timer_ != 0) {
+      emscripten_clear_timeout(timer_);
+      timer_ = 0;
+    }
+    emscripten_request_animation_frame(OnAnimationFrame, this);
+    hiddenRequests_ += mergegame_page_hidden() != 0 ? 1 : 0;
+  } else if (ask.kind == WakeGrid::Ask::Kind::Timer) {
+    timer_ = emscripten_set_timeout(OnTimer, ask.delayMs, this);
+  }
+}
+
+void WebGame::CancelTimer() {
+  if (timer_ != 0) {
+    emscripten_clear_timeout(timer_);
+    timer_ = 0;
+  }
+}
+
+void WebGame::OnPadPoll(void* self) {
+  auto* game = static_cast<WebGame*>(self);
+  game->padTimer_ = 0;
+  if (!game->running_ || game->suspendedBy_ != 0) {
+    return;
+  }
+  if (game->input_.PollGamepads()) {
+    game->Wake();
+  }
+  game->SchedulePadPoll();
+}
+
+void WebGame::SchedulePadPoll() {
+  // About a display frame while a controller is connected, so a short press is not missed;
+  // a few times a second otherwise, to see one plugged in.
+  constexpr double kConnectedMs = 1000.0 / 60.0;
+  constexpr double kLookingMs = 50.0;
+  if (padTimer_ != 0 || !running_ || suspendedBy_ != 0) {
+    return;
+  }
+  padTimer_ =
+      emscripten_set_timeout(OnPadPoll, input_.padConnected() ? kConnectedMs : kLookingMs, this);
+}
+
+void WebGame::CancelPadPoll() {
+  if (padTimer_ != 0) {
+    emscripten_clear_timeout(padTimer_);
+    padTimer_ = 0;
+  }
+}
+
+void WebGame::AnimationFrame(double frameMs) {
+  // The frame's own time, the display's: a step due one frame after the last lands on the next
+  // frame whatever the delay of this callback.
+  const double start = frameMs;
+  if (!running_ || !grid_.OnFrame(start)) {
+    Schedule();
+    return;
+  }
+  hiddenSteps_ += mergegame_page_hidden() != 0 ? 1 : 0;
+  presented_ = false;
+  Frame();
+  if (!running_) {
+    return;
+  }
+  const engine::FramePacing pacing = engine::FramePacing::After(
+      session_.app(), presented_, renderer_ ? renderer_->tileFramesPerSecond() : 0.0f);
+  grid_.Stepped(start, pacing.SecondsToNextFrame(), pacing.frameInterval);
+  Schedule();
 }
 
 void WebGame::Frame() {
@@ -229,7 +359,9 @@ void WebGame::Frame() {
 
 void WebGame::Stop(const std::string& line) {
   running_ = false;
-  emscripten_cancel_main_loop();
+  grid_.Stop();
+  CancelTimer();
+  CancelPadPoll();
   session_.app().FlushStore();
   mergegame_page_stopped(line.c_str());
 }
@@ -269,12 +401,10 @@ const std::string& WebGame::RunScript(const std::string& stepsJson) {
   if (!ok) {
     result["error"] = error.line;
   }
-  // What the script changed is shown on the next animation frame; the real time the run took
-  // is not game time.
+  // What the script changed is shown on the next animation frame, drawn over the kept picture
+  // as any change; the real time the run took is not game time.
   lastFrameMs_ = emscripten_get_now();
-  if (renderer_) {
-    renderer_->Invalidate();
-  }
+  Wake();
   if (session_.failure()) {
     Stop(session_.failure()->line);
   } else if (session_.app().quitRequested()) {
@@ -341,6 +471,59 @@ const std::string& WebGame::StatsJson() {
   return statsText_;
 }
 
+const std::string& WebGame::LoopCountsJson() {
+  const WakeGrid::Counts& c = grid_.counts();
+  nlohmann::json j = {{"requests", c.requests},     {"timers", c.timers},
+                      {"callbacks", c.callbacks},   {"idle", c.idle},
+                      {"steps", c.steps},           {"hiddenRequests", hiddenRequests_},
+                      {"hiddenSteps", hiddenSteps_}};
+  // The game's time and the real time its steps carried, since the start.
+  j["gameTime"] = session_.app().time().time;
+  j["realTime"] = session_.app().time().unscaledTime;
+  if (renderer_) {
+    const platform::WebRenderer::Stats& r = renderer_->stats();
+    j["presented"] = r.presented;
+    j["partial"] = r.partial;
+    j["skipped"] = r.skipped;
+    j["drawCalls"] = r.drawCalls;
+    j["drawCallsTotal"] = r.drawCallsTotal;
+    j["regions"] = r.regions;
+    j["redrawnPixels"] = r.redrawnPixels;
+    j["drawn"] = r.drawn;
+    j["surface"] = renderer_->surfaceName();
+  }
+  countsText_ = Text(j);
+  return countsText_;
+}
+
+const std::string& WebGame::PictureJson(bool whole) {
+  nlohmann::json j = {{"ok", false}};
+  engine::Scene* scene = session_.app().scenes().active();
+  if (renderer_ && scene != nullptr && running_) {
+    if (whole) {
+      renderer_->Invalidate();
+    }
+    // The picture brought up to the game's present state, as the next frame would draw it.
+    renderer_->RenderIfChanged(*scene, engine::Camera::Main(*scene), session_.screen());
+    int width = 0;
+    int height = 0;
+    if (renderer_->ReadPicture(picture_, width, height)) {
+      const platform::WebRenderer::Stats& r = renderer_->stats();
+      j = {{"ok", true},
+           {"pointer", reinterpret_cast<uintptr_t>(picture_.data())},
+           {"width", width},
+           {"height", height},
+           {"regions", r.regions},
+           {"redrawnPixels", r.redrawnPixels},
+           {"drawCalls", r.drawCalls},
+           {"partial", r.partial},
+           {"presented", r.presented}};
+    }
+  }
+  pictureText_ = Text(j);
+  return pictureText_;
+}
+
 void WebGame::SetHidden(bool hidden) {
   SetSuspended(kHidden, hidden);
 }
@@ -356,6 +539,7 @@ void WebGame::PageShow() {
 void WebGame::Focus(bool focused) {
   if (running_) {
     DeliverFocus(session_.app(), focused);
+    Wake();
   }
 }
 
@@ -370,7 +554,11 @@ void WebGame::SetSuspended(unsigned why, bool on) {
     return;
   }
   engine::App& app = session_.app();
+  // A suspended page asks for no frame and runs no step until it is back.
+  grid_.SetHidden(is);
   if (is) {
+    CancelTimer();
+    CancelPadPoll();
     SuspendGame(app);
     return;
   }
@@ -382,9 +570,8 @@ void WebGame::SetSuspended(unsigned why, bool on) {
   }
   lastFrameMs_ = emscripten_get_now();
   ResumeGame(app);
-  if (renderer_) {
-    renderer_->Invalidate();
-  }
+  Schedule();
+  SchedulePadPoll();
 }
 
 void WebGame::PageHide(bool persisted) {
@@ -400,7 +587,9 @@ void WebGame::PageHide(bool persisted) {
   app.Quit();
   app.FlushStore();
   running_ = false;
-  emscripten_cancel_main_loop();
+  grid_.Stop();
+  CancelTimer();
+  CancelPadPoll();
 }
 
 }  // namespace app

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <emscripten/html5.h>
+
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,19 +12,21 @@
 #include "app/cli/AppError.h"
 #include "app/cli/CommandLine.h"
 #include "app/web/FrameStats.h"
+#include "app/web/WakeGrid.h"
 #include "app/web/browser/WebInput.h"
 
 namespace engine {
 class FakeClock;
 }
 namespace platform {
-class WebGlRenderer;
+class WebRenderer;
 }
 
 namespace app {
 
-// The game in the page: one GameSession with the browser's services, stepped by the page's
-// animation frame with the real elapsed time (a stall or a hidden tab counts at most
+// The game in the page: one GameSession with the browser's services, stepped on animation
+// frames of the desktop's wake grid (WakeGrid: only when a tween, a timer, a tile frame, the
+// idle cap or input is due) with the real elapsed time (a stall or a hidden tab counts at most
 // kMaxStep, as on the desktop; the clock still moves by the whole time away), drawn by WebGL,
 // fed by the page's touches, mouse and keys, told when the tab is hidden, shown again or closed,
 // and driven by the page's test hook (RunScript).
@@ -42,8 +47,11 @@ class WebGame {
   // with the canvas "#canvas" for drawing. False with the reason; nothing runs then.
   bool Start(const std::vector<std::string>& args, AppError& error);
 
-  // One animation frame.
-  void Frame();
+  // Asks for the first animation frame; from then on the loop keeps itself on the wake grid
+  // (WakeGrid) until the game ends.
+  void StartLoop();
+  // Something the next animation frame must see (input, a resize): it steps.
+  void Wake();
 
   // The canvas's size in device pixels, the device pixel ratio and the safe-area insets in
   // device pixels, as the page measured them. Before Start it is kept for the session's screen.
@@ -62,6 +70,17 @@ class WebGame {
 
   // The frame-logic timing over the last seconds, as JSON (until the next call).
   const std::string& StatsJson();
+  // What the loop and the renderer did so far, as JSON (until the next call): animation frames
+  // asked for and come, those that returned at once, timers, game steps, requests and steps made
+  // while the page was hidden, the game's time and real time, frames presented (in part or
+  // whole) and skipped, the last frame's draw calls, regions and redrawn pixels, and the surface
+  // drawn on.
+  const std::string& LoopCountsJson();
+  // The kept picture brought up to the game's present state (drawn whole first when `whole`),
+  // read back: JSON with the pixels' place in the module's memory (RGBA rows from the top,
+  // valid until the next call), the size and the last draw's regions. For a test that compares
+  // a picture kept by partial redraws with the same state drawn whole.
+  const std::string& PictureJson(bool whole);
 
   // The ways the page stops running the game, each suspending it (SuspendGame: focus loss, then
   // pause, so the store commits at once and the time away is measured from then) until every
@@ -86,12 +105,28 @@ class WebGame {
 
  private:
   void Render();
+  // One game step of the real time since the last.
+  void Frame();
   void ApplyViewport();
   void Stop(const std::string& line);
+  static std::string PageOption(const char* name);
+  static EM_BOOL OnAnimationFrame(double time, void* self);
+  static void OnTimer(void* self);
+  // An animation frame of the display at frameMs (the page's clock).
+  void AnimationFrame(double frameMs);
+  // Asks the browser for what the wake grid wants next.
+  void Schedule();
+  void CancelTimer();
+  // Controllers announce nothing (the Gamepad API is read, not heard), and with the loop asleep
+  // while idle no step reads them: a timer of its own reads them, often while one is connected
+  // and seldom otherwise, and wakes the loop only when one changed.
+  static void OnPadPoll(void* self);
+  void SchedulePadPoll();
+  void CancelPadPoll();
 
   GameSession session_{};
   engine::FakeClock* clock_ = nullptr;  // owned by the app
-  std::unique_ptr<platform::WebGlRenderer> renderer_{};
+  std::unique_ptr<platform::WebRenderer> renderer_{};
   WebInput input_{};
   FrameStats stats_{};
   bool showStats_ = false;
@@ -117,6 +152,15 @@ class WebGame {
   unsigned suspendedBy_ = 0;
   bool running_ = false;
   int firstFrames_ = 0;  // frames drawn so far, until the page has been told of the first
+  WakeGrid grid_{};
+  long timer_ = 0;               // the wake grid's timer, while one is set
+  long padTimer_ = 0;            // the controllers' timer, while one is set
+  bool presented_ = false;       // the last step drew a frame
+  uint64_t hiddenRequests_ = 0;  // animation frames asked for while the page said it was hidden
+  uint64_t hiddenSteps_ = 0;
+  std::string countsText_{};
+  std::string pictureText_{};
+  std::vector<uint8_t> picture_{};
 };
 
 }  // namespace app

@@ -97,6 +97,7 @@ EM_BOOL WebInput::OnTouch(int type, const EmscriptenTouchEvent* event, void* sel
         break;
     }
   }
+  me->game_->Wake();
   // Kept from the browser: no scrolling, zooming, pull-to-refresh or emulated mouse clicks.
   return EM_TRUE;
 }
@@ -111,23 +112,28 @@ EM_BOOL WebInput::OnMouse(int type, const EmscriptenMouseEvent* event, void* sel
       if (event->button == 0 && !me->mouseDown_) {
         me->mouseDown_ = true;
         input.PointerDown(kMousePointer, at);
+        me->game_->Wake();
       }
       return EM_TRUE;
     case EMSCRIPTEN_EVENT_MOUSEMOVE:
+      // A mouse passing over the game without a button held changes nothing: no wake.
       if (me->mouseDown_) {
         input.PointerMove(kMousePointer, at);
+        me->game_->Wake();
       }
       return EM_FALSE;
     case EMSCRIPTEN_EVENT_MOUSEUP:
       if (event->button == 0 && me->mouseDown_) {
         me->mouseDown_ = false;
         input.PointerUp(kMousePointer, at);
+        me->game_->Wake();
       }
       return EM_TRUE;
     default:  // left the canvas: a held button lets go where it left
       if (me->mouseDown_) {
         me->mouseDown_ = false;
         input.PointerUp(kMousePointer, at);
+        me->game_->Wake();
       }
       return EM_FALSE;
   }
@@ -141,14 +147,17 @@ EM_BOOL WebInput::OnWheel(int, const EmscriptenWheelEvent* event, void* self) {
                                                           : 1.0;
   me->session_->input().Scroll(me->mouse_, {static_cast<float>(-event->deltaX / per),
                                             static_cast<float>(-event->deltaY / per)});
+  me->game_->Wake();
   return EM_TRUE;
 }
 
 EM_BOOL WebInput::OnKey(int, const EmscriptenKeyboardEvent* event, void* self) {
   auto* me = static_cast<WebInput*>(self);
-  return HandleWebKey(event->key, event->shiftKey != 0, event->repeat != 0, me->session_->input())
-             ? EM_TRUE
-             : EM_FALSE;
+  if (!HandleWebKey(event->key, event->shiftKey != 0, event->repeat != 0, me->session_->input())) {
+    return EM_FALSE;
+  }
+  me->game_->Wake();
+  return EM_TRUE;
 }
 
 void WebInput::ScriptKey(const ScriptStep::Key& key, bool down) {
@@ -162,10 +171,13 @@ void WebInput::ScriptPad(const ScriptStep::Pad& pad, bool down) {
   pads_.Update(kScriptPad, WebPadStateOf(pad, down), session_->input());
 }
 
-void WebInput::PollGamepads() {
+bool WebInput::PollGamepads() {
   if (session_ == nullptr || emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) {
-    return;
+    padConnected_ = false;
+    return false;
   }
+  bool sent = false;
+  bool connected = false;
   const int count = emscripten_get_num_gamepads();
   for (int i = 0; i < count; ++i) {
     EmscriptenGamepadEvent pad{};
@@ -183,8 +195,11 @@ void WebInput::PollGamepads() {
       state.leftX = static_cast<float>(pad.axis[0]);
       state.leftY = static_cast<float>(pad.axis[1]);
     }
-    pads_.Update(i, state, session_->input());
+    sent = pads_.Update(i, state, session_->input()) || sent;
+    connected = true;
   }
+  padConnected_ = connected;
+  return sent;
 }
 
 EM_BOOL WebInput::OnFocus(int type, const EmscriptenFocusEvent*, void* self) {

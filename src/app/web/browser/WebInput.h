@@ -40,8 +40,11 @@ class WebInput {
   // A canvas point in CSS pixels to screen pixels (lower-left origin).
   engine::Vector2 ToScreen(double x, double y) const;
 
-  // Reads every connected controller once; before each animation frame's step.
-  void PollGamepads();
+  // Reads every connected controller once (before each step, and on WebGame's controller
+  // timer): true when one passed input on.
+  bool PollGamepads();
+  // Whether the last poll saw a controller in the standard layout.
+  bool padConnected() const { return padConnected_; }
   // A driver's key and pad steps, through the same handling as the page's own keys and pads.
   void ScriptKey(const ScriptStep::Key& key, bool down);
   void ScriptPad(const ScriptStep::Pad& pad, bool down);
@@ -75,6 +78,7 @@ class WebInput {
   // The driver's pad among the page's, by an index no browser gives.
   static constexpr int kScriptPad = -1;
   bool installed_ = false;
+  bool padConnected_ = false;
 };
 
 }  // namespace app

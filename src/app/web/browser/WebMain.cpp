@@ -1,7 +1,7 @@
 // The browser edition's entry: the page (web/index.html, web/mergegame.js) has fetched the art
 // and fonts and passes the edition as --edition E in Module.arguments; main opens the game,
-// hands the page a handle for its hook and viewport calls, and leaves the frames to the page's
-// animation frame (emscripten_set_main_loop with no fixed rate).
+// hands the page a handle for its hook and viewport calls, and leaves the frames to the game's own
+// loop of animation frames (WebGame::StartLoop), which returns from main at once.
 #include <emscripten.h>
 
 #include <string>
@@ -14,18 +14,14 @@
 EM_JS(void, mergegame_page_attach, (app::WebGame* game), {
   if (Module.mergegameAttach) Module.mergegameAttach(game);
 });
+// The handle where the page's tests and bench/idle_cpu.sh find it (Module.mergegameGame).
+EM_JS(void, mergegame_page_handle, (app::WebGame* game), {
+  Module.mergegameGame = game;
+});
 EM_JS(void, mergegame_page_failed, (const char* line), {
   if (Module.mergegameStopped) Module.mergegameStopped(UTF8ToString(line));
 });
 // clang-format on
-
-namespace {
-
-void RunFrame(void* game) {
-  static_cast<app::WebGame*>(game)->Frame();
-}
-
-}  // namespace
 
 // The page's calls. The returned texts stay valid until the next call of the same kind.
 extern "C" {
@@ -66,6 +62,16 @@ EMSCRIPTEN_KEEPALIVE void mergegame_fonts_arrived(app::WebGame* game) {
   game->FontsArrived();
 }
 
+// For the page's tests and bench/idle_cpu.sh: what the loop and the renderer did (JSON).
+EMSCRIPTEN_KEEPALIVE const char* mergegame_loop_counts(app::WebGame* game) {
+  return game->LoopCountsJson().c_str();
+}
+
+// For the page's tests: the kept picture, or the same state drawn whole (JSON, see WebGame).
+EMSCRIPTEN_KEEPALIVE const char* mergegame_picture(app::WebGame* game, int whole) {
+  return game->PictureJson(whole != 0).c_str();
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
@@ -75,6 +81,7 @@ int main(int argc, char** argv) {
   }
   // The page lives as long as the game; the game is never destroyed while it can be called.
   auto* game = new app::WebGame();
+  mergegame_page_handle(game);
   app::AppError error;
   // The page must know the game before it starts, so the first frame has the viewport's size.
   mergegame_page_attach(game);
@@ -82,6 +89,6 @@ int main(int argc, char** argv) {
     mergegame_page_failed(error.line.c_str());
     return 1;
   }
-  emscripten_set_main_loop_arg(RunFrame, game, 0, 0);
+  game->StartLoop();
   return 0;
 }
