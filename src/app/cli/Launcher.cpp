@@ -280,7 +280,9 @@ int RunDesktop(const GameRun& run, std::unique_ptr<engine::KeyValueStore> store)
   session.app().SetHaptics(std::make_unique<platform::SdlHaptics>());
   session.app().SetUrlOpener(std::make_unique<platform::DesktopUrlOpener>());
   UseDesktopServices(session, run.dataDir);
-  window.Attach(session);
+  if (!window.Attach(session, error)) {
+    return Fail(error);
+  }
   if (!session.StartScene(run.cl->scene, error)) {
     return Fail(error);
   }
