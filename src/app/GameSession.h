@@ -43,6 +43,10 @@ struct SessionOptions {
   std::vector<game::SettingOverride> settings{};  // --set, applied to the edition's settings
   // Headless and scripted runs: an advert on screen ends by itself at the end of its length.
   bool advertsEndByThemselves = false;
+  // Windowed desktop runs: keep the painted pictures in the user's cache folder and paint only
+  // those not kept there for this build (platform::ArtCache). Off for tools and tests, which
+  // must not depend on the user's cache or write into it.
+  bool cacheArt = false;
 };
 
 // One run of the game, whatever front end shows it: the app with the edition's settings, shop
@@ -103,7 +107,8 @@ class GameSession {
 
  private:
   bool LoadAssets(const SessionOptions& options, AppError& error);
-  std::unique_ptr<platform::GameArt> MakeArt(const std::string& palette, std::string& error);
+  std::unique_ptr<platform::GameArt> MakeArt(const std::string& palette, bool cache,
+                                             std::string& error);
   void BuildScene(int index, engine::Scene& scene);
   void DeliverInput();
 

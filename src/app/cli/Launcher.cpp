@@ -269,6 +269,8 @@ int RunDesktop(const GameRun& run, std::unique_ptr<engine::KeyValueStore> store)
     clock = std::make_unique<engine::SystemClock>();
   }
   SessionOptions options = OptionsFor(run);
+  // A window shows the game to a player: the pictures painted for this build are kept.
+  options.cacheArt = true;
   options.width = window.pixelWidth();
   options.height = window.pixelHeight();
   options.dpi = window.dpi();
@@ -280,9 +282,7 @@ int RunDesktop(const GameRun& run, std::unique_ptr<engine::KeyValueStore> store)
   session.app().SetHaptics(std::make_unique<platform::SdlHaptics>());
   session.app().SetUrlOpener(std::make_unique<platform::DesktopUrlOpener>());
   UseDesktopServices(session, run.dataDir);
-  if (!window.Attach(session, error)) {
-    return Fail(error);
-  }
+  window.Attach(session);
   if (!session.StartScene(run.cl->scene, error)) {
     return Fail(error);
   }

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <string>
 #include <thread>
 
 #include "app/GameSession.h"
-#include "app/desktop/GlProbe.h"
 #include "app/desktop/SoftwareRasteriser.h"
 #include "engine/core/App.h"
 #include "engine/core/FramePacing.h"
@@ -28,8 +26,6 @@ constexpr float kMaxDpi = 640.0f;
 // A frame never advances the game by more than this, so a stall does not make it leap ahead;
 // above the idle wait (engine::FramePacing::kIdleCap), so sleeping loses no game time.
 constexpr float kMaxStep = 0.5f;
-// How long the window waits for the GL probe's answer (it opens a context of its own meanwhile).
-constexpr int kGlProbeMs = 3000;
 // How much of the window must lie on a display for a remembered place to be used.
 constexpr int kVisibleMargin = 48;
 
@@ -91,11 +87,6 @@ bool DesktopWindow::Open(const DesktopOptions& options, AppError& error) {
     return false;
   }
 #endif
-  // What OpenGL is here, asked of a child process while this one opens its window, unless a
-  // renderer is named: where it is a CPU rasteriser the game never loads it.
-  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr) {
-    probe_.Start();
-  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = {std::string("window: cannot open a window (") + SDL_GetError() +
                  "); use --headless to run without one",
@@ -132,32 +123,24 @@ bool DesktopWindow::Open(const DesktopOptions& options, AppError& error) {
     error = {std::string("window: cannot open a window (") + SDL_GetError() + ")", false};
     return false;
   }
-  // The renderer is made when a session is attached: the GL probe answers meanwhile.
-  UpdateScreenSize();
-  return true;
-}
-
-bool DesktopWindow::MakeRenderer(AppError& error) {
   const char* renderDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   if (renderDriver != nullptr && SDL_strcasecmp(renderDriver, "software") == 0) {
     PresentSoftwareFramesDirectly();
   }
-  const std::optional<std::string> probed =
-      renderDriver == nullptr ? probe_.Wait(kGlProbeMs) : std::nullopt;
-  if (probed && IsSoftwareRasteriser(*probed)) {
-    engine::Log::Info("window: OpenGL here draws on the CPU (" + *probed +
-                      "); drawing with the software renderer");
+  if (renderDriver == nullptr && !GpuDevicePresent()) {
+    // No GPU device at all: OpenGL could only be a CPU rasteriser, so it is not even loaded
+    // (the software renderer draws the same frames; see GpuDevicePresent).
+    engine::Log::Info("window: no GPU device here; drawing with the software renderer");
     PresentSoftwareFramesDirectly();
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   } else {
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   }
-  if (renderer_ != nullptr && renderDriver == nullptr && !probed) {
-    // The probe could not tell: the renderer made is asked instead. Without a GPU,
-    // "accelerated" OpenGL is a rasteriser on the CPU; SDL's software renderer draws the same
-    // frames for a fraction of its cost. A renderer named in SDL_RENDER_DRIVER is kept whatever
-    // it is.
+  if (renderer_ != nullptr && renderDriver == nullptr) {
+    // Without a GPU, "accelerated" OpenGL is a rasteriser on the CPU; SDL's software renderer
+    // draws the same frames for a fraction of its cost. A renderer named in SDL_RENDER_DRIVER
+    // is kept whatever it is.
     const std::string gl(GlRendererText(renderer_));
     if (IsSoftwareRasteriser(gl)) {
       engine::Log::Info("window: OpenGL here draws on the CPU (" + gl +
@@ -192,10 +175,7 @@ void DesktopWindow::UpdateScreenSize() {
   int pointsWidth = 0;
   int pointsHeight = 0;
   SDL_GetWindowSize(window_, &pointsWidth, &pointsHeight);
-  // Before the renderer is made, the window's own pixels (a HiDPI window's drawable).
-  if (renderer_ == nullptr) {
-    SDL_GetWindowSizeInPixels(window_, &pixelWidth_, &pixelHeight_);
-  } else if (SDL_GetRendererOutputSize(renderer_, &pixelWidth_, &pixelHeight_) != 0) {
+  if (SDL_GetRendererOutputSize(renderer_, &pixelWidth_, &pixelHeight_) != 0) {
     pixelWidth_ = pointsWidth;
     pixelHeight_ = pointsHeight;
   }
@@ -215,10 +195,7 @@ void DesktopWindow::UpdateScreenSize() {
   }
 }
 
-bool DesktopWindow::Attach(GameSession& session, AppError& error) {
-  if (renderer_ == nullptr && !MakeRenderer(error)) {
-    return false;
-  }
+void DesktopWindow::Attach(GameSession& session) {
   session_ = &session;
   drawer_ =
       std::make_unique<platform::SdlRenderer>(renderer_, session.artLibrary(), session.fonts());
@@ -234,7 +211,6 @@ bool DesktopWindow::Attach(GameSession& session, AppError& error) {
   });
   UpdateScreenSize();
   frameStart_ = std::chrono::steady_clock::now();
-  return true;
 }
 
 bool DesktopWindow::PumpEvents() {

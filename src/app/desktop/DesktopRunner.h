@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/cli/AppError.h"
-#include "app/desktop/GlProbe.h"
 #include "app/desktop/SdlEventRouter.h"
 #include "app/desktop/WindowPlacement.h"
 #include "app/driver/ScriptRunner.h"
@@ -42,19 +41,16 @@ class DesktopWindow final : public FrameHost {
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-  // Starts SDL's video and creates the window, and a probe of what OpenGL is here (GlProbe). False
-  // with the reason when there is no display.
+  // Starts SDL's video, creates the window and its renderer. False with the reason when there is
+  // no display or no renderer.
   bool Open(const DesktopOptions& options, AppError& error);
   // The drawable's size in pixels and its density, for the session's screen.
   int pixelWidth() const { return pixelWidth_; }
   int pixelHeight() const { return pixelHeight_; }
   float dpi() const { return dpi_; }
 
-  // Makes the window's renderer (OpenGL where it draws on a GPU, else SDL's software renderer:
-  // the probe started by Open has answered by now, while the session opened), then draws the
-  // session's frames in the window from now on and routes the window's input to it. False with
-  // the reason when nothing can draw in the window.
-  bool Attach(GameSession& session, AppError& error);
+  // Draws the session's frames in the window from now on and routes the window's input to it.
+  void Attach(GameSession& session);
 
   // Plays until the game quits (Exit, closing the window) or a scene fails to build.
   bool Run(AppError& error);
@@ -73,14 +69,12 @@ class DesktopWindow final : public FrameHost {
   bool PumpEvents();
   void UpdateScreenSize();
   static void PresentSoftwareFramesDirectly();
-  bool MakeRenderer(AppError& error);
   void Pace();
   // Sleeps until the next frame is due: at the frame rate after a presented frame, else until
   // the next tween, timer or tile frame (see engine::FramePacing), or until input arrives.
   void WaitForNextFrame();
   void PlaceOnScreen(WindowPlacement& placement) const;
 
-  GlProbe probe_{};
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<platform::SdlRenderer> drawer_{};
