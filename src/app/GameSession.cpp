@@ -17,6 +17,7 @@
 #include "game/ui/SkinController.h"
 #include "platform/audio/SoundBank.h"
 #ifdef __EMSCRIPTEN__
+#include "engine/services/ApplicationInfo.h"
 #include "platform/art/AtlasArt.h"
 #include "platform/web/browser/WebFonts.h"
 #else
@@ -133,6 +134,7 @@ bool GameSession::Open(const SessionOptions& options, std::unique_ptr<engine::Ke
 }
 
 std::unique_ptr<platform::GameArt> GameSession::MakeArt(const std::string& palette,
+                                                        [[maybe_unused]] bool cache,
                                                         std::string& error) {
 #ifdef __EMSCRIPTEN__
   // The browser paints nothing: the page wrote the index of the atlas the desktop exported here.
@@ -147,6 +149,14 @@ std::unique_ptr<platform::GameArt> GameSession::MakeArt(const std::string& palet
   fonts_ = std::make_unique<platform::FontLibrary>();
   auto library = platform::ArtLibrary::Create(*fonts_, palette, error);
   library_ = library.get();
+  if (library && cache) {
+    const std::string folder = platform::ArtCache::FolderFor(
+        MERGEGAME_VERSION, engine::ApplicationInfo::BuildNumber(app_->resources()), palette,
+        fonts_->paths());
+    if (!folder.empty()) {
+      library->SetCache(std::make_unique<platform::ArtCache>(folder));
+    }
+  }
   return library;
 #endif
 }
@@ -171,7 +181,7 @@ bool GameSession::LoadAssets(const SessionOptions& options, AppError& error) {
   }
   skins.skin = skin_;
   skins.updateVisible();
-  art_ = MakeArt(skins.currentSkin->palette, reason);
+  art_ = MakeArt(skins.currentSkin->palette, options.cacheArt, reason);
   if (!art_) {
     error = {reason, true};
     return false;

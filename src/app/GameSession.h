@@ -51,6 +51,10 @@ struct SessionOptions {
   // --language: the table to play in, over the player's choice and the device, until the player
   // chooses another in this run (tests and screenshots).
   std::optional<std::string> language{};
+  // Windowed desktop runs: keep the painted pictures in the user's cache folder and paint only
+  // those not kept there for this build (platform::ArtCache). Off for tools and tests, which
+  // must not depend on the user's cache or write into it.
+  bool cacheArt = false;
 };
 
 // One run of the game, whatever front end shows it: the app with the edition's settings, shop
@@ -115,7 +119,8 @@ class GameSession {
   // forced, else the stored choice, else the device's. Before every scene is built, so a choice
   // made in the options takes effect with the scene it reloads.
   bool ApplyLanguage(std::string& error);
-  std::unique_ptr<platform::GameArt> MakeArt(const std::string& palette, std::string& error);
+  std::unique_ptr<platform::GameArt> MakeArt(const std::string& palette, bool cache,
+                                             std::string& error);
   void BuildScene(int index, engine::Scene& scene);
   void DeliverInput();
 

@@ -301,6 +301,8 @@ int RunDesktop(const GameRun& run, std::unique_ptr<engine::KeyValueStore> store)
     clock = std::make_unique<engine::SystemClock>();
   }
   SessionOptions options = OptionsFor(run);
+  // A window shows the game to a player: the pictures painted for this build are kept.
+  options.cacheArt = true;
   options.width = window.pixelWidth();
   options.height = window.pixelHeight();
   options.dpi = window.dpi();

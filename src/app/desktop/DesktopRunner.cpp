@@ -128,7 +128,16 @@ bool DesktopWindow::Open(const DesktopOptions& options, AppError& error) {
   if (renderDriver != nullptr && SDL_strcasecmp(renderDriver, "software") == 0) {
     PresentSoftwareFramesDirectly();
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderDriver == nullptr && !GpuDevicePresent()) {
+    // No GPU device at all: OpenGL could only be a CPU rasteriser, so it is not even loaded
+    // (the software renderer draws the same frames; see GpuDevicePresent).
+    engine::Log::Info("window: no GPU device here; drawing with the software renderer");
+    PresentSoftwareFramesDirectly();
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  } else {
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  }
   if (renderer_ != nullptr && renderDriver == nullptr) {
     // Without a GPU, "accelerated" OpenGL is a rasteriser on the CPU; SDL's software renderer
     // draws the same frames for a fraction of its cost. A renderer named in SDL_RENDER_DRIVER

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <string>
 
 namespace app {
@@ -36,6 +37,22 @@ std::string_view GlRendererText(SDL_Renderer* renderer) {
   const unsigned char* text = getString != nullptr ? getString(kGlRenderer) : nullptr;
   return text != nullptr ? std::string_view(reinterpret_cast<const char*>(text))
                          : std::string_view();
+}
+
+bool GpuDevicePresent(const std::string& devRoot) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(devRoot + "/dri", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) {
+      return true;
+    }
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(devRoot, ec)) {
+    if (entry.path().filename().string().rfind("nvidia", 0) == 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace app

@@ -226,16 +226,30 @@ std::shared_ptr<SpritePixels> ArtLibrary::Pixels(std::string_view name, std::str
   if (auto it = pixels_.find(name); it != pixels_.end()) {
     return it->second;
   }
-  PixelCanvas canvas;
-  if (!Paint(name, canvas, error)) {
-    return nullptr;
-  }
-  SDL_Surface* surface = canvas.ToSurface();
-  if (!surface) {
-    error = "art: cannot make a surface for '" + std::string(name) + "' (" + SDL_GetError() + ")";
-    return nullptr;
-  }
   const art_names::ArtInfo* info = art_names::Find(name);
+  // An element's picture depends on the family and rank it was registered with, too.
+  std::string key(name);
+  int width = info != nullptr ? info->width : 0;
+  int height = info != nullptr ? info->height : 0;
+  if (auto e = elements_.find(name); e != elements_.end()) {
+    key += "|" + std::to_string(e->second.family) + "|" + std::to_string(e->second.rankIndex);
+    width = height = art_names::kElementPixels;
+  }
+  SDL_Surface* surface = cache_ ? cache_->Load(key, width, height) : nullptr;
+  if (surface == nullptr) {
+    PixelCanvas canvas;
+    if (!Paint(name, canvas, error)) {
+      return nullptr;
+    }
+    surface = canvas.ToSurface();
+    if (!surface) {
+      error = "art: cannot make a surface for '" + std::string(name) + "' (" + SDL_GetError() + ")";
+      return nullptr;
+    }
+    if (cache_) {
+      cache_->Store(key, surface);
+    }
+  }
   auto pixels = std::make_shared<SpritePixels>(surface, info ? info->border : 0);
   pixels_.emplace(std::string(name), pixels);
   return pixels;

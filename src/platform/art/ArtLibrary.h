@@ -7,6 +7,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/render/Tile.h"
+#include "platform/art/ArtCache.h"
 #include "platform/art/GameArt.h"
 #include "platform/art/Palette.h"
 #include "platform/art/PixelCanvas.h"
@@ -60,8 +61,13 @@ class ArtLibrary final : public GameArt, public SpriteSource {
   // tools and tests. False with a reason for an unknown name.
   bool Paint(std::string_view name, PixelCanvas& out, std::string& error);
 
-  // How many pictures have been painted so far.
+  // How many pictures have been made so far (painted or read from the cache).
   size_t paintedCount() const { return pixels_.size(); }
+
+  // Keeps the pictures painted in this cache and takes those painted before from it (see
+  // ArtCache): a picture is then painted only the first time this build shows it.
+  void SetCache(std::unique_ptr<ArtCache> cache) { cache_ = std::move(cache); }
+  const ArtCache* cache() const { return cache_.get(); }
 
  private:
   struct ElementRank {
@@ -84,6 +90,7 @@ class ArtLibrary final : public GameArt, public SpriteSource {
   std::map<std::string, ElementRank, std::less<>> elements_{};
   std::map<std::string, std::shared_ptr<SpritePixels>, std::less<>> pixels_{};
   std::map<int, PixelCanvas> numbers_{};
+  std::unique_ptr<ArtCache> cache_{};
 };
 
 }  // namespace platform
