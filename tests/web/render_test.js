@@ -200,7 +200,11 @@ async function partialRedraw(context, base, surface, store) {
     if (steps.length) await run(page, steps);
     const r = await keptAgainstWhole(page, surface.name + "_" + (steps.length ? "chest" : "own"));
     const kept = r.kept;
-    check(r.kept.ok && r.whole.ok && r.n === 0,
+    // WebGL must match to the bit. Chromium's 2D canvas may resample a scaled picture one level
+    // apart when a clip region is set (seen on the chest button's swelling cell mark), so there a
+    // pixel may differ by one level; a region left stale differs by far more.
+    const tolerance = surface.name === "canvas" ? 1 : 0;
+    check(r.kept.ok && r.whole.ok && r.most <= tolerance,
       surface.name + ": after " + what + ", the kept picture is the state drawn whole (" + r.n + " pixels differ, most by " + r.most + ")");
     if (steps.length) {
       // Drawn by the page's next frame or by the picture's call, whichever came first: in part.
