@@ -1116,7 +1116,9 @@ class Worker:
                     removed[(t, i, b)] -= 2
                     added[(t, i + 1, 0)] -= 1
                     break
-        if nxt["kind"] in ("tap", "tapCell"):
+        # A drag that starts on a boxed element unpacks it as a tap does: the element takes the
+        # release (its press started there), and a boxed element is not dragged.
+        if nxt["kind"] in ("tap", "tapCell", "drag"):
             for (t, i, b), n in list(removed.items()):
                 if b != 0 and n > 0 and added[(t, i, 0)] > 0:
                     removed[(t, i, b)] -= 1
