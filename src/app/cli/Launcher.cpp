@@ -57,21 +57,13 @@ engine::Resources GameResources() {
 }
 
 bool ReadScript(const std::string& file, std::vector<ScriptStep>& steps, AppError& error) {
-  std::error_code ec;
-  std::ifstream in;
-  if (std::filesystem::is_regular_file(file, ec)) {
-    in.open(file, std::ios::binary);
-  }
-  std::ostringstream text;
-  if (in) {
-    text << in.rdbuf();
-  }
-  if (!in.is_open() || in.bad()) {
+  std::string text;
+  if (!ReadWholeFile(file, text)) {
     error = {"mergegame: cannot read script " + file, false};
     return false;
   }
   std::string reason;
-  if (!ParseScript(text.str(), steps, reason)) {
+  if (!ParseScript(text, steps, reason)) {
     error = {"mergegame: script " + file + ": " + reason, false};
     return false;
   }

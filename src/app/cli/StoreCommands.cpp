@@ -23,23 +23,6 @@ int DumpStoreCommand(const engine::KeyValueStore& store) {
 
 namespace {
 
-bool ReadFile(const std::string& file, std::string& text) {
-  std::error_code ec;
-  std::ifstream in;
-  if (std::filesystem::is_regular_file(file, ec)) {
-    in.open(file, std::ios::binary);
-  }
-  std::ostringstream buffer;
-  if (in) {
-    buffer << in.rdbuf();
-  }
-  if (!in.is_open() || in.bad()) {
-    return false;
-  }
-  text = buffer.str();
-  return true;
-}
-
 int Refuse(const std::string& line) {
   engine::Log::Error(line);
   return 2;
@@ -107,7 +90,7 @@ int RunStoreCommand(const std::string& dataDir, const std::string* importFile) {
   }
   std::string text;
   std::string error;
-  if (!ReadFile(*importFile, text)) {
+  if (!ReadWholeFile(*importFile, text)) {
     return Refuse("mergegame: cannot read " + *importFile);
   }
   if (!engine::CheckStoreJson(text, error)) {
@@ -158,6 +141,23 @@ void CopyStore(const engine::KeyValueStore& from, engine::KeyValueStore& to) {
       to.SetString(key, std::get<std::string>(*value));
     }
   }
+}
+
+bool ReadWholeFile(const std::string& file, std::string& text) {
+  std::error_code ec;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(file, ec)) {
+    in.open(file, std::ios::binary);
+  }
+  std::ostringstream buffer;
+  if (in) {
+    buffer << in.rdbuf();
+  }
+  if (!in.is_open() || in.bad()) {
+    return false;
+  }
+  text = buffer.str();
+  return true;
 }
 
 }  // namespace app

@@ -29,4 +29,7 @@ int RunStoreCommand(const std::string& dataDir, const std::string* importFile);
 // Makes `to` hold exactly the keys and values of `from` (not flushed).
 void CopyStore(const engine::KeyValueStore& from, engine::KeyValueStore& to);
 
+// The whole of a regular file, as bytes; false when it is not one or cannot be read.
+bool ReadWholeFile(const std::string& file, std::string& text);
+
 }  // namespace app
